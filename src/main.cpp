@@ -1,0 +1,105 @@
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/speaker.h"
+#include "platform/terminal_backend.h"
+#include "shell/app.h"
+#include "shell/run_program.h"
+
+namespace {
+
+using namespace wayfarlex;
+
+constexpr std::string_view kUsage = "usage: roamr [--sound=off|bell] [--help] [--version]\n";
+
+constexpr std::string_view kHelp =
+    "Wayfarlex finds points of interest in the listing file ROAMR.RL of the current directory.\n"
+    "\n"
+    "Options:\n"
+    "  --sound=off   no tones at all\n"
+    "  --sound=bell  the terminal bell for beeps and signals (the default)\n"
+    "  --help        this text\n"
+    "  --version     the program's version\n"
+    "\n"
+    "Keys: Tab and Shift+Tab move between controls, arrows within lists and options,\n"
+    "Enter or Space presses the focused button, Alt+letter the button with that underlined\n"
+    "letter, Esc the form's cancel button. Alt+X (eXit) ends the program; Ctrl+C ends it too,\n"
+    "except during a search or a report, where it stops the work as Esc does.\n"
+    "The mouse clicks buttons, list items and options; the wheel scrolls lists.\n"
+    "The terminal needs at least 80 x 25 cells and a UTF-8 locale.\n";
+
+enum class SoundChoice { kBell, kOff };
+
+struct Options {
+  SoundChoice sound = SoundChoice::kBell;
+  bool help = false;
+  bool version = false;
+};
+
+std::optional<Options> parseArguments(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--sound=off") {
+      options.sound = SoundChoice::kOff;
+    } else if (arg == "--sound=bell") {
+      options.sound = SoundChoice::kBell;
+    } else {
+      std::fprintf(stderr, "roamr: unknown option '%.*s'\n", static_cast<int>(arg.size()),
+                   arg.data());
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<Options> options = parseArguments(argc, argv);
+  if (!options) {
+    std::fputs(kUsage.data(), stderr);
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(kUsage.data(), stdout);
+    std::fputs(kHelp.data(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::puts("roamr (Wayfarlex) 2.0");
+    return 0;
+  }
+
+  std::unique_ptr<Backend> backend;
+  try {
+    backend = openTerminalBackend();
+  } catch (const TerminalUnavailable& error) {
+    std::fprintf(stderr, "roamr: %s\n", error.what());
+    return 2;
+  }
+
+  std::unique_ptr<Speaker> speaker;
+  if (options->sound == SoundChoice::kOff) {
+    speaker = std::make_unique<SilentSpeaker>();
+  } else {
+    speaker = std::make_unique<BellSpeaker>([&backend] { backend->bell(); });
+  }
+
+  ProgramResult result;
+  {
+    App app(*backend, *speaker);
+    result = runProgram(app);
+  }
+  speaker.reset();
+  backend.reset();  // gives the terminal back
+  if (!result.message.empty()) std::fprintf(stderr, "roamr: %s\n", result.message.c_str());
+  return result.status;
+}

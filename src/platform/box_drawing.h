@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/cell_grid.h"
+
+namespace wayfarlex {
+
+// The box characters of the code page, corner by corner.
+struct BoxStyle {
+  uint8_t topLeft, top, topRight, side, bottomLeft, bottomRight;
+  uint8_t horizontal() const { return top; }
+};
+inline constexpr BoxStyle kSingleBox{0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};
+inline constexpr BoxStyle kDoubleBox{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};
+
+// Draws a box `height` rows by `width` columns with its top-left corner at (row, col), 0-based;
+// with `fillInside` its inside becomes blanks of the same colours.
+void drawBox(CellGrid& grid, int row, int col, int height, int width, const BoxStyle& style,
+             uint8_t attr, bool fillInside = false);
+
+}  // namespace wayfarlex

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace wayfarlex {
+
+// DOS shift-state flags, as key traps and the keyboard BIOS use them.
+namespace mods {
+constexpr uint8_t kShift = 0x01;
+constexpr uint8_t kCtrl = 0x04;
+constexpr uint8_t kAlt = 0x08;
+}  // namespace mods
+
+// Scan codes of the PC keyboard.
+namespace scan {
+constexpr uint8_t kEsc = 1, kBackspace = 14, kTab = 15, kEnter = 28, kSpace = 57;
+constexpr uint8_t kF1 = 59, kF10 = 68, kF11 = 133, kF12 = 134;
+constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+                  kPgDn = 81, kIns = 82, kDel = 83;
+}  // namespace scan
+
+// A key in DOS terms: `code` is the BIOS form (scan code << 8 | character); the character is 0
+// for an extended key, so text() is what a DOS key poll returns (one byte, or NUL + scan code).
+struct Key {
+  uint16_t code = 0;
+  uint8_t modifiers = 0;
+
+  uint8_t ch() const { return static_cast<uint8_t>(code & 0xFF); }
+  uint8_t scanCode() const { return static_cast<uint8_t>(code >> 8); }
+  bool extended() const { return ch() == 0; }
+  std::string text() const;
+  friend bool operator==(const Key&, const Key&) = default;
+};
+
+// The scan code of the key that types this ASCII byte (0 when unknown: accented letters).
+uint8_t scanCodeForChar(uint8_t ch);
+// A typed character (code page 850 byte), with the scan code and shift flags a PC would report;
+// control bytes come out as Ctrl+letter (0x13 is Ctrl+S).
+Key charKey(uint8_t ch);
+Key extendedKey(uint8_t scanCode, uint8_t modifiers = 0);
+// Alt+letter or Alt+digit: an extended key carrying the letter's scan code.
+Key altKey(char letter);
+// The letter of an Alt+letter key ('X' for Alt+X), or 0.
+char altLetter(const Key& key);
+
+namespace keys {
+inline const Key kEnter = charKey(13);
+inline const Key kEsc = charKey(27);
+inline const Key kTab = charKey(9);
+inline const Key kBackspace = charKey(8);
+inline const Key kShiftTab = extendedKey(scan::kTab, mods::kShift);
+inline const Key kUp = extendedKey(scan::kUp);
+inline const Key kDown = extendedKey(scan::kDown);
+inline const Key kLeft = extendedKey(scan::kLeft);
+inline const Key kRight = extendedKey(scan::kRight);
+inline const Key kHome = extendedKey(scan::kHome);
+inline const Key kEnd = extendedKey(scan::kEnd);
+inline const Key kPgUp = extendedKey(scan::kPgUp);
+inline const Key kPgDn = extendedKey(scan::kPgDn);
+inline const Key kIns = extendedKey(scan::kIns);
+inline const Key kDel = extendedKey(scan::kDel);
+inline const Key kCtrlC = charKey(3);
+}  // namespace keys
+
+enum class MouseButton : uint8_t { kNone, kLeft, kMiddle, kRight };
+enum class MouseAction : uint8_t { kPress, kRelease, kMove, kWheelUp, kWheelDown };
+
+// Row and column are 0-based screen cells.
+struct MouseEvent {
+  int row = 0;
+  int column = 0;
+  MouseButton button = MouseButton::kLeft;
+  MouseAction action = MouseAction::kPress;
+  friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
+};
+
+// The terminal changed size; the backend's size() has the new one.
+struct ResizeEvent {
+  friend bool operator==(const ResizeEvent&, const ResizeEvent&) = default;
+};
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived; the program must end cleanly.
+struct SignalEvent {
+  int signal = 0;
+  friend bool operator==(const SignalEvent&, const SignalEvent&) = default;
+};
+
+using Event = std::variant<Key, MouseEvent, ResizeEvent, SignalEvent>;
+
+}  // namespace wayfarlex

@@ -1,0 +1,97 @@
+#include "shell/options.h"
+
+#include "errors/trap.h"
+#include "shell/criteria_forms.h"
+#include "shell/loading.h"
+
+namespace wayfarlex {
+namespace {
+
+struct LabelText {
+  int left;
+  int top;
+  std::string_view caption;
+};
+
+constexpr std::array<LabelText, 7> kLabels = {{
+    {10, 2, "HOW DO YOU WANT TO SELECT THE POINTS OF INTEREST?"},
+    {4, 5, "\"Geography and subjects\" will search"},
+    {4, 6, "for all points of interest that meet"},
+    {4, 7, "your criteria."},
+    {4, 11, "\"Name of a point of interest\" will"},
+    {4, 12, "search for one place; using a name"},
+    {4, 13, "that you provide."},
+}};
+
+template <size_t... I>
+std::array<Label, sizeof...(I)> makeLabels(Form& form, std::index_sequence<I...>) {
+  return {Label(form, "Label" + std::to_string(I + 1))...};
+}
+
+void placeButton(CommandButton& button, std::string_view caption, int top, int tabIndex) {
+  button.setCaption(caption);
+  button.place(44, top, 30, 3);
+  button.colours(7, 0);
+  button.tabIndex = tabIndex;
+}
+
+}  // namespace
+
+Options::Options(App& app)
+    : Form(app.runtime, "Options"),
+      cmdGEOGRAPHYSUBJECTS(*this, "cmdGEOGRAPHYSUBJECTS"),
+      cmdNAME(*this, "cmdNAME"),
+      cmdEXIT(*this, "cmdEXIT"),
+      labels(makeLabels(*this, std::make_index_sequence<7>())),
+      app_(app) {
+  setGeometry(0, 0, 80, 25);
+  setBorderStyle(1);
+  setCaption("TYPE OF SEARCH");
+  setColours(1, 15);
+
+  placeButton(cmdGEOGRAPHYSUBJECTS, "&Geography and subjects", 5, 0);
+  placeButton(cmdNAME, "&Name of a point of interest", 11, 1);
+  placeButton(cmdEXIT, "e&Xit", 17, 2);
+  cmdGEOGRAPHYSUBJECTS.onClick = [this] { cmdGEOGRAPHYSUBJECTS_Click(); };
+  cmdNAME.onClick = [this] { cmdNAME_Click(); };
+  cmdEXIT.onClick = [this] { cmdEXIT_Click(); };
+
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const LabelText& text = kLabels[i];
+    labels[i].place(text.left, text.top, static_cast<int>(text.caption.size()), 1);
+    labels[i].colours(1, 15);
+    labels[i].setCaption(text.caption);
+    labels[i].tabIndex = 3 + static_cast<int>(i);
+  }
+
+  onLoad = [this] { Form_Load(); };
+}
+
+void Options::Form_Load() {
+  trapped(app_, "OPTIONS - load", [this] {
+    // Both colours go to the access-key entry; the second one stays.
+    app_.runtime.appearance().set(appearance::kAccessKey, 9);
+    app_.runtime.appearance().set(appearance::kAccessKey, 15);
+  });
+}
+
+void Options::cmdGEOGRAPHYSUBJECTS_Click() {
+  trapped(app_, "OPTIONS - subjects", [this] {
+    if (!criteriaFormLoaded(app_)) app_.show<Loading>();
+    showCriteriaForm(app_);
+  });
+}
+
+void Options::cmdNAME_Click() {
+  trapped(app_, "OPTIONS - name", [this] {
+    app_.unload<Options>();
+    showNameEntryForm(app_);
+  });
+}
+
+void Options::cmdEXIT_Click() {
+  app_.closeAllFiles();
+  app_.endProgram();
+}
+
+}  // namespace wayfarlex

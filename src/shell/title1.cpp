@@ -1,0 +1,133 @@
+#include "shell/title1.h"
+
+#include "errors/trap.h"
+#include "shell/options.h"
+
+namespace wayfarlex {
+namespace {
+
+struct FlagRow {
+  int row;
+  int left;
+  int width;
+  int background;
+  std::string_view caption;
+};
+
+// Label1 to Label20: the stripes, and the blue field with the name.
+constexpr std::array<FlagRow, 20> kFlag = {{
+    {12, 12, 54, 4, ""},  // Label1
+    {11, 12, 54, 15, ""},
+    {10, 12, 54, 4, ""},
+    {9, 12, 54, 15, ""},
+    {8, 12, 54, 4, ""},
+    {7, 12, 54, 15, ""},
+    {6, 36, 30, 4, ""},
+    {5, 36, 30, 15, ""},
+    {4, 36, 30, 4, ""},
+    {3, 36, 30, 15, ""},
+    {2, 36, 30, 4, ""},
+    {1, 36, 30, 15, ""},
+    {0, 36, 30, 4, ""},
+    {6, 12, 24, 1, ""},
+    {5, 12, 24, 1, "  in the United States"},
+    {4, 12, 24, 1, ""},
+    {3, 12, 24, 1, "   POINTS OF INTEREST"},
+    {2, 12, 24, 1, ""},
+    {1, 12, 24, 1, "        WAYFARLEX"},
+    {0, 12, 24, 1, ""},  // Label20
+}};
+
+template <size_t... I>
+std::array<Label, sizeof...(I)> makeLabels(Form& form, std::index_sequence<I...>) {
+  return {Label(form, "Label" + std::to_string(I + 1))...};
+}
+
+}  // namespace
+
+Title1::Title1(App& app)
+    : Form(app.runtime, "Title1"),
+      cmdTitle1Continue(*this, "cmdTitle1Continue"),
+      cmdTitle1eXit(*this, "cmdTitle1eXit"),
+      Picture1(*this, "Picture1"),
+      labels(makeLabels(*this, std::make_index_sequence<20>())),
+      app_(app) {
+  setGeometry(0, 0, 80, 25);
+  setBorderStyle(1);
+  setColours(0, 0);
+
+  cmdTitle1Continue.setCaption("&Continue");
+  cmdTitle1Continue.place(49, 19, 12, 3);
+  cmdTitle1Continue.colours(7, 0);
+  cmdTitle1Continue.tabIndex = 0;
+  cmdTitle1Continue.onClick = [this] { cmdTitle1Continue_Click(); };
+
+  cmdTitle1eXit.setCaption("e&Xit");
+  cmdTitle1eXit.place(63, 19, 12, 3);
+  cmdTitle1eXit.colours(7, 0);
+  cmdTitle1eXit.tabIndex = 1;
+  cmdTitle1eXit.onClick = [this] { cmdTitle1eXit_Click(); };
+  cancelButton = &cmdTitle1eXit;
+
+  Picture1.place(74, 17, 3, 1);
+  Picture1.colours(0, 0);
+  Picture1.tabIndex = 2;
+  Picture1.onPaint = [this] { Picture1_Paint(); };
+
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const FlagRow& flag = kFlag[i];
+    labels[i].place(flag.left, flag.row, flag.width, 1);
+    labels[i].colours(flag.background, 15);
+    labels[i].setCaption(flag.caption);
+    labels[i].tabIndex = 3 + static_cast<int>(i);
+  }
+
+  onLoad = [this] { Form_Load(); };
+}
+
+void Title1::Form_Load() {
+  trapped(app_, "TITLE1 - load", [this] {
+    Appearance& look = app_.runtime.appearance();
+    look.set(1, 0);
+    look.set(2, 7);
+    look.set(16, 0);
+    look.set(17, 7);
+    app_.state.MatchList.assign(SharedState::kInitialMatchListSize, SharedState::kNotSelected);
+  });
+}
+
+void Title1::Picture1_Paint() {
+  setForeColor(14);
+  for (int i = 0; i < 14; ++i) print(" ");
+  print("        This software provides wonderful places for ", false);
+  print("fun and education.");
+  print("        Pick from ", false);
+  print("many different subjects ", false);
+  print("ranging from art to amusement ");
+  print("        parks, from historic sites to national parks and zoos.");
+  print("        Search the entire USA or a state or a city.");
+  print(" ");
+  setForeColor(15);
+  print("  ");
+  print("  Version 2.0");
+  print(kVendorNotice);
+  print(kVendorAddress);
+}
+
+void Title1::cmdTitle1Continue_Click() {
+  app_.state.ErrorLocation = "TITLE1 - continue";
+  Appearance& look = app_.runtime.appearance();
+  look.set(1, 1);
+  look.set(2, 7);
+  look.set(16, 4);
+  look.set(17, 0);
+  app_.show<Options>();
+  app_.unload<Title1>();
+}
+
+void Title1::cmdTitle1eXit_Click() {
+  app_.closeAllFiles();
+  app_.endProgram();
+}
+
+}  // namespace wayfarlex

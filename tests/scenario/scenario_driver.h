@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/headless_backend.h"
+#include "platform/speaker.h"
+#include "shell/app.h"
+#include "shell/run_program.h"
+
+namespace wayfarlex::testing {
+
+// Runs the whole program on the headless backend, on a thread of its own, and lets a test drive
+// it like a user: keys and clicks in, screen, shared state and tones out. Every action waits
+// until the program is idle again (waiting for input, or ended).
+class Scenario {
+ public:
+  explicit Scenario(TerminalSize size = {});
+  ~Scenario();
+  Scenario(const Scenario&) = delete;
+  Scenario& operator=(const Scenario&) = delete;
+
+  // Starts the program on the title form, or with `start` showing the first form.
+  void start(std::function<void(App&)> start = {});
+
+  void press(const Key& key);
+  void type(std::string_view text);
+  void alt(char letter);
+  // A left click (press and release) at a 0-based screen cell.
+  void click(int row, int col);
+  void mouse(const MouseEvent& event);
+  void resize(TerminalSize size);
+  // Waits for the program to be idle; false after `timeout`.
+  bool settle(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  // ---- What the user sees (0-based rows and columns) ----
+  CellGrid screen() const { return backend_.frame(); }
+  std::string text(int row, int col, int width) const;
+  std::string row(int row) const { return text(row, 0, kScreenCols); }
+  uint8_t attr(int row, int col) const;
+  int fg(int row, int col) const { return attrForeground(attr(row, col)); }
+  int bg(int row, int col) const { return attrBackground(attr(row, col)); }
+  // True when some row shows `needle`.
+  bool shows(std::string_view needle) const;
+
+  // ---- The program's insides, read while it is idle ----
+  App& app() { return *app_; }
+  SharedState& state() { return app_->state; }
+  RecordingSpeaker& speaker() { return speaker_; }
+  HeadlessBackend& backend() { return backend_; }
+  bool ended() const { return backend_.finished(); }
+  // The exit status once the program has ended.
+  std::optional<int> exitStatus() const;
+  const std::string& endMessage() const { return result_.message; }
+
+ private:
+  HeadlessBackend backend_;
+  RecordingSpeaker speaker_;
+  std::unique_ptr<App> app_;
+  std::thread thread_;
+  ProgramResult result_;
+};
+
+}  // namespace wayfarlex::testing
