@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wayfarlex {
+
+// What terminfo says about a terminal type, learnt without writing to the terminal.
+struct TerminfoProbe {
+  bool known = false;
+  // Full-screen output needs cursor addressing.
+  bool canAddress = false;
+  // The bytes that take the terminal out of everything a curses session turns on: mouse
+  // reporting, attributes, the hidden cursor, keypad mode and the alternate screen, ready for
+  // a crash handler to write as they are.
+  std::string resetSequence;
+};
+TerminfoProbe probeTerminfo(const std::string& term, int fd);
+
+// Keeps the terminal usable whatever ends the program while curses runs. A crash (SEGV, BUS,
+// FPE, ILL, ABRT) writes the reset sequence and puts the saved modes back before the default
+// action runs; exit() and std::terminate end curses first; SIGINT, SIGTERM, SIGHUP and SIGQUIT
+// only leave a note for the event loop, which ends the program the normal way.
+// Its state is process-wide, so only one may exist at a time.
+class TerminalRestore {
+ public:
+  // Saves the modes of `ttyFd` now, before curses changes them.
+  TerminalRestore(int ttyFd, int outputFd, std::string_view resetSequence);
+  // Puts back the signal handlers that were there before.
+  ~TerminalRestore();
+  TerminalRestore(const TerminalRestore&) = delete;
+  TerminalRestore& operator=(const TerminalRestore&) = delete;
+
+  // While set, exit() and std::terminate call endwin() if curses has not ended yet.
+  void setCursesRunning(bool running);
+  // The quit signal that came since the last call, or 0.
+  int takeQuitSignal();
+};
+
+}  // namespace wayfarlex
