@@ -128,6 +128,34 @@ TEST(TitleScreen, ContinueShowsTheSearchTypeMenuAndUnloadsTheTitle) {
   }
 }
 
+TEST(TitleScreen, ATooSmallTerminalHoldsTheScreenUntilItFitsAgain) {
+  Scenario s;
+  s.start();
+  CellGrid before = s.screen();
+  s.resize({79, 25});
+  s.press(keys::kEnter);
+  s.alt('x');
+  s.click(kClient + 20, kClient + 68);
+  EXPECT_FALSE(s.ended()) << "keys and clicks do nothing while the screen cannot be seen";
+  s.resize({100, 40});
+  EXPECT_EQ(s.screen(), before);
+  s.press(keys::kEnter);
+  EXPECT_NE(s.app().find<Options>(), nullptr);
+
+  s.resize({80, 10});
+  s.press(keys::kCtrlC);
+  ASSERT_TRUE(s.ended()) << "Ctrl+C, which the notice names, still quits";
+  EXPECT_EQ(s.exitStatus(), 0);
+}
+
+TEST(TitleScreen, SignalsEndTheProgramCleanly) {
+  Scenario s;
+  s.start();
+  s.backend().push(SignalEvent{1});
+  ASSERT_TRUE(s.settle());
+  EXPECT_EQ(s.exitStatus(), 129);
+}
+
 TEST(OptionsForm, ShowsItsCaptionLabelsAndButtons) {
   Scenario s;
   s.start();
