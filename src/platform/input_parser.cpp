@@ -47,24 +47,23 @@ Key withModifiers(Key key, uint8_t modifiers) {
   return key;
 }
 
-Key dosKey(SpecialKey special, uint8_t modifiers) {
+Key dosKey(NamedKey named, uint8_t modifiers) {
   const bool alt = (modifiers & mods::kAlt) != 0;
   const bool ctrl = (modifiers & mods::kCtrl) != 0;
-  auto index = static_cast<int>(special);
-  if (special <= SpecialKey::kDel) {
+  auto index = static_cast<int>(named);
+  if (named <= NamedKey::kDel) {
     const CursorScans& scans = kCursorScans[index];
     return extendedKey(alt ? scans.alt : ctrl ? scans.ctrl : scans.plain, modifiers);
   }
-  if (special >= SpecialKey::kF1) {
-    return extendedKey(functionScan(index - static_cast<int>(SpecialKey::kF1), modifiers),
-                       modifiers);
+  if (named >= NamedKey::kF1) {
+    return extendedKey(functionScan(index - static_cast<int>(NamedKey::kF1), modifiers), modifiers);
   }
-  switch (special) {
-    case SpecialKey::kBackspace:
+  switch (named) {
+    case NamedKey::kBackspace:
       if (alt) return extendedKey(scan::kBackspace, modifiers);
       if (ctrl) return Key{scan::kBackspace << 8 | 0x7F, modifiers};
       return withModifiers(keys::kBackspace, modifiers);
-    case SpecialKey::kBackTab:
+    case NamedKey::kBackTab:
       if (alt) return extendedKey(165, modifiers | mods::kShift);
       if (ctrl) return extendedKey(148, modifiers | mods::kShift);
       return withModifiers(keys::kShiftTab, modifiers);
@@ -109,39 +108,39 @@ std::optional<Key> altCharKey(char32_t c) {
 }
 
 // Modifier digits of terminfo's extended key names, for the names of the cursor block.
-constexpr std::array<std::pair<std::string_view, SpecialKey>, 10> kKeyNames = {{
-    {"kUP", SpecialKey::kUp},
-    {"kDN", SpecialKey::kDown},
-    {"kLFT", SpecialKey::kLeft},
-    {"kRIT", SpecialKey::kRight},
-    {"kHOM", SpecialKey::kHome},
-    {"kEND", SpecialKey::kEnd},
-    {"kPRV", SpecialKey::kPgUp},
-    {"kNXT", SpecialKey::kPgDn},
-    {"kIC", SpecialKey::kIns},
-    {"kDC", SpecialKey::kDel},
+constexpr std::array<std::pair<std::string_view, NamedKey>, 10> kKeyNames = {{
+    {"kUP", NamedKey::kUp},
+    {"kDN", NamedKey::kDown},
+    {"kLFT", NamedKey::kLeft},
+    {"kRIT", NamedKey::kRight},
+    {"kHOM", NamedKey::kHome},
+    {"kEND", NamedKey::kEnd},
+    {"kPRV", NamedKey::kPgUp},
+    {"kNXT", NamedKey::kPgDn},
+    {"kIC", NamedKey::kIns},
+    {"kDC", NamedKey::kDel},
 }};
 
 }  // namespace
 
 std::optional<InputToken> tokenForKeyName(std::string_view name) {
-  for (const auto& [prefix, special] : kKeyNames) {
+  for (const auto& [prefix, named] : kKeyNames) {
     if (name.substr(0, prefix.size()) != prefix) continue;
     std::string_view rest = name.substr(prefix.size());
-    if (rest.empty()) return InputToken::specialKey(special, mods::kShift);
+    if (rest.empty()) return InputToken::namedKey(named, mods::kShift);
     if (rest.size() != 1 || rest[0] < '2' || rest[0] > '8') return std::nullopt;
     int bits = rest[0] - '1';
     uint8_t modifiers = 0;
     if (bits & 1) modifiers |= mods::kShift;
     if (bits & 2) modifiers |= mods::kAlt;
     if (bits & 4) modifiers |= mods::kCtrl;
-    return InputToken::specialKey(special, modifiers);
+    return InputToken::namedKey(named, modifiers);
   }
   return std::nullopt;
 }
 
 void InputParser::feed(const InputToken& token, Clock::time_point at) {
-  const bool esc = !token.special && token.ch == kEscChar;
+  const bool esc = !token.named && token.ch == kEscChar;
   if (escAt_ && at - *escAt_ < altWindow_) {
     escAt_.reset();
     if (esc) {
@@ -183,7 +182,7 @@ std::optional<Key> InputParser::nextKey() {
 }
 
 void InputParser::decode(const InputToken& token) {
-  if (token.special) {
+  if (token.named) {
     keys_.push_back(dosKey(token.key, token.modifiers));
     return;
   }
@@ -202,7 +201,7 @@ void InputParser::decode(const InputToken& token) {
 }
 
 void InputParser::decodeAfterEsc(const InputToken& token) {
-  if (token.special) {
+  if (token.named) {
     keys_.push_back(dosKey(token.key, token.modifiers | mods::kAlt));
     return;
   }

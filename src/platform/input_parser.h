@@ -11,7 +11,7 @@
 namespace wayfarlex {
 
 // A key the terminal library decoded from an escape sequence.
-enum class SpecialKey : uint8_t {
+enum class NamedKey : uint8_t {
   kUp,
   kDown,
   kLeft,
@@ -39,15 +39,15 @@ enum class SpecialKey : uint8_t {
   kF12,
 };
 
-// One read from the terminal: a character, or a special key with DOS shift flags (mods::).
+// One read from the terminal: a character, or a named key with DOS shift flags (mods::).
 struct InputToken {
-  bool special = false;
+  bool named = false;
   char32_t ch = 0;
-  SpecialKey key = SpecialKey::kUp;
+  NamedKey key = NamedKey::kUp;
   uint8_t modifiers = 0;
 
-  static InputToken character(char32_t c) { return InputToken{false, c, SpecialKey::kUp, 0}; }
-  static InputToken specialKey(SpecialKey k, uint8_t modifiers = 0) {
+  static InputToken character(char32_t c) { return InputToken{false, c, NamedKey::kUp, 0}; }
+  static InputToken namedKey(NamedKey k, uint8_t modifiers = 0) {
     return InputToken{true, 0, k, modifiers};
   }
   friend bool operator==(const InputToken&, const InputToken&) = default;

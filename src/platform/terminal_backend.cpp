@@ -44,9 +44,9 @@ void chooseUtf8Locale() {
 }
 
 std::optional<InputToken> tokenForKeyCode(int code) {
-  using S = SpecialKey;
-  auto plain = [](SpecialKey k) { return InputToken::specialKey(k); };
-  auto shifted = [](SpecialKey k) { return InputToken::specialKey(k, mods::kShift); };
+  using S = NamedKey;
+  auto plain = [](NamedKey k) { return InputToken::namedKey(k); };
+  auto shifted = [](NamedKey k) { return InputToken::namedKey(k, mods::kShift); };
   switch (code) {
     case KEY_UP:
       return plain(S::kUp);
@@ -107,8 +107,8 @@ std::optional<InputToken> tokenForKeyCode(int code) {
                                            mods::kCtrl, mods::kCtrl | mods::kShift,
                                            mods::kAlt,  mods::kAlt | mods::kShift};
     int index = code - KEY_F(1);
-    auto key = static_cast<SpecialKey>(static_cast<int>(S::kF1) + index % 12);
-    return InputToken::specialKey(key, kBlockModifiers[index / 12]);
+    auto key = static_cast<NamedKey>(static_cast<int>(S::kF1) + index % 12);
+    return InputToken::namedKey(key, kBlockModifiers[index / 12]);
   }
   if (code > KEY_MAX) {
     if (const char* name = keyname(code)) return tokenForKeyName(name);

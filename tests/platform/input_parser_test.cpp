@@ -17,7 +17,7 @@ const Clock::time_point kStart{};
 constexpr char32_t kEscChar = 0x1B;
 
 InputToken ch(char32_t c) { return InputToken::character(c); }
-InputToken sp(SpecialKey k, uint8_t modifiers = 0) { return InputToken::specialKey(k, modifiers); }
+InputToken sp(NamedKey k, uint8_t modifiers = 0) { return InputToken::namedKey(k, modifiers); }
 
 std::string describe(const Key& key) {
   char buf[32];
@@ -82,8 +82,8 @@ TEST(InputParser, TurnsReadsIntoDosKeys) {
        50,
        {extendedKey(scan::kBackspace, mods::kAlt)}},
       {"Alt+Tab", {{0, ch(kEscChar)}, {1, ch(0x09)}}, 50, {extendedKey(165, mods::kAlt)}},
-      {"Alt+Up", {{0, ch(kEscChar)}, {1, sp(SpecialKey::kUp)}}, 50, {extendedKey(152, mods::kAlt)}},
-      {"Alt+F1", {{0, ch(kEscChar)}, {1, sp(SpecialKey::kF1)}}, 50, {extendedKey(104, mods::kAlt)}},
+      {"Alt+Up", {{0, ch(kEscChar)}, {1, sp(NamedKey::kUp)}}, 50, {extendedKey(152, mods::kAlt)}},
+      {"Alt+F1", {{0, ch(kEscChar)}, {1, sp(NamedKey::kF1)}}, 50, {extendedKey(104, mods::kAlt)}},
       {"Esc then an accented letter stays two keys",
        {{0, ch(kEscChar)}, {1, ch(U'é')}},
        50,
@@ -114,49 +114,49 @@ TEST(InputParser, TurnsReadsIntoDosKeys) {
       {"Ctrl+Q", {{0, ch(0x11)}}, 50, {charKey(0x11)}},
       {"Ctrl+Space", {{0, ch(0)}}, 50, {extendedKey(3, mods::kCtrl)}},
       {"arrows",
-       {{0, sp(SpecialKey::kUp)},
-        {0, sp(SpecialKey::kDown)},
-        {0, sp(SpecialKey::kLeft)},
-        {0, sp(SpecialKey::kRight)}},
+       {{0, sp(NamedKey::kUp)},
+        {0, sp(NamedKey::kDown)},
+        {0, sp(NamedKey::kLeft)},
+        {0, sp(NamedKey::kRight)}},
        50,
        {keys::kUp, keys::kDown, keys::kLeft, keys::kRight}},
       {"cursor block",
-       {{0, sp(SpecialKey::kHome)},
-        {0, sp(SpecialKey::kEnd)},
-        {0, sp(SpecialKey::kPgUp)},
-        {0, sp(SpecialKey::kPgDn)},
-        {0, sp(SpecialKey::kIns)},
-        {0, sp(SpecialKey::kDel)}},
+       {{0, sp(NamedKey::kHome)},
+        {0, sp(NamedKey::kEnd)},
+        {0, sp(NamedKey::kPgUp)},
+        {0, sp(NamedKey::kPgDn)},
+        {0, sp(NamedKey::kIns)},
+        {0, sp(NamedKey::kDel)}},
        50,
        {keys::kHome, keys::kEnd, keys::kPgUp, keys::kPgDn, keys::kIns, keys::kDel}},
-      {"Backspace key", {{0, sp(SpecialKey::kBackspace)}}, 50, {keys::kBackspace}},
-      {"Shift+Tab", {{0, sp(SpecialKey::kBackTab)}}, 50, {keys::kShiftTab}},
-      {"keypad Enter", {{0, sp(SpecialKey::kKeypadEnter)}}, 50, {keys::kEnter}},
+      {"Backspace key", {{0, sp(NamedKey::kBackspace)}}, 50, {keys::kBackspace}},
+      {"Shift+Tab", {{0, sp(NamedKey::kBackTab)}}, 50, {keys::kShiftTab}},
+      {"keypad Enter", {{0, sp(NamedKey::kKeypadEnter)}}, 50, {keys::kEnter}},
       {"function keys",
-       {{0, sp(SpecialKey::kF1)},
-        {0, sp(SpecialKey::kF10)},
-        {0, sp(SpecialKey::kF11)},
-        {0, sp(SpecialKey::kF12)}},
+       {{0, sp(NamedKey::kF1)},
+        {0, sp(NamedKey::kF10)},
+        {0, sp(NamedKey::kF11)},
+        {0, sp(NamedKey::kF12)}},
        50,
        {extendedKey(59), extendedKey(68), extendedKey(133), extendedKey(134)}},
       {"shifted function keys",
-       {{0, sp(SpecialKey::kF1, mods::kShift)}, {0, sp(SpecialKey::kF12, mods::kShift)}},
+       {{0, sp(NamedKey::kF1, mods::kShift)}, {0, sp(NamedKey::kF12, mods::kShift)}},
        50,
        {extendedKey(84, mods::kShift), extendedKey(136, mods::kShift)}},
-      {"Ctrl+F5", {{0, sp(SpecialKey::kF5, mods::kCtrl)}}, 50, {extendedKey(98, mods::kCtrl)}},
+      {"Ctrl+F5", {{0, sp(NamedKey::kF5, mods::kCtrl)}}, 50, {extendedKey(98, mods::kCtrl)}},
       {"Alt+F11 decoded by the terminal",
-       {{0, sp(SpecialKey::kF11, mods::kAlt)}},
+       {{0, sp(NamedKey::kF11, mods::kAlt)}},
        50,
        {extendedKey(139, mods::kAlt)}},
       {"Ctrl+arrows",
-       {{0, sp(SpecialKey::kLeft, mods::kCtrl)},
-        {0, sp(SpecialKey::kRight, mods::kCtrl)},
-        {0, sp(SpecialKey::kPgUp, mods::kCtrl)}},
+       {{0, sp(NamedKey::kLeft, mods::kCtrl)},
+        {0, sp(NamedKey::kRight, mods::kCtrl)},
+        {0, sp(NamedKey::kPgUp, mods::kCtrl)}},
        50,
        {extendedKey(115, mods::kCtrl), extendedKey(116, mods::kCtrl),
         extendedKey(132, mods::kCtrl)}},
       {"Shift+Home keeps the Home scan code",
-       {{0, sp(SpecialKey::kHome, mods::kShift)}},
+       {{0, sp(NamedKey::kHome, mods::kShift)}},
        50,
        {extendedKey(scan::kHome, mods::kShift)}},
   };
@@ -195,17 +195,17 @@ TEST(InputParser, ModifiedKeyNamesFromTerminfo) {
     std::optional<InputToken> token;
   };
   const NameCase cases[] = {
-      {"kUP", sp(SpecialKey::kUp, mods::kShift)},
-      {"kUP5", sp(SpecialKey::kUp, mods::kCtrl)},
-      {"kDN3", sp(SpecialKey::kDown, mods::kAlt)},
-      {"kLFT6", sp(SpecialKey::kLeft, mods::kShift | mods::kCtrl)},
-      {"kRIT8", sp(SpecialKey::kRight, mods::kShift | mods::kAlt | mods::kCtrl)},
-      {"kHOM5", sp(SpecialKey::kHome, mods::kCtrl)},
-      {"kEND2", sp(SpecialKey::kEnd, mods::kShift)},
-      {"kPRV5", sp(SpecialKey::kPgUp, mods::kCtrl)},
-      {"kNXT7", sp(SpecialKey::kPgDn, mods::kAlt | mods::kCtrl)},
-      {"kIC5", sp(SpecialKey::kIns, mods::kCtrl)},
-      {"kDC3", sp(SpecialKey::kDel, mods::kAlt)},
+      {"kUP", sp(NamedKey::kUp, mods::kShift)},
+      {"kUP5", sp(NamedKey::kUp, mods::kCtrl)},
+      {"kDN3", sp(NamedKey::kDown, mods::kAlt)},
+      {"kLFT6", sp(NamedKey::kLeft, mods::kShift | mods::kCtrl)},
+      {"kRIT8", sp(NamedKey::kRight, mods::kShift | mods::kAlt | mods::kCtrl)},
+      {"kHOM5", sp(NamedKey::kHome, mods::kCtrl)},
+      {"kEND2", sp(NamedKey::kEnd, mods::kShift)},
+      {"kPRV5", sp(NamedKey::kPgUp, mods::kCtrl)},
+      {"kNXT7", sp(NamedKey::kPgDn, mods::kAlt | mods::kCtrl)},
+      {"kIC5", sp(NamedKey::kIns, mods::kCtrl)},
+      {"kDC3", sp(NamedKey::kDel, mods::kAlt)},
       {"kDC9", std::nullopt},
       {"kUP1", std::nullopt},
       {"kxIN", std::nullopt},
@@ -235,11 +235,11 @@ TEST(InputParser, RandomStreamsResolveEveryEsc) {
       ch(0),
       ch(0x85),
       ch(U'☺'),
-      sp(SpecialKey::kUp),
-      sp(SpecialKey::kF12, mods::kShift),
-      sp(SpecialKey::kLeft, mods::kCtrl),
-      sp(SpecialKey::kBackTab),
-      sp(SpecialKey::kKeypadEnter),
+      sp(NamedKey::kUp),
+      sp(NamedKey::kF12, mods::kShift),
+      sp(NamedKey::kLeft, mods::kCtrl),
+      sp(NamedKey::kBackTab),
+      sp(NamedKey::kKeypadEnter),
   };
   std::mt19937 random(20240611);
   std::uniform_int_distribution<size_t> pick(0, std::size(pool) - 1);
@@ -256,7 +256,7 @@ TEST(InputParser, RandomStreamsResolveEveryEsc) {
         parser.tick(now);
       } else {
         const InputToken& token = pool[pick(random)];
-        escs += !token.special && token.ch == kEscChar;
+        escs += !token.named && token.ch == kEscChar;
         parser.feed(token, now);
       }
       if (coin(random) == 0) {
