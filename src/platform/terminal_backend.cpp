@@ -302,7 +302,12 @@ class TerminalBackend final : public Backend {
     for (int i = 0; i < kMaxReadsAtOnce; ++i) {
       wint_t ch = 0;
       int result = wget_wch(input_, &ch);
-      if (result == ERR) break;
+      if (result == ERR) {
+        // curses hands over a lone ESC only after its own escape delay, so anything that
+        // belonged to it would be here already: a waiting ESC is the Esc key.
+        if (i > 0) parser_.flush();
+        break;
+      }
       Clock::time_point at = Clock::now();
       if (result == KEY_CODE_YES) {
         handleKeyCode(static_cast<int>(ch), at);
