@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,9 +95,12 @@ int main(int argc, char** argv) {
   }
 
   ProgramResult result;
-  {
+  try {
     App app(*backend, *speaker);
     result = runProgram(app);
+  } catch (const std::exception& error) {
+    // A fault of the program itself: still give the terminal back before saying so.
+    result = ProgramResult{1, std::string("internal error: ") + error.what()};
   }
   speaker.reset();
   backend.reset();  // gives the terminal back
