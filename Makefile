@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build run test clean format
+.PHONY: all setup configure build run test clean format lint
 
 all: build
 
@@ -22,6 +22,10 @@ test: build
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+lint: configure
+	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+	@run-clang-tidy -p $(BUILD) -quiet 'src/.*'
 
 clean:
 	@rm -rf $(BUILD)
