@@ -5,8 +5,7 @@
 
 namespace wayfarlex {
 
-Appearance::Appearance()
-    : entries_{15, 1, 7, 7, 0, 0, 8, 7, 0, 7, 0, 1, 15, 8, 0, 0, 0, 7} {}
+Appearance::Appearance() : entries_{15, 1, 7, 7, 0, 0, 8, 7, 0, 7, 0, 1, 15, 8, 0, 0, 0, 7} {}
 
 void Appearance::set(int entry, int colour) {
   if (entry < 0 || entry >= appearance::kEntries || colour < 0 || colour > 15) {

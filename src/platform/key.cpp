@@ -6,8 +6,9 @@
 namespace wayfarlex {
 namespace {
 
-constexpr std::array<uint8_t, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+constexpr std::array<uint8_t, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                 36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                 31, 20, 22, 47, 17, 45, 21, 44};
 constexpr std::array<uint8_t, 10> kDigitScan = {11, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 }  // namespace
@@ -23,16 +24,23 @@ uint8_t scanCodeForChar(uint8_t ch) {
   if (ch >= '0' && ch <= '9') return kDigitScan[ch - '0'];
   if (ch >= 1 && ch <= 26) {
     switch (ch) {
-      case 8: return scan::kBackspace;
-      case 9: return scan::kTab;
-      case 13: return scan::kEnter;
-      default: return kLetterScan[ch - 1];
+      case 8:
+        return scan::kBackspace;
+      case 9:
+        return scan::kTab;
+      case 13:
+        return scan::kEnter;
+      default:
+        return kLetterScan[ch - 1];
     }
   }
   switch (ch) {
-    case 27: return scan::kEsc;
-    case ' ': return scan::kSpace;
-    default: return 0;
+    case 27:
+      return scan::kEsc;
+    case ' ':
+      return scan::kSpace;
+    default:
+      return 0;
   }
 }
 

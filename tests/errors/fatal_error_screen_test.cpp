@@ -1,6 +1,7 @@
+#include "errors/fatal_error_screen.h"
+
 #include <gtest/gtest.h>
 
-#include "errors/fatal_error_screen.h"
 #include "errors/trap.h"
 #include "platform/command_button.h"
 #include "platform/form.h"
@@ -64,8 +65,8 @@ TEST(FatalErrorScreen, ShowsNumberRecNumAndLocationInARedBox) {
   const auto advice = fatalAdviceLines();
   for (size_t i = 0; i < advice.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(text(7 + static_cast<int>(i), 1, 80), std::string(advice[i]) +
-                                                        std::string(80 - advice[i].size(), ' '));
+    EXPECT_EQ(text(7 + static_cast<int>(i), 1, 80),
+              std::string(advice[i]) + std::string(80 - advice[i].size(), ' '));
     if (!advice[i].empty()) {
       EXPECT_EQ(s.attr(6 + static_cast<int>(i), 0), makeAttr(15, 0));
     }

@@ -87,7 +87,8 @@ TEST(TitleScreen, EscAndExitEndTheProgramWithStatusZero) {
   const std::vector<std::pair<std::string, std::function<void(Scenario&)>>> ways = {
       {"Esc", [](Scenario& s) { s.press(keys::kEsc); }},
       {"Alt+X", [](Scenario& s) { s.alt('x'); }},
-      {"Tab, Enter", [](Scenario& s) {
+      {"Tab, Enter",
+       [](Scenario& s) {
          s.press(keys::kTab);
          s.press(keys::kEnter);
        }},
