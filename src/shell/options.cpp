@@ -1,6 +1,7 @@
 #include "shell/options.h"
 
 #include "errors/trap.h"
+#include "platform/label_array.h"
 #include "shell/criteria_forms.h"
 #include "shell/loading.h"
 
@@ -23,11 +24,6 @@ constexpr std::array<LabelText, 7> kLabels = {{
     {4, 13, "that you provide."},
 }};
 
-template <size_t... I>
-std::array<Label, sizeof...(I)> makeLabels(Form& form, std::index_sequence<I...>) {
-  return {Label(form, "Label" + std::to_string(I + 1))...};
-}
-
 void placeButton(CommandButton& button, std::string_view caption, int top, int tabIndex) {
   button.setCaption(caption);
   button.place(44, top, 30, 3);
@@ -42,7 +38,7 @@ Options::Options(App& app)
       cmdGEOGRAPHYSUBJECTS(*this, "cmdGEOGRAPHYSUBJECTS"),
       cmdNAME(*this, "cmdNAME"),
       cmdEXIT(*this, "cmdEXIT"),
-      labels(makeLabels(*this, std::make_index_sequence<7>())),
+      labels(makeLabels<7>(*this)),
       app_(app) {
   setGeometry(0, 0, 80, 25);
   setBorderStyle(1);

@@ -1,6 +1,7 @@
 #include "shell/title1.h"
 
 #include "errors/trap.h"
+#include "platform/label_array.h"
 #include "shell/options.h"
 
 namespace wayfarlex {
@@ -29,11 +30,6 @@ constexpr std::array<FlagRow, 20> kFlag = {{
     {0, 12, 24, 1, ""},  // Label20
 }};
 
-template <size_t... I>
-std::array<Label, sizeof...(I)> makeLabels(Form& form, std::index_sequence<I...>) {
-  return {Label(form, "Label" + std::to_string(I + 1))...};
-}
-
 }  // namespace
 
 Title1::Title1(App& app)
@@ -41,7 +37,7 @@ Title1::Title1(App& app)
       cmdTitle1Continue(*this, "cmdTitle1Continue"),
       cmdTitle1eXit(*this, "cmdTitle1eXit"),
       Picture1(*this, "Picture1"),
-      labels(makeLabels(*this, std::make_index_sequence<20>())),
+      labels(makeLabels<20>(*this)),
       app_(app) {
   setGeometry(0, 0, 80, 25);
   setBorderStyle(1);
