@@ -64,19 +64,27 @@ void Form::focusFirst() {
   focused_ = nullptr;
 }
 
-void Form::focusNext(bool backwards) {
+Control* Form::nextFocusable(const Control* from, bool backwards) const {
   std::vector<Control*> order = tabOrder();
-  if (order.empty()) return;
   auto n = static_cast<int>(order.size());
-  int start = static_cast<int>(std::find(order.begin(), order.end(), focused_) - order.begin());
+  int start = static_cast<int>(std::find(order.begin(), order.end(), from) - order.begin());
   if (start == n) start = backwards ? 0 : n - 1;
   for (int step = 1; step <= n; ++step) {
     int index = ((start + (backwards ? -step : step)) % n + n) % n;
-    if (canFocus(*order[index])) {
-      focused_ = order[index];
-      return;
-    }
+    if (canFocus(*order[index])) return order[index];
   }
+  return nullptr;
+}
+
+Control* Form::focused() const {
+  if (focused_ == nullptr || canFocus(*focused_)) return focused_;
+  // The focused control has been hidden or disabled since: the focus has gone on to the next
+  // control in the tab order, so that keys never reach a control the user cannot see.
+  return nextFocusable(focused_, false);
+}
+
+void Form::focusNext(bool backwards) {
+  if (Control* next = nextFocusable(focused_, backwards)) focused_ = next;
 }
 
 void Form::remove(Control& control) {
@@ -109,15 +117,16 @@ void Form::draw(CellGrid& screen, bool active) const {
     std::string bar = " " + caption_ + " ";
     int width = std::min(static_cast<int>(bar.size()), width_ - 2);
     int col = left_ + (width_ - width) / 2;
-    uint8_t barAttr = active ? look.attr(appearance::kCaptionBack, appearance::kCaptionFore)
-                             : look.attr(appearance::kInactiveCaptionBack,
-                                         appearance::kInactiveCaptionFore);
+    uint8_t barAttr =
+        active ? look.attr(appearance::kCaptionBack, appearance::kCaptionFore)
+               : look.attr(appearance::kInactiveCaptionBack, appearance::kInactiveCaptionFore);
     screen.write(top_, col, std::string_view(bar).substr(0, width), barAttr);
   }
   CellGrid client = surface_;
+  const Control* focus = focused();
   for (const Control* control : drawOrder(controls_)) {
     if (!control->visible()) continue;
-    control->draw(client, DrawContext{look, active && control == focused_});
+    control->draw(client, DrawContext{look, active && control == focus});
   }
   screen.blit(client, top_ + 1, left_ + 1);
 }
@@ -141,6 +150,7 @@ bool Form::handleAccessKey(char letter) {
 }
 
 void Form::handleKey(const Key& key) {
+  focused_ = focused();
   if (char letter = altLetter(key); letter != 0 && handleAccessKey(letter)) return;
   if (key == keys::kTab || key == keys::kShiftTab) {
     focusNext(key == keys::kShiftTab);
@@ -186,9 +196,9 @@ void Form::handleMouse(const MouseEvent& screenEvent) {
       backgroundPressed_ = false;
       if (target != nullptr) {
         target->handleMouse(local);
-      } else if (background && controlAt(local.row, local.column) == nullptr &&
-                 local.row >= -1 && local.row <= clientRows() && local.column >= -1 &&
-                 local.column <= clientCols() && onClick) {
+      } else if (background && controlAt(local.row, local.column) == nullptr && local.row >= -1 &&
+                 local.row <= clientRows() && local.column >= -1 && local.column <= clientCols() &&
+                 onClick) {
         runtime_->invoke(onClick);
       }
       return;
@@ -201,7 +211,8 @@ void Form::handleMouse(const MouseEvent& screenEvent) {
 }
 
 bool Form::cursor(int& row, int& col) const {
-  if (focused_ == nullptr || !focused_->cursor(row, col)) return false;
+  const Control* focus = focused();
+  if (focus == nullptr || !focus->cursor(row, col)) return false;
   row += top_ + 1;
   col += left_ + 1;
   return true;

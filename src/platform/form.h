@@ -51,7 +51,9 @@ class Form {
 
   // Focus and tab order.
   void setFocus(Control& control);
-  Control* focused() const { return focused_; }
+  // The control with the focus; when that one has been hidden or disabled, the next one in the
+  // tab order that can take it.
+  Control* focused() const;
   void focusFirst();
   void focusNext(bool backwards);
   std::vector<Control*> tabOrder() const;
@@ -83,6 +85,7 @@ class Form {
   void remove(Control& control);
   void runPaintHandlers();
   Control* controlAt(int row, int col) const;
+  Control* nextFocusable(const Control* from, bool backwards) const;
   bool handleAccessKey(char letter);
 
   Runtime* runtime_;

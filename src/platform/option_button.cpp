@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/frame.h"
 #include "platform/form.h"
+#include "platform/frame.h"
 
 namespace wayfarlex {
 namespace {
@@ -25,10 +25,16 @@ std::vector<OptionButton*> OptionButton::group() const {
 
 void OptionButton::setValue(bool value) {
   if (value == value_) return;
+  bool groupHadFocus = false;
   if (value) {
-    for (OptionButton* other : group()) other->value_ = false;
+    for (OptionButton* other : group()) {
+      groupHadFocus = groupHadFocus || form().focused() == other;
+      other->value_ = false;
+    }
   }
   value_ = value;
+  // Tab stops only at the selected option, so the focus follows the choice within the group.
+  if (groupHadFocus) form().setFocus(*this);
   if (value) raise(onClick);
 }
 
@@ -36,8 +42,8 @@ bool OptionButton::focusable() const {
   if (value_) return true;
   // A group with no choice made yet lets Tab stop at its first member.
   std::vector<OptionButton*> members = group();
-  bool anySelected = std::any_of(members.begin(), members.end(),
-                                 [](const OptionButton* o) { return o->value_; });
+  bool anySelected =
+      std::any_of(members.begin(), members.end(), [](const OptionButton* o) { return o->value_; });
   return !anySelected && !members.empty() && members.front() == this;
 }
 
