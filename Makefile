@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build run test clean format lint
+.PHONY: all setup configure build run test clean format lint fuzz
 
 all: build
 
@@ -29,3 +29,13 @@ lint: configure
 
 clean:
 	@rm -rf $(BUILD)
+
+# The input parser under libFuzzer (clang), with address and undefined-behaviour checks.
+FUZZ_TIME ?= 60
+fuzz:
+	@mkdir -p $(BUILD)/fuzz
+	@clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
+	  fuzz/input_parser_fuzz.cpp src/platform/input_parser.cpp src/platform/key.cpp \
+	  src/platform/code_page.cpp -o $(BUILD)/fuzz/input_parser_fuzz
+	@mkdir -p $(BUILD)/fuzz/corpus
+	@$(BUILD)/fuzz/input_parser_fuzz -max_total_time=$(FUZZ_TIME) -max_len=4096 $(BUILD)/fuzz/corpus
