@@ -78,12 +78,21 @@ bool ListBox::handleKey(const Key& key) {
     select(0);
   } else if (key == keys::kEnd) {
     select(last);
-  } else if (!key.extended() && key.ch() > ' ' && key.ch() != 0x7F && key.modifiers != mods::kCtrl) {
+  } else if (!key.extended() && key.ch() > ' ' && key.ch() != 0x7F &&
+             key.modifiers != mods::kCtrl) {
     selectNextStartingWith(key.ch());
   } else {
     return false;
   }
   return true;
+}
+
+int ListBox::thumbRow() const {
+  int first = top + inset();
+  int track = visibleRows() - 2;
+  if (track <= 0) return -1;
+  int maxTop = std::max(itemCount() - visibleRows(), 1);
+  return first + 1 + (track - 1) * top_ / maxTop;
 }
 
 void ListBox::handleScrollBar(int row) {
@@ -93,9 +102,9 @@ void ListBox::handleScrollBar(int row) {
     scrollTo(top_ - 1);
   } else if (row == lastRow) {
     scrollTo(top_ + 1);
-  } else if (row < first + 1 + (visibleRows() - 2) * top_ / std::max(itemCount(), 1)) {
+  } else if (row < thumbRow()) {
     scrollTo(top_ - visibleRows());
-  } else {
+  } else if (row > thumbRow()) {
     scrollTo(top_ + visibleRows());
   }
 }
@@ -110,8 +119,9 @@ void ListBox::handleMouse(const MouseEvent& event) {
     return;
   }
   int first = top + inset();
-  if (event.action == MouseAction::kPress && hasScrollBar() &&
-      event.column == scrollBarColumn() && event.row >= first && event.row < first + visibleRows()) {
+  if (event.action == MouseAction::kPress) draggingItems_ = false;
+  if (event.action == MouseAction::kPress && hasScrollBar() && event.column == scrollBarColumn() &&
+      event.row >= first && event.row < first + visibleRows()) {
     handleScrollBar(event.row);
     return;
   }
@@ -120,8 +130,12 @@ void ListBox::handleMouse(const MouseEvent& event) {
   if (event.action == MouseAction::kPress) {
     bool inside = row >= 0 && row < visibleRows() && event.column >= left + inset() &&
                   event.column < left + width - inset();
+    // Only a press on the items makes a drag select; one on the scroll bar or the border does not.
+    draggingItems_ = inside;
     if (inside && top_ + row < itemCount()) select(top_ + row);
-  } else if (event.action == MouseAction::kMove) {
+  } else if (event.action == MouseAction::kRelease) {
+    draggingItems_ = false;
+  } else if (event.action == MouseAction::kMove && draggingItems_) {
     // Dragging past either end scrolls the list one item at a time.
     int index = top_ + std::clamp(row, -1, visibleRows());
     select(std::clamp(index, 0, itemCount() - 1));
@@ -155,12 +169,7 @@ void ListBox::draw(CellGrid& client, const DrawContext& context) const {
   for (int row = 0; row < rows; ++row) client.put(first + row, col, kTrack, barAttr);
   client.put(first, col, kArrowUp, barAttr);
   client.put(first + rows - 1, col, kArrowDown, barAttr);
-  int track = rows - 2;
-  if (track > 0) {
-    int maxTop = std::max(itemCount() - rows, 1);
-    int thumb = first + 1 + (track - 1) * top_ / maxTop;
-    client.put(thumb, col, kThumb, barAttr);
-  }
+  if (int thumb = thumbRow(); thumb >= 0) client.put(thumb, col, kThumb, barAttr);
 }
 
 }  // namespace wayfarlex

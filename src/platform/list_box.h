@@ -42,11 +42,14 @@ class ListBox : public Control {
   void scrollTo(int topIndex);
   void scrollIntoView();
   void selectNextStartingWith(uint8_t letter);
+  // The scroll bar row of the thumb (client cells), or -1 when the bar has no room for one.
+  int thumbRow() const;
   void handleScrollBar(int row);
 
   std::vector<std::string> items_;
   int selected_ = -1;
   int top_ = 0;
+  bool draggingItems_ = false;
 };
 
 }  // namespace wayfarlex
