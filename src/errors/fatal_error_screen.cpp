@@ -28,35 +28,45 @@ std::array<std::string_view, 18> fatalAdviceLines(std::string_view line3) {
   };
 }
 
+namespace {
+
+std::string boxLine(uint8_t left, uint8_t middle, uint8_t right, int inside) {
+  return static_cast<char>(left) + repeatChar(inside, middle) + static_cast<char>(right);
+}
+
+// The red box: `width` columns from (row, col), four rows, the two lines of facts inside it
+// starting at `textCol`.
+void printErrorBox(TextPrinter& out, const App& app, int errorNumber, int row, int col, int width,
+                   int textCol, std::string_view lead) {
+  const BoxStyle& box = kSingleBox;
+  out.color(0, 4);
+  out.locate(row, col);
+  out.print(boxLine(box.topLeft, box.top, box.topRight, width - 2), false);
+  for (int r = row + 1; r <= row + 2; ++r) {
+    out.locate(r, col);
+    out.print(boxLine(box.side, ' ', box.side, width - 2), false);
+  }
+  out.locate(row + 3, col);
+  out.print(boxLine(box.bottomLeft, box.top, box.bottomRight, width - 2), false);
+
+  out.locate(row + 1, textCol);
+  out.print(std::string(lead) + "FATAL ERROR #", false);
+  out.printNumber(errorNumber);
+  out.nextZone();
+  out.print("RecNum% ", false);
+  out.printNumber(app.state.RecNum);
+  out.locate(row + 2, textCol);
+  out.print(std::string(lead) + "ERROR LOCATION = " + app.state.ErrorLocation, false);
+}
+
+}  // namespace
+
 void showFatalErrorScreen(App& app, const FatalErrorScreen& screen) {
   TextPrinter& out = app.runtime.text();
   out.color(0, 0);
   app.closeAllFiles();
   out.cls();
-
-  out.color(0, 4);
-  constexpr int kInside = 51;
-  const BoxStyle& box = kSingleBox;
-  out.locate(2, 10);
-  out.print(std::string(1, static_cast<char>(box.topLeft)) + repeatChar(kInside, box.top) +
-            static_cast<char>(box.topRight));
-  for (int row = 3; row <= 4; ++row) {
-    out.locate(row, 10);
-    out.print(std::string(1, static_cast<char>(box.side)) + repeatChar(kInside, ' ') +
-              static_cast<char>(box.side));
-  }
-  out.locate(5, 10);
-  out.print(std::string(1, static_cast<char>(box.bottomLeft)) + repeatChar(kInside, box.top) +
-            static_cast<char>(box.bottomRight));
-
-  out.locate(3, 12);
-  out.print("FATAL ERROR #", false);
-  out.printNumber(screen.errorNumber);
-  out.nextZone();
-  out.print("RecNum% ", false);
-  out.printNumber(app.state.RecNum);
-  out.locate(4, 12);
-  out.print("ERROR LOCATION = " + app.state.ErrorLocation, false);
+  printErrorBox(out, app, screen.errorNumber, 2, 10, 53, 12, "");
 
   out.color(15, 0);
   out.locate(7, 1);
@@ -67,6 +77,40 @@ void showFatalErrorScreen(App& app, const FatalErrorScreen& screen) {
   out.color(15, 0);
   out.cls();
   if (screen.closeFilesAtEnd) app.closeAllFiles();
+  app.runtime.present();
+  throw ProgramEnd{1, {}};
+}
+
+void showFatalErrorScreenOnForm(App& app, Form& form, int errorNumber) {
+  TextPrinter& out = form.printer();
+  const int rows = form.clientRows();
+  const int cols = form.clientCols();
+  const BoxStyle& frame = kSingleBox;
+  out.color(15, 1);
+  out.cls();
+  out.print(boxLine(frame.topLeft, frame.top, frame.topRight, cols - 2), false);
+  for (int row = 2; row < rows; ++row) {
+    out.locate(row, 1);
+    out.print(boxLine(frame.side, ' ', frame.side, cols - 2), false);
+  }
+  out.locate(rows, 1);
+  out.print(boxLine(frame.bottomLeft, frame.top, frame.bottomRight, cols - 2), false);
+
+  // Wide enough for a listing number of seven digits.
+  printErrorBox(out, app, errorNumber, 2, 13, 52, 15, "  ");
+
+  out.color(15, 1);
+  int row = 7;
+  for (std::string_view line : fatalAdviceLines()) {
+    if (line.empty()) continue;
+    out.locate(row++, 2);
+    out.print(line.substr(0, static_cast<size_t>(cols - 2)), false);
+  }
+
+  app.runtime.waitKey();
+  app.speaker.beep();
+  out.color(15, 0);
+  out.cls();
   app.runtime.present();
   throw ProgramEnd{1, {}};
 }

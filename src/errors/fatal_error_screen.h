@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/form.h"
 #include "shell/app.h"
 
 namespace wayfarlex {
@@ -27,5 +28,11 @@ struct FatalErrorScreen {
 // Draws the fatal error screen on the direct text screen with the error number, RecNum and
 // ErrorLocation, waits for a key, and ends the program with status 1.
 [[noreturn]] void showFatalErrorScreen(App& app, const FatalErrorScreen& screen);
+
+// The screen viewer's copy, printed onto its own form (which must be on screen): a frame round
+// the form's client area, the red box with the same three facts, the advice without its empty
+// lines (the client area is two rows short of the full screen), and "PRESS A KEY". After the
+// key the form is cleared and the program ends with status 1.
+[[noreturn]] void showFatalErrorScreenOnForm(App& app, Form& form, int errorNumber);
 
 }  // namespace wayfarlex

@@ -126,6 +126,38 @@ TEST(FatalErrorScreen, ExtendedKeysAndCtrlCAlsoEndIt) {
   }
 }
 
+TEST(FatalErrorScreen, TheViewersCopyIsPrintedOntoItsForm) {
+  Scenario s;
+  s.start([](App& app) {
+    auto& form = app.runtime.show<FailingForm>(app, 0, true);
+    form.cmdFail.onClick = [&app, &form] {
+      app.state.ErrorLocation = "OUTSCREN - load";
+      app.state.RecNum = 4711;
+      showFatalErrorScreenOnForm(app, form, 62);
+    };
+  });
+  s.alt('f');
+  ASSERT_FALSE(s.ended());
+  // Client rows and columns count from 1, one cell in from the form's corner.
+  auto text = [&](int row, int col, int width) { return s.text(row, col, width); };
+  EXPECT_EQ(text(1, 1, 1), "\xDA");
+  EXPECT_EQ(text(1, 78, 1), "\xBF");
+  EXPECT_EQ(text(23, 1, 1), "\xC0");
+  EXPECT_EQ(s.attr(12, 1), makeAttr(15, 1));
+  EXPECT_EQ(text(3, 15, 15), "  FATAL ERROR #");
+  EXPECT_EQ(text(3, 43, 14), "RecNum%  4711 ");
+  EXPECT_EQ(text(4, 15, 34), "  ERROR LOCATION = OUTSCREN - load");
+  EXPECT_EQ(s.attr(3, 15), makeAttr(0, 4));
+  EXPECT_TRUE(
+      s.shows("   certain that all the data files are in the same disk subdirectory area."));
+  EXPECT_TRUE(s.shows("PRESS A KEY"));
+  EXPECT_TRUE(s.shows("fax this sheet to Tressandrell"));
+  s.press(keys::kEnter);
+  EXPECT_EQ(s.exitStatus(), 1);
+  EXPECT_EQ(s.speaker().beepCount(), 1);
+  EXPECT_EQ(text(3, 15, 15), std::string(15, ' '));
+}
+
 TEST(LastResort, AnErrorWithoutATrapEndsWithTheRunTimeMessage) {
   Scenario s;
   startFailing(s, 25, false);
