@@ -49,6 +49,11 @@ void Runtime::unloadForm(std::type_index type) {
 }
 
 void Runtime::showLoaded(Form& form) {
+  // A form that unloaded itself (in its load handler, say) is waiting to be freed: showing it
+  // would leave a dangling form in the z-order.
+  bool loaded = std::any_of(forms_.begin(), forms_.end(),
+                            [&](const LoadedForm& entry) { return entry.form.get() == &form; });
+  if (!loaded) throw RuntimeError(err::kObjectUnloaded);
   std::erase(zOrder_, &form);
   zOrder_.push_back(&form);
   form.visible_ = true;

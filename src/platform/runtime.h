@@ -63,6 +63,7 @@ class Runtime {
   void unload() {
     unloadForm(std::type_index(typeid(F)));
   }
+  // Throws RuntimeError 364 (Object was unloaded) for a form that is no longer loaded.
   void showLoaded(Form& form);
   void hide(Form& form);
   // The visible forms, bottom first.
