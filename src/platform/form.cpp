@@ -94,7 +94,10 @@ void Form::remove(Control& control) {
 }
 
 void Form::runPaintHandlers() {
-  for (Control* control : controls_) control->paint();
+  // A control that cannot be seen is never painted.
+  for (Control* control : controls_) {
+    if (control->visible()) control->paint();
+  }
 }
 
 namespace {
