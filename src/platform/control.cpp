@@ -30,10 +30,12 @@ Caption parseCaption(std::string_view caption) {
 
 void drawCaption(CellGrid& grid, int row, int col, const Caption& caption, uint8_t attr,
                  int accessKeyColour, int maxWidth) {
-  int length = std::min(static_cast<int>(caption.text.size()), maxWidth);
+  // A control too narrow for any of its caption leaves `maxWidth` at or below zero.
+  int length = std::clamp(static_cast<int>(caption.text.size()), 0, std::max(maxWidth, 0));
   grid.write(row, col, std::string_view(caption.text).substr(0, length), attr);
   if (caption.accessIndex >= 0 && caption.accessIndex < length) {
-    grid.put(row, col + caption.accessIndex, static_cast<uint8_t>(caption.text[caption.accessIndex]),
+    grid.put(row, col + caption.accessIndex,
+             static_cast<uint8_t>(caption.text[caption.accessIndex]),
              makeAttr(accessKeyColour, attrBackground(attr)));
   }
 }

@@ -54,8 +54,11 @@ void OptionButton::choose() {
 
 void OptionButton::draw(CellGrid& client, const DrawContext& context) const {
   client.fill(top, left, height, width, Cell{' ', attr()});
-  client.write(top, left, "( )", attr());
-  if (value_) client.put(top, left + 1, kDot, attr());
+  // The circle is cut off like the caption when the button is narrower than it.
+  std::string_view circle =
+      std::string_view("( )").substr(0, static_cast<size_t>(std::max(width, 0)));
+  client.write(top, left, circle, attr());
+  if (value_ && width > 1) client.put(top, left + 1, kDot, attr());
   const Appearance& look = context.appearance;
   uint8_t textAttr = attr();
   if (!enabled) textAttr = makeAttr(look.get(appearance::kDisabledFore), backColor);
