@@ -164,8 +164,8 @@ void Runtime::invoke(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const RuntimeError& error) {
-    throw ProgramEnd{1, std::string(error.what()) + " (error " + std::to_string(error.number()) +
-                            ")"};
+    throw ProgramEnd{1,
+                     std::string(error.what()) + " (error " + std::to_string(error.number()) + ")"};
   } catch (const std::bad_alloc&) {
     throw ProgramEnd{1, std::string(runtimeErrorMessage(err::kOutOfMemory)) + " (error 7)"};
   }
@@ -195,7 +195,8 @@ void Runtime::run() {
 
 CellGrid Runtime::compose() const {
   if (formsHidden_) return textScreen_;
-  CellGrid frame(kScreenRows, kScreenCols, Cell{' ', makeAttr(0, appearance_.get(appearance::kDesktop))});
+  CellGrid frame(kScreenRows, kScreenCols,
+                 Cell{' ', makeAttr(0, appearance_.get(appearance::kDesktop))});
   for (const Form* form : zOrder_) form->draw(frame, form == activeForm());
   if (messageText_) drawMessageBox(frame, *messageText_, appearance_);
   return frame;
