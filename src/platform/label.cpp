@@ -14,10 +14,13 @@ void Label::draw(CellGrid& client, const DrawContext& context) const {
 
 void Label::activate() {
   std::vector<Control*> order = form().tabOrder();
-  auto self = std::find(order.begin(), order.end(), this);
-  for (auto it = self; it != order.end(); ++it) {
-    if (*it != this && form().canFocus(**it)) {
-      form().setFocus(**it);
+  auto n = static_cast<int>(order.size());
+  int self = static_cast<int>(std::find(order.begin(), order.end(), this) - order.begin());
+  // The next control that can take the focus, round to the start of the order if need be.
+  for (int step = 1; step < n; ++step) {
+    Control& next = *order[static_cast<size_t>((self + step) % n)];
+    if (form().canFocus(next)) {
+      form().setFocus(next);
       return;
     }
   }

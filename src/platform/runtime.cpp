@@ -194,10 +194,12 @@ void Runtime::run() {
 }
 
 CellGrid Runtime::compose() const {
-  if (formsHidden_) return textScreen_;
-  CellGrid frame(kScreenRows, kScreenCols,
-                 Cell{' ', makeAttr(0, appearance_.get(appearance::kDesktop))});
-  for (const Form* form : zOrder_) form->draw(frame, form == activeForm());
+  CellGrid frame = textScreen_;
+  if (!formsHidden_) {
+    frame.fillAll(Cell{' ', makeAttr(0, appearance_.get(appearance::kDesktop))});
+    for (const Form* form : zOrder_) form->draw(frame, form == activeForm());
+  }
+  // A message box stands above everything, the direct text screen too.
   if (messageText_) drawMessageBox(frame, *messageText_, appearance_);
   return frame;
 }

@@ -145,6 +145,13 @@ TEST_F(FocusTest, AccessKeysOfUnavailableControlsDoNothing) {
   EXPECT_EQ(focusName(), "cmdOK");
 }
 
+TEST_F(FocusTest, ALabelLastInTheTabOrderPassesTheFocusRoundToTheFirst) {
+  form.lblName.tabIndex = 10;
+  form.setFocus(form.cmdHelp);
+  press(altKey('N'));
+  EXPECT_EQ(focusName(), "txtName");
+}
+
 TEST_F(FocusTest, EnterClicksTheDefaultButtonUnlessTheFocusIsOnAButton) {
   form.defaultButton = &form.cmdOK;
   form.cancelButton = &form.cmdCancel;

@@ -69,6 +69,17 @@ TEST_F(KeyboardTest, MessageBoxIsCentredWithItsTextAndOK) {
   EXPECT_EQ(textRows(rt.compose(), 9, 30, 7, 20), Picture(7, std::string(20, ' ')));
 }
 
+TEST_F(KeyboardTest, MessageBoxShowsOverTheDirectTextScreenToo) {
+  rt.screenHide();
+  rt.text().print("scan output");
+  backend.push(keys::kEnter);
+  rt.messageBox(kMessage);
+  CellGrid shown = backend.frame();
+  EXPECT_EQ(textRows(shown, 11, 30, 1, 20), Picture{"║  No match found  ║"});
+  EXPECT_EQ(textRows(shown, 0, 0, 1, 11), Picture{"scan output"});
+  EXPECT_EQ(textRows(rt.compose(), 11, 30, 1, 20), Picture{std::string(20, ' ')});
+}
+
 TEST_F(KeyboardTest, MessageBoxClosesOnEnterEscOrSpace) {
   for (const Key& key : {keys::kEnter, keys::kEsc, charKey(' ')}) {
     backend.push(charKey('a'));
