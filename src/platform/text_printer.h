@@ -28,7 +28,8 @@ class TextPrinter {
   void print(std::string_view text, bool endLine = true);
   // A number in the numeric print form (" 7 ", "-7 "), without ending the line.
   void printNumber(long value);
-  // Prints blanks up to the next print zone (columns 1, 15, 29, ...); past the last zone the line ends.
+  // Prints blanks up to the next print zone (columns 1, 15, 29, ...); past the last zone the line
+  // ends.
   void nextZone();
   void newLine();
   // Fills the grid with the current colours; the print position goes to the top-left cell.
