@@ -20,7 +20,7 @@ void HeadlessBackend::present(const CellGrid& frame, const CursorState& cursor) 
 void HeadlessBackend::releaseDueEvents() {
   for (auto it = conditional_.begin(); it != conditional_.end();) {
     if (it->condition()) {
-      queue_.push_back(std::move(it->event));
+      queue_.push_back(it->event);
       it = conditional_.erase(it);
     } else {
       ++it;
@@ -43,7 +43,7 @@ std::optional<Event> HeadlessBackend::waitEvent(std::chrono::milliseconds timeou
     waiting_ = false;
     if (queue_.empty()) return std::nullopt;
   }
-  Event event = std::move(queue_.front());
+  Event event = queue_.front();
   queue_.pop_front();
   return event;
 }
@@ -52,7 +52,7 @@ std::optional<Event> HeadlessBackend::pollEvent() {
   std::lock_guard lock(mutex_);
   releaseDueEvents();
   if (queue_.empty()) return std::nullopt;
-  Event event = std::move(queue_.front());
+  Event event = queue_.front();
   queue_.pop_front();
   return event;
 }
@@ -64,13 +64,13 @@ void HeadlessBackend::bell() {
 
 void HeadlessBackend::push(Event event) {
   std::lock_guard lock(mutex_);
-  queue_.push_back(std::move(event));
+  queue_.push_back(event);
   changed_.notify_all();
 }
 
 void HeadlessBackend::pushWhen(std::function<bool()> condition, Event event) {
   std::lock_guard lock(mutex_);
-  conditional_.push_back(Conditional{std::move(condition), std::move(event)});
+  conditional_.push_back(Conditional{std::move(condition), event});
 }
 
 void HeadlessBackend::resize(TerminalSize size) {

@@ -78,7 +78,11 @@ void appendWithoutPadding(std::string& out, std::string_view cap) {
 
 const char* terminfoString(const char* name) {
   const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
+  // tigetstr marks a name that is not a string capability with (char*)-1.
+  if (value == nullptr ||
+      value == reinterpret_cast<const char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    return nullptr;
+  }
   return value;
 }
 
