@@ -80,7 +80,12 @@ class Runtime {
   void setTextCursorVisible(bool visible) { textCursorVisible_ = visible; }
 
   Appearance& appearance() { return appearance_; }
-  void setMousePointer(int pointer) { mousePointer_ = pointer; }
+  // The hourglass announces work that keeps the loop away: the screen as it stands (a "please
+  // wait" notice, say) goes to the terminal at once.
+  void setMousePointer(int pointer) {
+    mousePointer_ = pointer;
+    if (pointer == kMousePointerHourglass) present(true);
+  }
   int mousePointer() const { return mousePointer_; }
 
   // ---- Keyboard ----------------------------------------------------------------------------

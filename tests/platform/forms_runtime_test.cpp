@@ -97,6 +97,16 @@ TEST_F(RuntimeTest, ScreenHideHandsTheScreenToDirectTextAndScreenShowGivesTheFor
   EXPECT_EQ(form.txtEntry.text(), "kept!");
 }
 
+TEST_F(RuntimeTest, TheHourglassPutsTheScreenOnTheTerminalAtOnce) {
+  rt.present();
+  int before = backend.presentCount();
+  rt.setMousePointer(Runtime::kMousePointerNormal);
+  EXPECT_EQ(backend.presentCount(), before);
+  rt.setMousePointer(Runtime::kMousePointerHourglass);
+  EXPECT_EQ(backend.presentCount(), before + 1);
+  EXPECT_EQ(rt.mousePointer(), Runtime::kMousePointerHourglass);
+}
+
 // A button whose click runs whatever the test gives it.
 class FailingForm : public Form {
  public:
