@@ -9,7 +9,6 @@ namespace wayfarlex {
 // The box characters of the code page, corner by corner.
 struct BoxStyle {
   uint8_t topLeft, top, topRight, side, bottomLeft, bottomRight;
-  uint8_t horizontal() const { return top; }
 };
 inline constexpr BoxStyle kSingleBox{0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};
 inline constexpr BoxStyle kDoubleBox{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};

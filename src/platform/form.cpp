@@ -87,12 +87,6 @@ void Form::focusNext(bool backwards) {
   if (Control* next = nextFocusable(focused_, backwards)) focused_ = next;
 }
 
-void Form::remove(Control& control) {
-  std::erase(controls_, &control);
-  if (focused_ == &control) focused_ = nullptr;
-  if (captured_ == &control) captured_ = nullptr;
-}
-
 void Form::runPaintHandlers() {
   // A control that cannot be seen is never painted.
   for (Control* control : controls_) {

@@ -82,7 +82,6 @@ class Form {
   friend class Control;
   friend class Runtime;
   void add(Control& control) { controls_.push_back(&control); }
-  void remove(Control& control);
   void runPaintHandlers();
   Control* controlAt(int row, int col) const;
   Control* nextFocusable(const Control* from, bool backwards) const;
