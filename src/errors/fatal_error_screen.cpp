@@ -30,10 +30,6 @@ std::array<std::string_view, 18> fatalAdviceLines(std::string_view line3) {
 
 namespace {
 
-std::string boxLine(uint8_t left, uint8_t middle, uint8_t right, int inside) {
-  return static_cast<char>(left) + repeatChar(inside, middle) + static_cast<char>(right);
-}
-
 // The red box: `width` columns from (row, col), four rows, the two lines of facts inside it
 // starting at `textCol`.
 void printErrorBox(TextPrinter& out, const App& app, int errorNumber, int row, int col, int width,
@@ -41,13 +37,13 @@ void printErrorBox(TextPrinter& out, const App& app, int errorNumber, int row, i
   const BoxStyle& box = kSingleBox;
   out.color(0, 4);
   out.locate(row, col);
-  out.print(boxLine(box.topLeft, box.top, box.topRight, width - 2), false);
+  out.print(boxLine(box.topLeft, repeatChar(width - 2, box.top), box.topRight), false);
   for (int r = row + 1; r <= row + 2; ++r) {
     out.locate(r, col);
-    out.print(boxLine(box.side, ' ', box.side, width - 2), false);
+    out.print(boxLine(box.side, repeatChar(width - 2, ' '), box.side), false);
   }
   out.locate(row + 3, col);
-  out.print(boxLine(box.bottomLeft, box.top, box.bottomRight, width - 2), false);
+  out.print(boxLine(box.bottomLeft, repeatChar(width - 2, box.top), box.bottomRight), false);
 
   out.locate(row + 1, textCol);
   out.print(std::string(lead) + "FATAL ERROR #", false);
@@ -88,13 +84,13 @@ void showFatalErrorScreenOnForm(App& app, Form& form, int errorNumber) {
   const BoxStyle& frame = kSingleBox;
   out.color(15, 1);
   out.cls();
-  out.print(boxLine(frame.topLeft, frame.top, frame.topRight, cols - 2), false);
+  out.print(boxLine(frame.topLeft, repeatChar(cols - 2, frame.top), frame.topRight), false);
   for (int row = 2; row < rows; ++row) {
     out.locate(row, 1);
-    out.print(boxLine(frame.side, ' ', frame.side, cols - 2), false);
+    out.print(boxLine(frame.side, repeatChar(cols - 2, ' '), frame.side), false);
   }
   out.locate(rows, 1);
-  out.print(boxLine(frame.bottomLeft, frame.top, frame.bottomRight, cols - 2), false);
+  out.print(boxLine(frame.bottomLeft, repeatChar(cols - 2, frame.top), frame.bottomRight), false);
 
   // Wide enough for a listing number of seven digits.
   printErrorBox(out, app, errorNumber, 2, 13, 52, 15, "  ");

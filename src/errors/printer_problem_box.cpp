@@ -10,18 +10,12 @@ namespace wayfarlex {
 
 void drawPrinterProblemBox(TextPrinter& out, int row, int col, bool leadingBlank) {
   const BoxStyle& box = kDoubleBox;
-  auto framed = [&](std::string_view inside) {
-    return std::string(1, static_cast<char>(box.side)) + std::string(inside) +
-           static_cast<char>(box.side);
-  };
+  auto framed = [&](std::string_view inside) { return boxLine(box.side, inside, box.side); };
   std::string rule = repeatChar(26, box.top);
   const std::array<std::string, 6> lines = {
-      std::string(1, static_cast<char>(box.topLeft)) + rule + static_cast<char>(box.topRight),
-      framed("    PRINTER PROBLEM       "),
-      framed(" Please fix printer, then "),
-      framed(" press a key to continue. "),
-      framed(" Or hit <Esc> to exit.    "),
-      std::string(1, static_cast<char>(box.bottomLeft)) + rule + static_cast<char>(box.bottomRight),
+      boxLine(box.topLeft, rule, box.topRight), framed("    PRINTER PROBLEM       "),
+      framed(" Please fix printer, then "),     framed(" press a key to continue. "),
+      framed(" Or hit <Esc> to exit.    "),     boxLine(box.bottomLeft, rule, box.bottomRight),
   };
   out.color(0, 4);
   for (size_t k = 0; k < lines.size(); ++k) {

@@ -2,6 +2,10 @@
 
 namespace wayfarlex {
 
+std::string boxLine(uint8_t left, std::string_view inside, uint8_t right) {
+  return static_cast<char>(left) + std::string(inside) + static_cast<char>(right);
+}
+
 void drawBox(CellGrid& grid, int row, int col, int height, int width, const BoxStyle& style,
              uint8_t attr, bool fillInside) {
   if (height < 2 || width < 2) return;
