@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_table.h"
 #include "platform/runtime.h"
 #include "platform/runtime_error.h"
 #include "platform/speaker.h"
@@ -15,6 +16,7 @@ struct App {
   Runtime runtime;
   SharedState state;
   Speaker& speaker;
+  FileTable files;
 
   template <class F>
   F& show() {
@@ -36,8 +38,7 @@ struct App {
     runtime.setKeyTrap(kCtrlSTrap, on);
   }
 
-  // Closes every open file (there are none to close until the data file readers exist).
-  void closeAllFiles() {}
+  void closeAllFiles() { files.closeAll(); }
   // Every eXit button: close all files and end the program at once.
   [[noreturn]] void endProgram(int status = 0) {
     closeAllFiles();

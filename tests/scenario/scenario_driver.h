@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ class Scenario {
   Scenario(const Scenario&) = delete;
   Scenario& operator=(const Scenario&) = delete;
 
+  // The folder in which the program looks for its data file (call before start).
+  void setDataDirectory(const std::filesystem::path& directory) {
+    app_->files.setDirectory(directory);
+  }
   // Starts the program on the title form, or with `start` showing the first form.
   void start(std::function<void(App&)> start = {});
 

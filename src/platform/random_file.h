@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace wayfarlex {
+
+// A data file opened for reading only, with a fixed record length. It never creates or changes a
+// file: a file that is not there reads as an empty one. Errors are the run time's numbers.
+class RandomFile {
+ public:
+  // Looks for `name` in `directory`: the exact name first, then any name that differs only in
+  // case.
+  static RandomFile open(const std::filesystem::path& directory, std::string_view name,
+                         int recordLength);
+
+  RandomFile(RandomFile&& other) noexcept;
+  RandomFile& operator=(RandomFile&& other) noexcept;
+  RandomFile(const RandomFile&) = delete;
+  RandomFile& operator=(const RandomFile&) = delete;
+  ~RandomFile();
+
+  uint64_t lengthBytes() const { return length_; }
+  int recordLength() const { return recordLength_; }
+  bool exists() const { return fd_ >= 0; }
+
+  // Reads up to out.size() bytes from `offset`; fewer only at the end of the file.
+  size_t readAt(uint64_t offset, std::span<uint8_t> out) const;
+  // Record n (from 1) into `out` (one record long). The missing bytes of a short last record
+  // are filled with `padByte`; a record wholly past the end is error 63.
+  void readRecord(int64_t n, std::span<uint8_t> out, uint8_t padByte) const;
+
+  void close();
+
+ private:
+  RandomFile(int fd, uint64_t length, int recordLength)
+      : fd_(fd), length_(length), recordLength_(recordLength) {}
+  int fd_ = -1;
+  uint64_t length_ = 0;
+  int recordLength_ = 1;
+};
+
+// The run time's error number for an errno value.
+int runtimeErrorForErrno(int errnoValue);
+
+}  // namespace wayfarlex

@@ -1,0 +1,147 @@
+#include "search/listing_record.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "platform/runtime_error.h"
+
+namespace wayfarlex {
+
+FieldSlot field::descLine(int k) {
+  static constexpr std::array<std::string_view, kDescLineCount> kNames = {
+      "desc1", "desc2", "desc3", "desc4",  "desc5",  "desc6",
+      "desc7", "desc8", "desc9", "desc10", "desc11", "desc12"};
+  return FieldSlot{153 + kDescLineWidth * (k - 1), kDescLineWidth,
+                   kNames.at(static_cast<size_t>(k - 1))};
+}
+
+const std::array<FieldSlot, 24>& allFields() {
+  static const std::array<FieldSlot, 24> kFields = [] {
+    std::array<FieldSlot, 24> fields{
+        field::kSubjectCode1, field::kSubjectCode2, field::kSubjectCode3, field::kPlaceName,
+        field::kStreetAddress, field::kCityName,    field::kStateCode,    field::kZipCode,
+        field::kAreaCode,      field::kPhoneNumber};
+    for (int k = 1; k <= field::kDescLineCount; ++k) {
+      fields[static_cast<size_t>(9 + k)] = field::descLine(k);
+    }
+    fields[22] = field::kLatitudeText;
+    fields[23] = field::kLongitudeText;
+    return fields;
+  }();
+  return kFields;
+}
+
+int32_t listingCountForLength(uint64_t lengthBytes) {
+  const uint64_t count = (lengthBytes + kBlockSize / 2) / kBlockSize;
+  if (count > static_cast<uint64_t>(INT32_MAX)) {
+    throw RuntimeError(err::kOverflow);
+  }
+  return static_cast<int32_t>(count);
+}
+
+void decodeFieldInto(std::string& out, ListingBytes listing, const FieldSlot& slot,
+                     int scrambleOffset) {
+  out.resize(static_cast<size_t>(slot.width));
+  const uint8_t* stored = listing.data() + slot.offset;
+  for (int i = 0; i < slot.width; ++i) {
+    if (stored[i] < scrambleOffset) {
+      throw RuntimeError(err::kIllegalFunctionCall);
+    }
+    out[static_cast<size_t>(i)] = static_cast<char>(stored[i] - scrambleOffset);
+  }
+  const size_t kept = out.find_last_not_of(' ');
+  out.resize(kept == std::string::npos ? 0 : kept + 1);
+}
+
+std::string decodeField(ListingBytes listing, const FieldSlot& slot, int scrambleOffset) {
+  std::string text;
+  decodeFieldInto(text, listing, slot, scrambleOffset);
+  return text;
+}
+
+std::string encodeContained(std::string_view plain, int scrambleOffset) {
+  std::string encoded(plain.size(), '\0');
+  for (size_t i = 0; i < plain.size(); ++i) {
+    const int code = static_cast<uint8_t>(plain[i]) + scrambleOffset;
+    if (code > 255) {
+      throw RuntimeError(err::kIllegalFunctionCall);
+    }
+    encoded[i] = static_cast<char>(code);
+  }
+  return encoded;
+}
+
+std::string encodePadded(std::string_view plain, int width, int scrambleOffset) {
+  if (plain.size() > static_cast<size_t>(width)) {
+    throw RuntimeError(err::kIllegalFunctionCall);
+  }
+  std::string padded(plain);
+  padded.resize(static_cast<size_t>(width), ' ');
+  return encodeContained(padded, scrambleOffset);
+}
+
+bool fieldEquals(ListingBytes listing, const FieldSlot& slot, std::string_view encodedPadded) {
+  return encodedPadded.size() == static_cast<size_t>(slot.width) &&
+         std::memcmp(listing.data() + slot.offset, encodedPadded.data(), encodedPadded.size()) ==
+             0;
+}
+
+bool fieldContains(ListingBytes listing, const FieldSlot& slot, std::string_view encoded) {
+  const std::string_view stored(reinterpret_cast<const char*>(listing.data() + slot.offset),
+                                static_cast<size_t>(slot.width));
+  return stored.find(encoded) != std::string_view::npos;
+}
+
+float readCoordinate(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') {
+    ++i;
+  }
+  std::string number;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i++] == '-';
+  }
+  bool point = false;
+  bool digits = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    number += c;
+  }
+  if (!digits) {
+    return 0.0F;
+  }
+  // from_chars, unlike strtod, does not depend on the locale's decimal point.
+  double value = 0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return static_cast<float>(negative ? -value : value);
+}
+
+bool encodeFieldInto(std::span<uint8_t, kBlockSize> record, const FieldSlot& slot,
+                     std::string_view plain, int scrambleOffset) {
+  if (plain.size() > static_cast<size_t>(slot.width)) {
+    return false;
+  }
+  if (std::any_of(plain.begin(), plain.end(), [&](char c) {
+        return static_cast<uint8_t>(c) + scrambleOffset > 255;
+      })) {
+    return false;
+  }
+  for (int i = 0; i < slot.width; ++i) {
+    const uint8_t plainByte =
+        static_cast<size_t>(i) < plain.size() ? static_cast<uint8_t>(plain[static_cast<size_t>(i)])
+                                              : uint8_t{' '};
+    record[static_cast<size_t>(slot.offset + i)] = static_cast<uint8_t>(plainByte + scrambleOffset);
+  }
+  return true;
+}
+
+}  // namespace wayfarlex
