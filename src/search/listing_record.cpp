@@ -19,8 +19,8 @@ FieldSlot field::descLine(int k) {
 const std::array<FieldSlot, 24>& allFields() {
   static const std::array<FieldSlot, 24> kFields = [] {
     std::array<FieldSlot, 24> fields{
-        field::kSubjectCode1, field::kSubjectCode2, field::kSubjectCode3, field::kPlaceName,
-        field::kStreetAddress, field::kCityName,    field::kStateCode,    field::kZipCode,
+        field::kSubjectCode1,  field::kSubjectCode2, field::kSubjectCode3, field::kPlaceName,
+        field::kStreetAddress, field::kCityName,     field::kStateCode,    field::kZipCode,
         field::kAreaCode,      field::kPhoneNumber};
     for (int k = 1; k <= field::kDescLineCount; ++k) {
       fields[static_cast<size_t>(9 + k)] = field::descLine(k);
@@ -83,8 +83,7 @@ std::string encodePadded(std::string_view plain, int width, int scrambleOffset) 
 
 bool fieldEquals(ListingBytes listing, const FieldSlot& slot, std::string_view encodedPadded) {
   return encodedPadded.size() == static_cast<size_t>(slot.width) &&
-         std::memcmp(listing.data() + slot.offset, encodedPadded.data(), encodedPadded.size()) ==
-             0;
+         std::memcmp(listing.data() + slot.offset, encodedPadded.data(), encodedPadded.size()) == 0;
 }
 
 bool fieldContains(ListingBytes listing, const FieldSlot& slot, std::string_view encoded) {
@@ -130,15 +129,14 @@ bool encodeFieldInto(std::span<uint8_t, kBlockSize> record, const FieldSlot& slo
   if (plain.size() > static_cast<size_t>(slot.width)) {
     return false;
   }
-  if (std::any_of(plain.begin(), plain.end(), [&](char c) {
-        return static_cast<uint8_t>(c) + scrambleOffset > 255;
-      })) {
+  if (std::any_of(plain.begin(), plain.end(),
+                  [&](char c) { return static_cast<uint8_t>(c) + scrambleOffset > 255; })) {
     return false;
   }
   for (int i = 0; i < slot.width; ++i) {
-    const uint8_t plainByte =
-        static_cast<size_t>(i) < plain.size() ? static_cast<uint8_t>(plain[static_cast<size_t>(i)])
-                                              : uint8_t{' '};
+    const uint8_t plainByte = static_cast<size_t>(i) < plain.size()
+                                  ? static_cast<uint8_t>(plain[static_cast<size_t>(i)])
+                                  : uint8_t{' '};
     record[static_cast<size_t>(slot.offset + i)] = static_cast<uint8_t>(plainByte + scrambleOffset);
   }
   return true;
