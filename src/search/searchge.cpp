@@ -1,12 +1,226 @@
 #include "search/searchge.h"
 
+#include <array>
+#include <optional>
+#include <string>
+
+#include "errors/fatal_error_screen.h"
+#include "output/howview.h"
+#include "output/nomatch.h"
+#include "platform/box_drawing.h"
+#include "platform/runtime_error.h"
+#include "platform/text_format.h"
+#include "search/data_file.h"
+#include "search/geography_kind.h"
+#include "search/listing_record.h"
+#include "search/listing_scanner.h"
+#include "search/scan_progress.h"
+#include "search/search_box.h"
 #include "shell/options.h"
 
 namespace wayfarlex {
+namespace {
+
+enum class GeoTest { kUsa, kState, kCity, kNone };
+
+GeoTest geoTestFor(std::string_view geoKind) {
+  if (geoKind == "USA") return GeoTest::kUsa;
+  if (geoKind == "STATE") return GeoTest::kState;
+  if (geoKind == "CITY") return GeoTest::kCity;
+  return GeoTest::kNone;
+}
+
+// The criteria in the file's stored form, encoded once for the whole scan.
+struct Criteria {
+  bool allSubjects = false;
+  std::array<std::string, 3> subjects;
+  std::string stateCode;
+  SearchBox box;
+  GeoTest geoTest = GeoTest::kNone;
+};
+
+Criteria encodeCriteria(const SharedState& state) {
+  Criteria criteria;
+  const std::array<const std::string*, 3> names = {&state.Subject1, &state.Subject2,
+                                                   &state.Subject3};
+  for (size_t k = 0; k < names.size(); ++k) {
+    criteria.allSubjects = criteria.allSubjects || *names[k] == "all subjects";
+    criteria.subjects[k] =
+        encodePadded(*names[k], field::kSubjectCode1.width, state.ScrambleOffset);
+  }
+  criteria.stateCode =
+      encodePadded(stateCodeFor(state.GeoChoice), field::kStateCode.width, state.ScrambleOffset);
+  criteria.box = makeSearchBox(state.CenterLat, state.CenterLon, state.RangeCode);
+  criteria.geoTest = geoTestFor(state.GeoKind);
+  return criteria;
+}
+
+bool subjectsMatch(ListingBytes listing, const Criteria& criteria) {
+  if (criteria.allSubjects) return true;
+  for (const std::string& subject : criteria.subjects) {
+    for (const FieldSlot* slot :
+         {&field::kSubjectCode1, &field::kSubjectCode2, &field::kSubjectCode3}) {
+      if (fieldEquals(listing, *slot, subject)) return true;
+    }
+  }
+  return false;
+}
+
+bool geographyMatches(ListingBytes listing, const Criteria& criteria, SharedState& state) {
+  switch (criteria.geoTest) {
+    case GeoTest::kUsa:
+      return true;
+    case GeoTest::kState:
+      return fieldEquals(listing, field::kStateCode, criteria.stateCode);
+    case GeoTest::kCity: {
+      decodeFieldInto(state.FieldText, listing, field::kLatitudeText, state.ScrambleOffset);
+      const float lat = readCoordinate(state.FieldText);
+      decodeFieldInto(state.FieldText, listing, field::kLongitudeText, state.ScrambleOffset);
+      const float lon = readCoordinate(state.FieldText);
+      return criteria.box.contains(lat, lon);
+    }
+    case GeoTest::kNone:
+      break;
+  }
+  return false;
+}
+
+void drawProgressScreen(TextPrinter& out, const SharedState& state) {
+  out.color(0, 0);
+  out.cls();
+  const BoxStyle& box = kSingleBox;
+  out.color(15, 1);
+  out.locate(1, 1);
+  out.print(boxLine(box.topLeft, repeatChar(78, box.top), box.topRight), false);
+  for (int row = 2; row <= 22; ++row) {
+    out.locate(row, 1);
+    out.print(boxLine(box.side, repeatChar(78, ' '), box.side), false);
+  }
+  out.locate(23, 1);
+  out.print(boxLine(box.bottomLeft, repeatChar(78, box.top), box.bottomRight), false);
+
+  out.locate(10, 23);
+  out.print("Geography: " + state.GeoChoice + "  " + state.RangeText, false);
+  out.locate(12, 23);
+  out.print("Subject 1: " + state.Subject1, false);
+  out.locate(14, 23);
+  out.print("Subject 2: " + state.Subject2, false);
+  out.locate(16, 23);
+  out.print("Subject 3: " + state.Subject3, false);
+
+  out.color(0, 15);
+  out.locate(4, 23);
+  out.print(boxLine(box.topLeft, repeatChar(32, box.top), box.topRight), false);
+  out.locate(5, 23);
+  out.print(boxLine(box.side, "   Searching...  Please wait.   ", box.side), false);
+  out.locate(6, 23);
+  out.print(boxLine(box.side, "        <Esc> to abort.         ", box.side), false);
+  out.locate(7, 23);
+  out.print(boxLine(box.bottomLeft, repeatChar(32, box.top), box.bottomRight), false);
+}
+
+void drawProgressLabels(TextPrinter& out) {
+  out.color(15, 1);
+  out.locate(19, 28);
+  out.print("Percent searched: ", false);
+  out.locate(19, 49);
+  out.print("%", false);
+  out.locate(20, 28);
+  out.print(" Points selected:", false);
+}
+
+// The search's own copy of the fatal error screen: the forms are hidden already.
+[[noreturn]] void searchFailed(App& app, int errorNumber) {
+  playSiren(app.speaker);
+  showFatalErrorScreen(app, FatalErrorScreen{errorNumber, kAdviceAllFiles, false});
+}
+
+enum class ScanStatus { kOk, kAbort };
+
+bool escWaiting(App& app) {
+  const std::optional<Key> key = app.runtime.inkey();
+  return key && key->ch() == 27;
+}
+
+}  // namespace
 
 void SEARCHGE(App& app) {
-  app.runtime.screenShow();
-  app.show<Options>();
+  SharedState& state = app.state;
+  state.ErrorLocation = "SEARCHGE-other";
+  TextPrinter& out = app.runtime.text();
+  try {
+    state.SearchType = "GEOGRAPHY";
+    state.GeoChoice = trimBlanks(state.GeoChoice);
+    state.GeoKind = geographyKind(state.GeoChoice);
+    if (state.GeoKind != "CITY") state.RangeText = std::string(17, ' ');
+    drawProgressScreen(out, state);
+
+    state.ScrambleOffset = kScrambleOffset;
+    const Criteria criteria = encodeCriteria(state);
+
+    state.BlockSize = kBlockSize;
+    app.closeAllFiles();
+    const RandomFile& file = openDataFile(app);
+    ListingScanner scanner(file);
+    state.BlockCount = scanner.listingCount();
+    state.ensureMatchListCovers(state.BlockCount);
+
+    drawProgressLabels(out);
+    app.captureCtrlS(true);
+    ScanStatus status = ScanStatus::kOk;
+    state.MatchCount = 0;
+    state.FirstMatch = SharedState::kNoFirstMatch;
+    state.LastMatch = 1;
+    state.RecNum = 0;
+    ScanFigures figures(out, 19, 45);
+
+    while (state.RecNum < state.BlockCount) {
+      ++state.RecNum;
+      figures.show(state.RecNum, state.BlockCount, state.MatchCount);
+      const ListingBytes listing = scanner.listing(state.RecNum);
+      const bool selected =
+          subjectsMatch(listing, criteria) && geographyMatches(listing, criteria, state);
+      if (selected) {
+        state.MatchList[static_cast<size_t>(state.RecNum)] = SharedState::kSelected;
+        ++state.MatchCount;
+        if (state.RecNum < state.FirstMatch) state.FirstMatch = state.RecNum;
+        if (state.RecNum > state.LastMatch) state.LastMatch = state.RecNum;
+      } else {
+        state.MatchList[static_cast<size_t>(state.RecNum)] = SharedState::kNotSelected;
+      }
+      if (escWaiting(app)) {
+        app.closeAllFiles();
+        status = ScanStatus::kAbort;
+        app.captureCtrlS(false);
+        break;
+      }
+    }
+
+    if (status == ScanStatus::kOk) {
+      if (state.RecNum < 10) {
+        state.ErrorLocation = "SEARCHGE - no data file";
+        searchFailed(app, 0);
+      }
+      app.captureCtrlS(false);
+    }
+
+    app.closeAllFiles();
+    out.color(7, 0);
+    out.cls();
+    app.runtime.screenShow();
+    if (status == ScanStatus::kAbort) {
+      playFalling(app.speaker);
+      app.show<Options>();
+    } else if (state.MatchCount > 0) {
+      playRising(app.speaker);
+      app.show<Howview>();
+    } else {
+      playFalling(app.speaker);
+      app.show<Nomatch>();
+    }
+  } catch (const RuntimeError& error) {
+    searchFailed(app, error.number());
+  }
 }
 
 }  // namespace wayfarlex
