@@ -1,16 +1,13 @@
 #include "shell/criteria_forms.h"
 
-#include "shell/loading.h"
+#include "selection/menu.h"
 #include "shell/options.h"
 
 namespace wayfarlex {
 
-bool criteriaFormLoaded(const App&) { return false; }
+bool criteriaFormLoaded(const App& app) { return app.find<Menu>() != nullptr; }
 
-void showCriteriaForm(App& app) {
-  // The criteria form's load takes the loading notice down once the geography table is read.
-  app.unload<Loading>();
-}
+void showCriteriaForm(App& app) { app.show<Menu>(); }
 
 void showNameEntryForm(App& app) { app.show<Options>(); }
 

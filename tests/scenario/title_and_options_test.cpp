@@ -208,16 +208,24 @@ TEST(OptionsForm, ExitEndsTheProgram) {
   }
 }
 
-TEST(OptionsForm, SearchChoicesRecordTheirLocationsAndKeepTheMenuOnScreen) {
+TEST(OptionsForm, SearchChoicesRecordTheirLocations) {
   Scenario s;
   s.start();
   s.press(keys::kEnter);
-  s.alt('g');
-  EXPECT_EQ(s.state().ErrorLocation, "OPTIONS - subjects");
-  EXPECT_EQ(s.app().find<Loading>(), nullptr);
+  // The name entry form is not there yet: the choice comes back to a fresh menu.
   s.alt('n');
   EXPECT_EQ(s.state().ErrorLocation, "OPTIONS - load");
   EXPECT_TRUE(s.shows(" TYPE OF SEARCH "));
+  // The first geography choice loads the criteria form, which records its own location...
+  s.alt('g');
+  EXPECT_EQ(s.state().ErrorLocation, "MENU - load");
+  EXPECT_TRUE(s.shows(" SELECT WITH GEOGRAPHY AND SUBJECTS "));
+  // ...a later one only shows it again.
+  s.alt('n');
+  ASSERT_TRUE(s.shows(" TYPE OF SEARCH "));
+  s.alt('g');
+  EXPECT_EQ(s.state().ErrorLocation, "OPTIONS - subjects");
+  EXPECT_EQ(s.app().find<Loading>(), nullptr);
   EXPECT_FALSE(s.ended());
 }
 

@@ -1,0 +1,262 @@
+#include "selection/menu.h"
+
+#include <string>
+#include <string_view>
+
+#include "errors/trap.h"
+#include "output/howview.h"
+#include "output/nomatch.h"
+#include "platform/label_array.h"
+#include "search/searchge.h"
+#include "shell/criteria_forms.h"
+#include "shell/loading.h"
+#include "shell/options.h"
+#include "shell/title1.h"
+
+namespace wayfarlex {
+namespace {
+
+constexpr int kCyan = 11;
+constexpr int kBlack = 0;
+
+constexpr int kAllSubjects = 0;
+constexpr int kNotUsed = 1;
+
+constexpr std::array<std::string_view, 19> kSubjects = {
+    "all subjects", "not used", "AMUSEMENT PARK", "AQUARIUM", "ART",     "ASTRONOMY",
+    "AUTOMOBILES",  "AVIATION", "BOTANIC GARDEN", "CAVE",     "HISTORY", "MARITIME",
+    "MUSEUM",       "NATURE",   "PARK",           "RAILROAD", "SCIENCE", "WILDLIFE REFUGE",
+    "ZOO",
+};
+
+struct RangeChoice {
+  std::string_view code;
+  std::string_view text;
+};
+
+constexpr std::array<RangeChoice, 3> kRanges = {{
+    {"HIGH", "100 miles  161 km"},
+    {"MEDIUM", "50 miles  81 km"},
+    {"LOW", "10 miles  16 km"},
+}};
+
+struct LabelText {
+  int top;
+  std::string_view caption;
+};
+
+constexpr std::array<LabelText, 9> kInstructions = {{
+    {1, "INSTRUCTIONS: Mouse or <Tab>"},
+    {2, "to move from box to box."},
+    {3, "Use arrow keys to highlight"},
+    {4, "your geography and subjects."},
+    {5, "To jump ahead or back in a"},
+    {6, "list, type a letter.  If you"},
+    {7, "pick \"all subjects\" then the"},
+    {8, "others will be \"not used\"."},
+    {9, "When ready, click \"Search\"."},
+}};
+
+void placeButton(CommandButton& button, std::string_view caption, int top) {
+  button.setCaption(caption);
+  button.place(64, top, 12, 3);
+  button.colours(7, kBlack);
+}
+
+void placeCyan(Control& control, int left, int top, int width, int height) {
+  control.place(left, top, width, height);
+  control.colours(kCyan, kBlack);
+}
+
+void placeList(ListBox& list, int left, int top, int width, int height) {
+  placeCyan(list, left, top, width, height);
+  list.borderStyle = 1;
+}
+
+void placeOption(OptionButton& option, std::string_view caption, int top, int width) {
+  option.setCaption(caption);
+  placeCyan(option, 36, top, width, 1);
+}
+
+std::string_view trimmed(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// States and the whole country have no centre, so no range applies to them.
+bool hasNoRange(std::string_view geoChoice) {
+  return geoChoice.ends_with("(state)") || geoChoice.find("U.S.A.") != std::string_view::npos;
+}
+
+}  // namespace
+
+Menu::Menu(App& app)
+    : Form(app.runtime, "Menu"),
+      LstCITY(*this, "LstCITY"),
+      frmRANGE(*this, "frmRANGE"),
+      optHIMILES(*this, "optHIMILES", &frmRANGE),
+      optMEDMILES(*this, "optMEDMILES", &frmRANGE),
+      optLOWMILES(*this, "optLOWMILES", &frmRANGE),
+      LstSUBJECTS1(*this, "LstSUBJECTS1"),
+      LstSUBJECTS2(*this, "LstSUBJECTS2"),
+      LstSUBJECTS3(*this, "LstSUBJECTS3"),
+      cmdMenuSearch(*this, "cmdMenuSearch"),
+      cmdMenueXit(*this, "cmdMenueXit"),
+      cmdNAME(*this, "cmdNAME"),
+      labMenuSUBJECT1(*this, "labMenuSUBJECT1"),
+      LabMenuSUBJECT2(*this, "LabMenuSUBJECT2"),
+      LabMenuSUBJECT3(*this, "LabMenuSUBJECT3"),
+      labels(makeLabels<9>(*this)),
+      app_(app) {
+  setGeometry(0, 0, 80, 25);
+  setBorderStyle(1);
+  setCaption("SELECT WITH GEOGRAPHY AND SUBJECTS");
+  setColours(1, 7);
+
+  placeButton(cmdMenuSearch, "&Search", 1);
+  placeButton(cmdMenueXit, "e&Xit", 5);
+  placeButton(cmdNAME, "&Name", 9);
+  cmdMenuSearch.onClick = [this] { cmdMenuSearch_Click(); };
+  cmdMenueXit.onClick = [this] { cmdMenueXit_Click(); };
+  cmdNAME.onClick = [this] { cmdNAME_Click(); };
+
+  int subjectLeft = 3;
+  for (Label* label : {&labMenuSUBJECT1, &LabMenuSUBJECT2, &LabMenuSUBJECT3}) {
+    placeCyan(*label, subjectLeft, 14, 21, 1);
+    subjectLeft += 25;
+  }
+  labMenuSUBJECT1.setCaption("     SUBJECT 1");
+  LabMenuSUBJECT2.setCaption("     SUBJECT 2");
+  LabMenuSUBJECT3.setCaption("     SUBJECT 3");
+  placeList(LstSUBJECTS1, 3, 15, 21, 8);
+  placeList(LstSUBJECTS2, 28, 15, 21, 8);
+  placeList(LstSUBJECTS3, 53, 15, 21, 8);
+  placeList(LstCITY, 32, 1, 30, 7);
+  LstCITY.onClick = [this] { LstCITY_Click(); };
+
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const LabelText& text = kInstructions[i];
+    labels[i].place(2, text.top, static_cast<int>(text.caption.size()), 1);
+    labels[i].colours(1, 15);
+    labels[i].setCaption(text.caption);
+  }
+
+  frmRANGE.setCaption("RANGE FROM CITY CENTER");
+  placeCyan(frmRANGE, 34, 8, 26, 5);
+  placeOption(optLOWMILES, " 10 miles   16 km", 9, 22);
+  placeOption(optHIMILES, "100 miles  161 km", 11, 22);
+  placeOption(optMEDMILES, " 50 miles   81 km", 10, 23);
+  optMEDMILES.setValue(true);
+  optHIMILES.onClick = [this] { app_.state.RangeCode = "HIGH"; };
+  optMEDMILES.onClick = [this] { app_.state.RangeCode = "MEDIUM"; };
+  optLOWMILES.onClick = [this] { app_.state.RangeCode = "LOW"; };
+
+  onClick = [this] { Form_Click(); };
+  onLoad = [this] { Form_Load(); };
+}
+
+void Menu::Form_Load() {
+  trapped(app_, "MENU - load", [this] {
+    app_.runtime.setMousePointer(Runtime::kMousePointerHourglass);
+    int tabIndex = 0;
+    for (Control* control : std::initializer_list<Control*>{
+             &LstCITY, &frmRANGE, &optHIMILES, &optMEDMILES, &optLOWMILES, &LstSUBJECTS1,
+             &LstSUBJECTS2, &LstSUBJECTS3, &cmdMenuSearch, &cmdMenueXit, &cmdNAME}) {
+      control->tabIndex = tabIndex++;
+    }
+    for (Label* label : {&labMenuSUBJECT1, &LabMenuSUBJECT2, &LabMenuSUBJECT3}) {
+      label->tabIndex = tabIndex++;
+    }
+    for (Label& label : labels) label.tabIndex = tabIndex++;
+
+    // Both colours go to the access-key entry; the second one stays.
+    app_.runtime.appearance().set(appearance::kAccessKey, 9);
+    app_.runtime.appearance().set(appearance::kAccessKey, 15);
+
+    for (std::string_view subject : kSubjects) {
+      LstSUBJECTS1.addItem(subject);
+      LstSUBJECTS2.addItem(subject);
+      LstSUBJECTS3.addItem(subject);
+    }
+    LstSUBJECTS1.setSelectedIndex(kAllSubjects);
+    LstSUBJECTS2.setSelectedIndex(kNotUsed);
+    LstSUBJECTS3.setSelectedIndex(kNotUsed);
+
+    loadGeography();
+    app_.state.RangeCode = "MEDIUM";
+    app_.runtime.setMousePointer(Runtime::kMousePointerNormal);
+    app_.unload<Loading>();
+  });
+}
+
+void Menu::loadGeography() {
+  const auto& table = geographyTable();
+  for (size_t row = 0; row < table.size(); ++row) {
+    LstCITY.addItem(table[row].text);
+    CityLon[row] = table[row].longitude;
+    CityLat[row] = table[row].latitude;
+  }
+  LstCITY.setSelectedIndex(0);
+}
+
+void Menu::Form_Click() { setFocus(LstCITY); }
+
+void Menu::LstCITY_Click() {
+  Control* rangeControls[] = {&frmRANGE, &optHIMILES, &optMEDMILES, &optLOWMILES};
+  for (Control* control : rangeControls) control->setVisible(true);
+  SharedState& state = app_.state;
+  state.GeoChoice = trimmed(LstCITY.text());
+  if (hasNoRange(state.GeoChoice)) {
+    for (Control* control : rangeControls) control->setVisible(false);
+    state.RangeText.clear();
+  }
+}
+
+// Only one list may say "all subjects": the first of them from the left keeps it.
+void Menu::keepOneAllSubjects() {
+  std::array<ListBox*, 3> lists = {&LstSUBJECTS1, &LstSUBJECTS2, &LstSUBJECTS3};
+  for (ListBox* list : lists) {
+    if (list->selectedIndex() != kAllSubjects) continue;
+    for (ListBox* other : lists) {
+      if (other != list) other->setSelectedIndex(kNotUsed);
+    }
+  }
+}
+
+void Menu::cmdMenuSearch_Click() {
+  keepOneAllSubjects();
+  SharedState& state = app_.state;
+  state.Subject1 = LstSUBJECTS1.text();
+  state.Subject2 = LstSUBJECTS2.text();
+  state.Subject3 = LstSUBJECTS3.text();
+  state.GeoChoice = LstCITY.text();
+  auto row = static_cast<size_t>(LstCITY.selectedIndex());
+  state.CenterLat = CityLat.at(row);
+  state.CenterLon = CityLon.at(row);
+  for (const RangeChoice& range : kRanges) {
+    if (state.RangeCode == range.code) state.RangeText = range.text;
+  }
+
+  setFocus(LstCITY);
+  app_.runtime.screenHide();
+  app_.unload<Title1>();
+  app_.unload<Options>();
+  app_.unload<Howview>();
+  app_.unload<Nomatch>();
+  app_.runtime.hide(*this);
+  SEARCHGE(app_);
+}
+
+void Menu::cmdNAME_Click() {
+  setFocus(LstCITY);
+  app_.unload<Title1>();
+  app_.unload<Options>();
+  app_.unload<Howview>();
+  app_.runtime.hide(*this);
+  showNameEntryForm(app_);
+}
+
+void Menu::cmdMenueXit_Click() { app_.endProgram(); }
+
+}  // namespace wayfarlex
