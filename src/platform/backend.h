@@ -39,6 +39,10 @@ class Backend {
   virtual std::optional<Event> waitEvent(std::chrono::milliseconds timeout) = 0;
   // A waiting event, or nullopt; never blocks.
   virtual std::optional<Event> pollEvent() = 0;
+  // True when an event is known to wait without asking the terminal: a cheap hint for a key poll
+  // that runs millions of times a second. A backend may always say false; the poll then asks
+  // pollEvent every so often all the same.
+  virtual bool eventsQueued() const { return false; }
   // The terminal bell.
   virtual void bell() = 0;
 };

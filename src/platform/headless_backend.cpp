@@ -26,6 +26,7 @@ void HeadlessBackend::releaseDueEvents() {
       ++it;
     }
   }
+  notePending();
 }
 
 std::optional<Event> HeadlessBackend::waitEvent(std::chrono::milliseconds timeout) {
@@ -45,6 +46,7 @@ std::optional<Event> HeadlessBackend::waitEvent(std::chrono::milliseconds timeou
   }
   Event event = queue_.front();
   queue_.pop_front();
+  notePending();
   return event;
 }
 
@@ -54,6 +56,7 @@ std::optional<Event> HeadlessBackend::pollEvent() {
   if (queue_.empty()) return std::nullopt;
   Event event = queue_.front();
   queue_.pop_front();
+  notePending();
   return event;
 }
 
@@ -65,18 +68,21 @@ void HeadlessBackend::bell() {
 void HeadlessBackend::push(Event event) {
   std::lock_guard lock(mutex_);
   queue_.push_back(event);
+  notePending();
   changed_.notify_all();
 }
 
 void HeadlessBackend::pushWhen(std::function<bool()> condition, Event event) {
   std::lock_guard lock(mutex_);
   conditional_.push_back(Conditional{std::move(condition), event});
+  notePending();
 }
 
 void HeadlessBackend::resize(TerminalSize size) {
   std::lock_guard lock(mutex_);
   size_ = size;
   queue_.emplace_back(ResizeEvent{});
+  notePending();
   changed_.notify_all();
 }
 

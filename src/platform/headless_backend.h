@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -20,6 +21,8 @@ class HeadlessBackend : public Backend {
   void present(const CellGrid& frame, const CursorState& cursor) override;
   std::optional<Event> waitEvent(std::chrono::milliseconds timeout) override;
   std::optional<Event> pollEvent() override;
+  // True while events or conditional events wait, so that the program polls at every chance.
+  bool eventsQueued() const override { return pending_.load(std::memory_order_acquire); }
   void bell() override;
 
   // ---- The test's side ----
@@ -42,6 +45,9 @@ class HeadlessBackend : public Backend {
 
  private:
   void releaseDueEvents();  // with the lock held
+  void notePending() {      // with the lock held
+    pending_.store(!queue_.empty() || !conditional_.empty(), std::memory_order_release);
+  }
 
   struct Conditional {
     std::function<bool()> condition;
@@ -55,6 +61,7 @@ class HeadlessBackend : public Backend {
   CursorState cursor_;
   std::deque<Event> queue_;
   std::deque<Conditional> conditional_;
+  std::atomic<bool> pending_ = false;
   bool waiting_ = false;
   bool finished_ = false;
   int bells_ = 0;

@@ -32,6 +32,7 @@ class Runtime {
   static constexpr int kMousePointerNormal = 0;
   static constexpr int kMousePointerHourglass = 11;
   static constexpr std::chrono::milliseconds kFlushInterval{30};
+  static constexpr int kInkeyStride = 64;
 
   explicit Runtime(Backend& backend);
   ~Runtime();
@@ -143,6 +144,7 @@ class Runtime {
   int mousePointer_ = kMousePointerNormal;
   std::array<KeyTrap, 26> keyTraps_{};
   std::chrono::steady_clock::time_point lastFlush_{};
+  int inkeyCalls_ = 0;
   std::optional<std::string> messageText_;  // the message box on display
 };
 

@@ -248,6 +248,9 @@ class TerminalBackend final : public Backend {
     return popEvent();
   }
 
+  // Keys read with an earlier poll and not yet handed out.
+  bool eventsQueued() const override { return !queue_.empty(); }
+
   void bell() override { beep(); }
 
  private:

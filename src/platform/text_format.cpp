@@ -1,15 +1,22 @@
 #include "platform/text_format.h"
 
+#include <charconv>
+
 namespace wayfarlex {
 
-std::string numberText(long value) {
+size_t numberTextInto(long value, std::array<char, kNumberTextCapacity>& out) {
   // Negate in unsigned arithmetic so that the most negative long has a magnitude too.
-  unsigned long magnitude =
+  const unsigned long magnitude =
       value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  std::string text = std::to_string(magnitude);
-  text.insert(text.begin(), value < 0 ? '-' : ' ');
-  text += ' ';
-  return text;
+  out[0] = value < 0 ? '-' : ' ';
+  char* end = std::to_chars(out.data() + 1, out.data() + out.size() - 1, magnitude).ptr;
+  *end++ = ' ';
+  return static_cast<size_t>(end - out.data());
+}
+
+std::string numberText(long value) {
+  std::array<char, kNumberTextCapacity> text;
+  return std::string(text.data(), numberTextInto(value, text));
 }
 
 int nextPrintZone(int column0) {

@@ -10,21 +10,23 @@ int percentSearched(int32_t recNum, int32_t blockCount) {
   return static_cast<int>(std::nearbyint(percent));
 }
 
-void ScanFigures::printAt(int row, long value) {
-  out_.locate(row, col_);
-  out_.printNumber(value);
+void ScanFigures::update(Shown& shown, int row, long value) {
+  if (value == shown.value) return;
+  std::array<char, kNumberTextCapacity> text;
+  const size_t length = numberTextInto(value, text);
+  CellGrid& grid = out_.grid();
+  const uint8_t attr = out_.attr();
+  for (size_t i = 0; i < length; ++i) {
+    if (i >= shown.length || text[i] != shown.text[i]) {
+      grid.put(row - 1, col_ - 1 + static_cast<int>(i), static_cast<uint8_t>(text[i]), attr);
+    }
+  }
+  shown = Shown{value, text, length};
 }
 
 void ScanFigures::show(int32_t recNum, int32_t blockCount, int32_t matchCount) {
-  const long percent = percentSearched(recNum, blockCount);
-  if (percent != shownPercent_) {
-    printAt(row_, percent);
-    shownPercent_ = percent;
-  }
-  if (matchCount != shownCount_) {
-    printAt(row_ + 1, matchCount);
-    shownCount_ = matchCount;
-  }
+  update(percent_, row_, percentSearched(recNum, blockCount));
+  update(count_, row_ + 1, matchCount);
 }
 
 }  // namespace wayfarlex

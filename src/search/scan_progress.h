@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "platform/text_format.h"
 #include "platform/text_printer.h"
 
 namespace wayfarlex {
@@ -10,8 +12,10 @@ namespace wayfarlex {
 // with halves rounded to the even neighbour (12.5 shows as 12, 37.5 as 38).
 int percentSearched(int32_t recNum, int32_t blockCount);
 
-// The two running figures of a scan's progress screen. A figure is printed again only when it
-// changed: the cells come out the same, and a million listings cost next to nothing.
+// The two running figures of a scan's progress screen, printed in the numeric print form at
+// (row, col) and the row below, in the printer's colours. A scan shows them for every listing,
+// so only the cells whose character changed are written: the screen comes out the same as
+// printing the whole number, at a fraction of the cost.
 class ScanFigures {
  public:
   ScanFigures(TextPrinter& out, int row, int col) : out_(out), row_(row), col_(col) {}
@@ -19,13 +23,18 @@ class ScanFigures {
   void show(int32_t recNum, int32_t blockCount, int32_t matchCount);
 
  private:
-  void printAt(int row, long value);
+  struct Shown {
+    long value = -1;
+    std::array<char, kNumberTextCapacity> text{};
+    size_t length = 0;
+  };
+  void update(Shown& shown, int row, long value);
 
   TextPrinter& out_;
   int row_;
   int col_;
-  long shownPercent_ = -1;
-  long shownCount_ = -1;
+  Shown percent_;
+  Shown count_;
 };
 
 }  // namespace wayfarlex

@@ -1,6 +1,7 @@
 #include "search/searchge.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -57,10 +58,15 @@ Criteria encodeCriteria(const SharedState& state) {
 
 bool subjectsMatch(ListingBytes listing, const Criteria& criteria) {
   if (criteria.allSubjects) return true;
+  // The three subject fields lie side by side; a comparison of a fixed width compiles to a
+  // couple of loads, which keeps the scan at the speed of reading the file.
+  constexpr size_t kWidth = field::kSubjectCode1.width;
+  static_assert(field::kSubjectCode2.offset == field::kSubjectCode1.offset + kWidth &&
+                field::kSubjectCode3.offset == field::kSubjectCode2.offset + kWidth);
+  const uint8_t* fields = listing.data() + field::kSubjectCode1.offset;
   for (const std::string& subject : criteria.subjects) {
-    for (const FieldSlot* slot :
-         {&field::kSubjectCode1, &field::kSubjectCode2, &field::kSubjectCode3}) {
-      if (fieldEquals(listing, *slot, subject)) return true;
+    for (size_t k = 0; k < 3; ++k) {
+      if (std::memcmp(fields + k * kWidth, subject.data(), kWidth) == 0) return true;
     }
   }
   return false;

@@ -1,0 +1,136 @@
+// Scans generated data files with the geography search on the headless backend, next to plain
+// reads of the same files, `cat FILE > /dev/null` and `grep -c -F MUSEUM FILE`.
+//
+//   scan_bench DATA_DIR [benchmark flags]
+//
+// DATA_DIR holds listings-5000.rl, listings-100000.rl and listings-1000000.rl (make bench
+// generates them with roamr-data).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless_backend.h"
+#include "platform/speaker.h"
+#include "search/searchge.h"
+#include "shell/app.h"
+
+namespace {
+
+using namespace wayfarlex;
+
+std::filesystem::path gDataDir;  // set once from the command line
+
+std::filesystem::path dataFile(int64_t listings) {
+  return gDataDir / ("listings-" + std::to_string(listings) + ".rl");
+}
+
+// A folder holding only a link named ROAMR.RL to the generated file.
+std::filesystem::path searchFolder(int64_t listings) {
+  const std::filesystem::path folder = gDataDir / ("search-" + std::to_string(listings));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path link = folder / "ROAMR.RL";
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(std::filesystem::absolute(dataFile(listings)), link);
+  return folder;
+}
+
+struct SearchCase {
+  const char* geoChoice;
+  float lat;
+  float lon;
+  const char* subject;
+};
+
+void runSearch(benchmark::State& state, const SearchCase& search) {
+  const int64_t listings = state.range(0);
+  if (!std::filesystem::exists(dataFile(listings))) {
+    state.SkipWithError(("missing " + dataFile(listings).string()).c_str());
+    return;
+  }
+  HeadlessBackend backend;
+  SilentSpeaker speaker;
+  App app(backend, speaker);
+  app.files.setDirectory(searchFolder(listings));
+  int32_t matches = 0;
+  for (auto _ : state) {
+    SharedState& st = app.state;
+    st.GeoChoice = search.geoChoice;
+    st.CenterLat = search.lat;
+    st.CenterLon = search.lon;
+    st.RangeCode = "LOW";
+    st.RangeText = "10 miles  16 km";
+    st.Subject1 = search.subject;
+    st.Subject2 = "not used";
+    st.Subject3 = "not used";
+    app.runtime.screenHide();
+    SEARCHGE(app);
+    matches = st.MatchCount;
+  }
+  state.counters["matches"] = matches;
+  state.SetBytesProcessed(state.iterations() * listings * 1009);
+}
+
+void BM_SearchCityMuseums(benchmark::State& state) {
+  runSearch(state, {"CA-Los Angeles", 34.05F, 118.24F, "MUSEUM"});
+}
+
+void BM_SearchWholeCountryAllSubjects(benchmark::State& state) {
+  runSearch(state, {"all of U.S.A.", 0, 0, "all subjects"});
+}
+
+// The floor: read() of the whole file in 4 MB blocks, as the scan does.
+void BM_ReadFile(benchmark::State& state) {
+  const int64_t listings = state.range(0);
+  std::vector<char> buffer(4096 * 1009);
+  for (auto _ : state) {
+    const int fd = ::open(dataFile(listings).c_str(), O_RDONLY);
+    if (fd < 0) {
+      state.SkipWithError("cannot open the data file");
+      return;
+    }
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  state.SetBytesProcessed(state.iterations() * listings * 1009);
+}
+
+void runCommand(benchmark::State& state, const std::string& command) {
+  const int64_t listings = state.range(0);
+  const std::string line = command + " '" + dataFile(listings).string() + "' > /dev/null";
+  for (auto _ : state) {
+    if (std::system(line.c_str()) == -1) state.SkipWithError("cannot run the command");
+  }
+  state.SetBytesProcessed(state.iterations() * listings * 1009);
+}
+
+void BM_Cat(benchmark::State& state) { runCommand(state, "cat"); }
+void BM_GrepMuseum(benchmark::State& state) { runCommand(state, "grep -c -F MUSEUM"); }
+
+#define SIZES Arg(5000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_ReadFile)->SIZES;
+BENCHMARK(BM_Cat)->SIZES;
+BENCHMARK(BM_GrepMuseum)->SIZES;
+BENCHMARK(BM_SearchCityMuseums)->SIZES;
+BENCHMARK(BM_SearchWholeCountryAllSubjects)->SIZES;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-') {
+    std::fprintf(stderr, "usage: scan_bench DATA_DIR [benchmark flags]\n");
+    return 2;
+  }
+  gDataDir = argv[1];
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
