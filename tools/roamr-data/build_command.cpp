@@ -1,0 +1,115 @@
+#include "roamr-data/build_command.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "roamr-data/csv.h"
+#include "roamr-data/csv_listing.h"
+#include "roamr-data/output_file.h"
+#include "roamr-data/problem_log.h"
+
+namespace wayfarlex::data {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string location(const std::filesystem::path& csv, int64_t row, const std::string& column) {
+  return csv.string() + ":" + std::to_string(row) + ":" + column + ": ";
+}
+
+std::string columnName(const CsvColumns* columns, const std::vector<std::string>& header,
+                       size_t column) {
+  if (columns != nullptr && column < columns->columnCount()) {
+    return columns->nameOf(column);
+  }
+  return column < header.size() ? header[column] : "field " + std::to_string(column + 1);
+}
+
+}  // namespace
+
+int buildCommand(const std::filesystem::path& csvPath, const std::filesystem::path& outputPath,
+                 std::ostream& err) {
+  std::ifstream in(csvPath, std::ios::binary);
+  if (!in) {
+    err << csvPath.string() << ": cannot open: " << std::strerror(errno) << '\n';
+    return 1;
+  }
+  CsvReader reader(in);
+  CsvRecord record;
+  if (!reader.next(record)) {
+    err << location(csvPath, 1, "subject1") << "no header row\n";
+    return 1;
+  }
+  std::vector<std::string> header = record.fields;
+  if (header.front().starts_with(kByteOrderMark)) {
+    header.front().erase(0, kByteOrderMark.size());
+  }
+  if (record.error) {
+    err << location(csvPath, 1, columnName(nullptr, header, record.error->field))
+        << record.error->reason << '\n';
+    return 1;
+  }
+  std::vector<FieldProblem> headerProblems;
+  const std::optional<CsvColumns> columns = CsvColumns::fromHeader(header, headerProblems);
+  if (!columns) {
+    for (const FieldProblem& problem : headerProblems) {
+      err << location(csvPath, 1, problem.column) << problem.reason << '\n';
+    }
+    return 1;
+  }
+
+  std::optional<OutputFile> output;
+  try {
+    output.emplace(outputPath);
+  } catch (const std::system_error& e) {
+    err << outputPath.string() << ": " << e.what() << '\n';
+    return 1;
+  }
+  ProblemLog problems(err);
+  int64_t written = 0;
+  std::array<uint8_t, kBlockSize> bytes{};
+  try {
+    while (reader.next(record)) {
+      if (record.isBlankLine()) {
+        continue;
+      }
+      if (record.error) {
+        problems.report(
+            location(csvPath, record.number, columnName(&*columns, header, record.error->field)) +
+            record.error->reason);
+        continue;
+      }
+      ListingFields listing;
+      for (const FieldProblem& problem : listingFromCsvRow(record.fields, *columns, listing)) {
+        problems.report(location(csvPath, record.number, problem.column) + problem.reason);
+      }
+      // After the first fault nothing will be kept; the rest is only read for its faults.
+      if (problems.count() == 0 && encodeListingFields(bytes, listing)) {
+        output->write(bytes);
+        ++written;
+      }
+    }
+    if (in.bad()) {
+      err << csvPath.string() << ": read error: " << std::strerror(errno) << '\n';
+      return 1;
+    }
+    if (problems.count() > 0) {
+      problems.finish();
+      err << csvPath.string() << ": " << problems.count() << " problem"
+          << (problems.count() == 1 ? "" : "s") << "; " << outputPath.string() << " not written\n";
+      return 1;
+    }
+    output->commit();
+  } catch (const std::system_error& e) {
+    err << e.what() << '\n';
+    return 1;
+  }
+  err << outputPath.string() << ": " << written << " listings\n";
+  return 0;
+}
+
+}  // namespace wayfarlex::data

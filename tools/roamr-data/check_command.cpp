@@ -1,0 +1,121 @@
+#include "roamr-data/check_command.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/runtime_error.h"
+#include "roamr-data/coordinate_text.h"
+#include "roamr-data/listing_decoding.h"
+#include "roamr-data/text_conversion.h"
+#include "roamr-data/vocabulary.h"
+#include "search/listing_scanner.h"
+
+namespace wayfarlex::data {
+namespace {
+
+// The program treats a file of fewer listings as a missing data file.
+constexpr int32_t kFewestListings = 10;
+
+std::string inQuotes(const std::string& cp850) { return "\"" + cp850ToUtf8(cp850) + "\""; }
+
+class ListingChecker {
+ public:
+  ListingChecker(const std::filesystem::path& file, std::ostream& out) : file_(file), out_(out) {}
+
+  void check(int32_t number, ListingBytes listing) {
+    decodeListing(listing, fields_, bad_);
+    const auto& slots = allFields();
+    std::array<bool, kFieldCount> isBad{};
+    for (const BadBytes& bad : bad_) {
+      isBad[bad.fieldSlot] = true;
+      report(number, bad.fieldSlot,
+             std::to_string(bad.count) + (bad.count == 1 ? " byte" : " bytes") +
+                 " below the scramble offset, the first at position " +
+                 std::to_string(bad.firstPosition) + " of " +
+                 std::to_string(slots[bad.fieldSlot].width));
+    }
+    for (size_t i = slot::kSubject1; i <= slot::kSubject3; ++i) {
+      if (!isBad[i] && !fields_[i].empty() && !isSubjectName(fields_[i])) {
+        report(number, i, "unknown subject " + inQuotes(fields_[i]));
+      }
+    }
+    checkCoordinate(number, slot::kLatitude, isBad[slot::kLatitude], isLatitude);
+    checkCoordinate(number, slot::kLongitude, isBad[slot::kLongitude], isLongitude);
+  }
+
+  int64_t problems() const { return problems_; }
+
+ private:
+  void checkCoordinate(int32_t number, size_t fieldSlot, bool bad, bool (*inRange)(double)) {
+    if (bad) {
+      return;
+    }
+    const std::string& text = fields_[fieldSlot];
+    const std::optional<double> value = readStoredCoordinate(text);
+    if (!value) {
+      report(number, fieldSlot, "unreadable coordinate " + inQuotes(text));
+    } else if (!inRange(*value)) {
+      report(number, fieldSlot, "coordinate " + inQuotes(text) + " out of range");
+    }
+  }
+
+  void report(int32_t number, size_t fieldSlot, const std::string& reason) {
+    out_ << file_.string() << ": listing " << number << ": " << allFields()[fieldSlot].name << ": "
+         << reason << '\n';
+    ++problems_;
+  }
+
+  const std::filesystem::path& file_;
+  std::ostream& out_;
+  ListingFields fields_;
+  std::vector<BadBytes> bad_;
+  int64_t problems_ = 0;
+};
+
+void warnAboutLength(const std::filesystem::path& path, uint64_t length, int32_t count,
+                     std::ostream& out) {
+  const uint64_t tail = length % kBlockSize;
+  if (tail > 0 && tail < static_cast<uint64_t>(kBlockSize / 2 + 1)) {
+    out << path.string() << ": warning: " << tail
+        << " bytes after the last listing are too few for a listing and are ignored\n";
+  } else if (tail > 0) {
+    out << path.string() << ": warning: listing " << count << " is short, " << tail << " of "
+        << kBlockSize << " bytes; the rest reads as blanks\n";
+  }
+  if (count < kFewestListings) {
+    out << path.string() << ": warning: " << count << " listings; the program takes a file of"
+        << " fewer than " << kFewestListings << " for a missing data file\n";
+  }
+}
+
+}  // namespace
+
+int checkCommand(const std::filesystem::path& dataFile, std::ostream& out) {
+  int32_t number = 0;
+  try {
+    const RandomFile file = openDataFile(dataFile);
+    ListingScanner scanner(file);
+    ListingChecker checker(dataFile, out);
+    for (number = 1; number <= scanner.listingCount(); ++number) {
+      checker.check(number, scanner.listing(number));
+    }
+    const int32_t count = scanner.listingCount();
+    warnAboutLength(dataFile, file.lengthBytes(), count, out);
+    out << dataFile.string() << ": " << count << (count == 1 ? " listing, " : " listings, ");
+    if (checker.problems() == 0) {
+      out << "no problems\n";
+      return 0;
+    }
+    out << checker.problems() << (checker.problems() == 1 ? " problem\n" : " problems\n");
+    return 1;
+  } catch (const RuntimeError& e) {
+    out << dataFile.string() << ": ";
+    if (number > 0) {
+      out << "listing " << number << ": ";
+    }
+    out << "cannot read: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace wayfarlex::data

@@ -1,0 +1,118 @@
+#include "roamr-data/csv.h"
+
+namespace wayfarlex::data {
+namespace {
+
+constexpr int kEof = std::char_traits<char>::eof();
+
+void noteError(CsvRecord& record, std::string reason) {
+  if (!record.error) {
+    record.error = CsvSyntaxError{record.fields.size(), std::move(reason)};
+  }
+}
+
+}  // namespace
+
+bool CsvReader::endsLine(int c) {
+  if (c == '\n') {
+    return true;
+  }
+  if (c == '\r' && in_.sgetc() == '\n') {
+    in_.sbumpc();
+    return true;
+  }
+  return false;
+}
+
+CsvReader::FieldEnd CsvReader::readQuoted(std::string& field, CsvRecord& record) {
+  in_.sbumpc();  // the opening quote
+  for (;;) {
+    const int c = in_.sbumpc();
+    if (c == kEof) {
+      noteError(record, "quoted field not closed before the end of the file");
+      return FieldEnd::kRecord;
+    }
+    if (c == '"') {
+      if (in_.sgetc() == '"') {
+        in_.sbumpc();
+        field += '"';
+        continue;
+      }
+      break;
+    }
+    field += static_cast<char>(c);
+  }
+  // Only a separator or a line end may follow the closing quote.
+  bool reported = false;
+  for (;;) {
+    const int c = in_.sbumpc();
+    if (c == kEof || endsLine(c)) {
+      return FieldEnd::kRecord;
+    }
+    if (c == ',') {
+      return FieldEnd::kComma;
+    }
+    if (!reported) {
+      noteError(record, "text after the closing quote");
+      reported = true;
+    }
+  }
+}
+
+CsvReader::FieldEnd CsvReader::readPlain(std::string& field, CsvRecord& record) {
+  for (;;) {
+    const int c = in_.sbumpc();
+    if (c == kEof || endsLine(c)) {
+      return FieldEnd::kRecord;
+    }
+    if (c == ',') {
+      return FieldEnd::kComma;
+    }
+    if (c == '"') {
+      noteError(record, "quote inside a field that does not start with one");
+    }
+    field += static_cast<char>(c);
+  }
+}
+
+bool CsvReader::next(CsvRecord& record) {
+  record.fields.clear();
+  record.error.reset();
+  if (in_.sgetc() == kEof) {
+    return false;
+  }
+  record.number = ++count_;
+  for (;;) {
+    std::string field;
+    const FieldEnd end = in_.sgetc() == '"' ? readQuoted(field, record) : readPlain(field, record);
+    record.fields.push_back(std::move(field));
+    if (end == FieldEnd::kRecord) {
+      return true;
+    }
+  }
+}
+
+void writeCsvRecord(std::ostream& out, std::span<const std::string> fields) {
+  bool first = true;
+  for (const std::string& field : fields) {
+    if (!first) {
+      out << ',';
+    }
+    first = false;
+    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+      out << field;
+      continue;
+    }
+    out << '"';
+    for (const char c : field) {
+      if (c == '"') {
+        out << '"';
+      }
+      out << c;
+    }
+    out << '"';
+  }
+  out << '\n';
+}
+
+}  // namespace wayfarlex::data

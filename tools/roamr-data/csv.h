@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace wayfarlex::data {
+
+// A syntax fault inside one record: the 0-based field where it was found and why.
+struct CsvSyntaxError {
+  size_t field = 0;
+  std::string reason;
+};
+
+struct CsvRecord {
+  std::vector<std::string> fields;
+  int64_t number = 0;  // counted from 1, the header included
+  std::optional<CsvSyntaxError> error;
+
+  // A line with nothing on it, which holds no data even where one column is expected.
+  bool isBlankLine() const { return fields.size() == 1 && fields[0].empty() && !error; }
+};
+
+// Reads comma-separated records byte by byte: fields with commas, quotes or line ends are
+// quoted, quotes inside them doubled; records end with LF or CR LF. The bytes are passed on
+// as they are, so the reader serves any single-byte or UTF-8 text.
+class CsvReader {
+ public:
+  explicit CsvReader(std::istream& in) : in_(*in.rdbuf()) {}
+
+  // The next record, or false at the end of the input. A record with a syntax fault is still
+  // returned, its fields as far as they could be read.
+  bool next(CsvRecord& record);
+
+ private:
+  enum class FieldEnd { kComma, kRecord };
+  FieldEnd readQuoted(std::string& field, CsvRecord& record);
+  FieldEnd readPlain(std::string& field, CsvRecord& record);
+  // Whether `c`, just read, ends the line: LF, or CR when LF follows (eaten too). A lone CR
+  // is text.
+  bool endsLine(int c);
+
+  std::streambuf& in_;
+  int64_t count_ = 0;
+};
+
+// One record as a CSV line ending in LF, quoting only the fields that need it.
+void writeCsvRecord(std::ostream& out, std::span<const std::string> fields);
+
+}  // namespace wayfarlex::data

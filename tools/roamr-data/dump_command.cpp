@@ -1,0 +1,65 @@
+#include "roamr-data/dump_command.h"
+
+#include <vector>
+
+#include "platform/runtime_error.h"
+#include "roamr-data/coordinate_text.h"
+#include "roamr-data/csv.h"
+#include "roamr-data/csv_listing.h"
+#include "roamr-data/listing_decoding.h"
+#include "roamr-data/text_conversion.h"
+#include "search/listing_scanner.h"
+
+namespace wayfarlex::data {
+
+int dumpCommand(const std::filesystem::path& dataFile, std::ostream& out, std::ostream& err) {
+  int32_t number = 0;
+  int64_t problems = 0;
+  const auto report = [&](size_t fieldSlot, const std::string& reason) {
+    err << dataFile.string() << ": listing " << number << ": " << allFields()[fieldSlot].name
+        << ": " << reason << '\n';
+    ++problems;
+  };
+  try {
+    const RandomFile file = openDataFile(dataFile);
+    ListingScanner scanner(file);
+    writeCsvRecord(out, csvHeader());
+    ListingFields fields;
+    std::vector<BadBytes> bad;
+    std::vector<std::string> row(kFieldCount);
+    for (number = 1; number <= scanner.listingCount(); ++number) {
+      decodeListing(scanner.listing(number), fields, bad);
+      for (const BadBytes& b : bad) {
+        report(b.fieldSlot, "bytes below the scramble offset, written as '?'");
+      }
+      for (size_t i = 0; i < kFieldCount; ++i) {
+        row[i] = cp850ToUtf8(fields[i]);
+      }
+      for (const size_t i : {slot::kLatitude, slot::kLongitude}) {
+        std::optional<double> degrees = readStoredCoordinate(fields[i]);
+        if (!degrees) {
+          report(i, "unreadable coordinate \"" + row[i] + "\", written as the program reads it");
+          degrees = readCoordinate(fields[i]);
+        }
+        // The file holds longitude west positive; the CSV has it west negative.
+        row[i] = degreesText(i == slot::kLongitude ? -*degrees : *degrees);
+      }
+      writeCsvRecord(out, row);
+    }
+  } catch (const RuntimeError& e) {
+    err << dataFile.string() << ": ";
+    if (number > 0) {
+      err << "listing " << number << ": ";
+    }
+    err << "cannot read: " << e.what() << '\n';
+    return 1;
+  }
+  out.flush();
+  if (!out) {
+    err << dataFile.string() << ": the CSV could not be written\n";
+    return 1;
+  }
+  return problems == 0 ? 0 : 1;
+}
+
+}  // namespace wayfarlex::data

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/random_file.h"
+#include "roamr-data/listing_fields.h"
+
+namespace wayfarlex::data {
+
+// A field holding stored bytes below the scramble offset, which stand for no character.
+struct BadBytes {
+  size_t fieldSlot = 0;
+  int count = 0;
+  int firstPosition = 1;  // from 1 within the field
+};
+
+// Decodes every field of a listing. Bad bytes are reported in `bad` (cleared first) and decode
+// as '?', so the rest of the field can still be shown.
+void decodeListing(ListingBytes listing, ListingFields& fields, std::vector<BadBytes>& bad);
+
+// Opens a data file for reading by its path. Throws RuntimeError (53 when it is not there).
+RandomFile openDataFile(const std::filesystem::path& path);
+
+}  // namespace wayfarlex::data

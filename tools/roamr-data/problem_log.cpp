@@ -1,0 +1,18 @@
+#include "roamr-data/problem_log.h"
+
+namespace wayfarlex::data {
+
+void ProblemLog::report(const std::string& line) {
+  if (count_ < shown_) {
+    out_ << line << '\n';
+  }
+  ++count_;
+}
+
+void ProblemLog::finish() {
+  if (count_ > shown_) {
+    out_ << "... and " << (count_ - shown_) << " more\n";
+  }
+}
+
+}  // namespace wayfarlex::data
