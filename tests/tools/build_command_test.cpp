@@ -1,0 +1,216 @@
+#include "roamr-data/build_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "data_tool_support.h"
+#include "fixtures/listing_fixture.h"
+#include "roamr-data/dump_command.h"
+
+namespace wayfarlex::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+std::string dumpOf(const std::filesystem::path& file) {
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(data::dumpCommand(file, out, err), 0) << err.str();
+  return out.str();
+}
+
+// From the end of the phone to the start of the latitude when all twelve description lines are
+// blank.
+const std::string kNoDesc(13, ',');
+
+TEST(BuildCommand, DumpGivesBackTheListingsAndRebuildsTheSameBytes) {
+  TempDir dir;
+  const std::string rows =
+      "MUSEUM,ART,,\"Caf\xC3\xA9 \"\"Le \xC3\x91\x61nd\xC3\xBA\"\", Annex\",\"  12 Rue, Main\","
+      "Los Angeles,CA,90012,213,555-0100,\"Line one, with comma\",,,,,,,,,,,"
+      "\"Last line \"\"quoted\"\"\",34.05,-118.24\n"
+      "ZOO,,,  leading blanks kept,1 Elm St,Springfield,IL,62701,217,555-0101" +
+      kNoDesc + "39.8,-89.65\n" +
+      "PARK,CAVE,WILDLIFE REFUGE,Lago "
+      "\xC3\x91u\xC3\xB1oa,,,AK,,,,,,,,,,,,,,,,61.21806,-149.90028\n";
+  writeText(dir / "in.csv", kCsvHeader + rows);
+
+  const BuildRun run = buildFrom(dir / "in.csv", dir / "ROAMR.RL");
+  ASSERT_EQ(run.status, 0) << run.messages;
+  EXPECT_EQ(std::filesystem::file_size(dir / "ROAMR.RL"), 3u * kBlockSize);
+
+  // The same listings, names in capitals (É, Ú from the capitals table), leading blanks kept.
+  const std::string expected =
+      kCsvHeader +
+      "MUSEUM,ART,,\"CAF\xC3\x89 \"\"LE \xC3\x91\x41ND\xC3\x9A\"\", ANNEX\",\"  12 Rue, Main\","
+      "Los Angeles,CA,90012,213,555-0100,\"Line one, with comma\",,,,,,,,,,,"
+      "\"Last line \"\"quoted\"\"\",34.05,-118.24\n"
+      "ZOO,,,  LEADING BLANKS KEPT,1 Elm St,Springfield,IL,62701,217,555-0101" +
+      kNoDesc + "39.8,-89.65\n" +
+      // Eight characters hold four decimals of a three-digit longitude.
+      "PARK,CAVE,WILDLIFE REFUGE,LAGO \xC3\x91U\xC3\x91OA,,,AK,,,,,,,,,,,,,,,,61.21806,-149.9003\n";
+  const std::string dumped = dumpOf(dir / "ROAMR.RL");
+  EXPECT_EQ(dumped, expected);
+
+  writeText(dir / "again.csv", dumped);
+  ASSERT_EQ(buildFrom(dir / "again.csv", dir / "AGAIN.RL").status, 0);
+  EXPECT_EQ(readText(dir / "AGAIN.RL"), readText(dir / "ROAMR.RL"));
+}
+
+TEST(BuildCommand, StoresEachFieldScrambledAtItsOffset) {
+  TempDir dir;
+  writeText(dir / "one.csv", kCsvHeader +
+                                 "MUSEUM,ZOO,,Old Mill,R\xC3\xA9gie St,Bend,OR,97701,541,555-0199,"
+                                 "first line,,,,,,,,,,,last line,44.05812,-121.31531\n");
+  ASSERT_EQ(buildFrom(dir / "one.csv", dir / "ROAMR.RL").status, 0);
+  const std::string bytes = readText(dir / "ROAMR.RL");
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(kBlockSize));
+
+  struct Expected {
+    size_t offset;
+    size_t width;
+    std::string plain;  // code page 850 bytes before scrambling
+  };
+  const Expected table[] = {
+      {0, 15, "MUSEUM"},      {15, 15, "ZOO"},         {30, 15, ""},
+      {45, 40, "OLD MILL"},   {85, 30, "R\x82gie St"}, {115, 20, "Bend"},
+      {135, 2, "OR"},         {137, 5, "97701"},       {142, 3, "541"},
+      {145, 8, "555-0199"},   {153, 70, "first line"}, {223, 70, ""},
+      {923, 70, "last line"}, {993, 8, "44.05812"},    {1001, 8, "121.3153"},
+  };
+  for (const Expected& e : table) {
+    SCOPED_TRACE("offset " + std::to_string(e.offset));
+    std::string stored = e.plain;
+    stored.resize(e.width, ' ');
+    for (char& c : stored) {
+      c = static_cast<char>(static_cast<uint8_t>(c) + 5);
+    }
+    EXPECT_EQ(bytes.substr(e.offset, e.width), stored);
+  }
+}
+
+TEST(BuildCommand, RefusesFaultyRowsWithRowColumnAndReasonAndWritesNothing) {
+  struct Case {
+    std::string csv;
+    std::string where;  // ROW:COLUMN
+    std::string reason;
+  };
+  const std::string good = "MUSEUM,,,Name,1 Main St,Springfield,IL,62701,217,555-0100";
+  const std::string coords = "39.8,-89.65\n";
+  const auto row = [&](const std::string& fields) { return kCsvHeader + fields + "\n"; };
+  const Case cases[] = {
+      {row("MUSEUM,,,Caf\xE2\x82\xAC,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc +
+           "39.8,-89.65"),
+       "2:name", "character U+20AC has no code page 850 code"},
+      {row("MUSEUM,,,Name,1 Main St,Spring\xC2\xA0\x66ield,IL,62701,217,555-0100" + kNoDesc +
+           "39.8,-89.65"),
+       "2:city", "its scrambled code would pass 255"},
+      {row("MUSEUM,,,Name,1\tMain St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),
+       "2:street", "control character U+0009"},
+      {row(good + ",\"two\nlines\",,,,,,,,,,,," + "39.8,-89.65"), "2:desc1",
+       "control character U+000A"},
+      {row(good + ",\xE2\x98\xBA,,,,,,,,,,,," + "39.8,-89.65"), "2:desc1",
+       "stands for a control code"},
+      {row("MUSEUM,,,Name,1 Main St,Spring\xFF,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),
+       "2:city", "not valid UTF-8"},
+      {row("MUSEUM,,," + std::string(41, 'N') + ",1 Main St,Springfield,IL,62701,217,555-0100" +
+           kNoDesc + "39.8,-89.65"),
+       "2:name", "too long: 41 characters, at most 40"},
+      {row("MUSEUM,,,Name,1 Main St,Springfield,IL,62701,2170,555-0100" + kNoDesc + "39.8,-89.65"),
+       "2:area_code", "too long: 4 characters, at most 3"},
+      {row("Museum,,,Name,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),
+       "2:subject1", "unknown subject \"Museum\""},
+      {row("MUSEUM,,SHOPPING,Name,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc +
+           "39.8,-89.65"),
+       "2:subject3", "unknown subject \"SHOPPING\""},
+      {row(",ZOO,,Name,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),
+       "2:subject1", "no subject"},
+      {row(good + kNoDesc + "90.5,-89.65"), "2:latitude", "out of range -90 to 90"},
+      {row(good + kNoDesc + "39.8,-180.01"), "2:longitude", "out of range -180 to 180"},
+      {row(good + kNoDesc + "3.98e1,-89.65"), "2:latitude", "not a plain decimal number"},
+      {row(good + kNoDesc + " 39.8,-89.65"), "2:latitude", "not a plain decimal number"},
+      {row(good + kNoDesc + ",-89.65"), "2:latitude", "no coordinate"},
+      {row("MUSEUM,,,Name,1 Main St,Springfield,Il,62701,217,555-0100" + kNoDesc + coords),
+       "2:state", "unknown state \"Il\""},
+      {row("MUSEUM,,,Name,1 Main St,San Juan,PR,00901,787,555-0100" + kNoDesc + coords), "2:state",
+       "unknown state \"PR\""},
+      {row(good + kNoDesc + "39.8"), "2:longitude", "the row has 23 fields, the header 24"},
+      {row(good + kNoDesc + "39.8,-89.65,extra"), "2:field 25",
+       "the row has 25 fields, the header 24"},
+      {row(good + ",\"open" + kNoDesc + coords), "2:desc1", "not closed"},
+      {row(good + ",say \"hi\"" + kNoDesc.substr(1) + coords), "2:desc1", "quote inside a field"},
+      {kCsvHeader.substr(0, kCsvHeader.find(",longitude")) + "\n" + good + kNoDesc + "39.8\n",
+       "1:longitude", "missing column"},
+      {"lat," + kCsvHeader + "1," + good + kNoDesc + coords, "1:lat", "unknown column"},
+      {"", "1:subject1", "no header row"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where + " " + c.reason);
+    TempDir dir;
+    writeText(dir / "in.csv", c.csv);
+    const BuildRun run = buildFrom(dir / "in.csv", dir / "ROAMR.RL");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.messages, HasSubstr((dir / "in.csv").string() + ":" + c.where + ": "));
+    EXPECT_THAT(run.messages, HasSubstr(c.reason));
+    EXPECT_THAT(filesIn(dir.path()), UnorderedElementsAre("in.csv"));
+  }
+}
+
+TEST(BuildCommand, ReportsEveryFaultyRowByRecordNumberAndKeepsTheOldFile) {
+  TempDir dir;
+  const std::string good = "MUSEUM,,,Name,1 Main St,Springfield,IL,62701,217,555-0100";
+  // Record 2 spans two lines; record 3 holds two faults, record 5 another.
+  writeText(dir / "in.csv", kCsvHeader + good + ",\"a, b\"" + kNoDesc.substr(1) + "39.8,-89.65\n" +
+                                "ZOO,,,Name,1 Main St,Springfield,XX,62701," + "217,555-0100" +
+                                kNoDesc + "99,-89.65\n" + good + kNoDesc + "39.8,-89.65\n" +
+                                "CIRCUS,,,Name,1 Main St,Springfield,IL," + "62701,217,555-0100" +
+                                kNoDesc + "39.8,-89.65\n");
+  writeText(dir / "ROAMR.RL", "the old file");
+
+  const BuildRun run = buildFrom(dir / "in.csv", dir / "ROAMR.RL");
+  EXPECT_EQ(run.status, 1);
+  const std::string at = (dir / "in.csv").string() + ":";
+  EXPECT_THAT(run.messages, HasSubstr(at + "3:state: unknown state"));
+  EXPECT_THAT(run.messages, HasSubstr(at + "3:latitude: latitude 99 out of range"));
+  EXPECT_THAT(run.messages, HasSubstr(at + "5:subject1: unknown subject"));
+  EXPECT_THAT(run.messages, HasSubstr("3 problems"));
+  EXPECT_EQ(readText(dir / "ROAMR.RL"), "the old file");
+  EXPECT_THAT(filesIn(dir.path()), UnorderedElementsAre("in.csv", "ROAMR.RL"));
+}
+
+TEST(BuildCommand, AcceptsByteOrderMarkCrLfAndColumnsInAnyOrder) {
+  TempDir dir;
+  const std::string row =
+      "MUSEUM,,,Name,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65";
+  writeText(dir / "plain.csv", kCsvHeader + row + "\n");
+  // The same listing with longitude and latitude first, a BOM and CR LF line ends.
+  writeText(dir / "other.csv", "\xEF\xBB\xBFlongitude,latitude," +
+                                   kCsvHeader.substr(0, kCsvHeader.find(",latitude")) +
+                                   "\r\n-89.65,39.8," + row.substr(0, row.rfind(",39.8")) + "\r\n");
+  ASSERT_EQ(buildFrom(dir / "plain.csv", dir / "A.RL").status, 0);
+  const BuildRun run = buildFrom(dir / "other.csv", dir / "B.RL");
+  ASSERT_EQ(run.status, 0) << run.messages;
+  EXPECT_EQ(readText(dir / "B.RL"), readText(dir / "A.RL"));
+}
+
+TEST(BuildCommand, HeaderAloneGivesAnEmptyFile) {
+  TempDir dir;
+  writeText(dir / "in.csv", kCsvHeader);
+  ASSERT_EQ(buildFrom(dir / "in.csv", dir / "ROAMR.RL").status, 0);
+  EXPECT_EQ(std::filesystem::file_size(dir / "ROAMR.RL"), 0u);
+}
+
+TEST(BuildCommand, AMissingInputIsReported) {
+  TempDir dir;
+  const BuildRun run = buildFrom(dir / "absent.csv", dir / "ROAMR.RL");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.messages, HasSubstr("absent.csv: cannot open"));
+  EXPECT_THAT(filesIn(dir.path()), IsEmpty());
+}
+
+}  // namespace
+}  // namespace wayfarlex::testing

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "roamr-data/build_command.h"
+
+namespace wayfarlex::testing {
+
+inline void writeText(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+inline std::string readText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+inline const std::string kCsvHeader =
+    "subject1,subject2,subject3,name,street,city,state,zip,area_code,phone,desc1,desc2,desc3,"
+    "desc4,desc5,desc6,desc7,desc8,desc9,desc10,desc11,desc12,latitude,longitude\n";
+
+struct BuildRun {
+  int status;
+  std::string messages;
+};
+
+inline BuildRun buildFrom(const std::filesystem::path& csv, const std::filesystem::path& output) {
+  std::ostringstream err;
+  const int status = data::buildCommand(csv, output, err);
+  return {status, err.str()};
+}
+
+}  // namespace wayfarlex::testing
