@@ -1,0 +1,112 @@
+#include "roamr-data/check_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "data_tool_support.h"
+#include "fixtures/listing_fixture.h"
+#include "roamr-data/dump_command.h"
+
+namespace wayfarlex::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct CheckRun {
+  int status;
+  std::string report;
+};
+
+CheckRun check(const std::filesystem::path& file) {
+  std::ostringstream out;
+  const int status = data::checkCommand(file, out);
+  return {status, out.str()};
+}
+
+void overwriteByte(const std::filesystem::path& file, uint64_t offset, uint8_t value) {
+  std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+  io.seekp(static_cast<std::streamoff>(offset));
+  io.put(static_cast<char>(value));
+}
+
+// Five listings: 2 has an unknown subject, 3 a byte below the offset in its latitude, 4 a
+// longitude out of range and a latitude of letters, and 5 is a 600-byte tail.
+std::filesystem::path writeDamagedFile(const TempDir& dir) {
+  std::vector<FixtureListing> listings = numberedListings(4);
+  listings[1].subject2 = "SHOPPING";
+  listings[3].latitude = "north";
+  listings[3].longitude = "200";
+  const auto tail = encodeListing(FixtureListing{});
+  const std::filesystem::path file = dir / "ROAMR.RL";
+  writeDataFile(file, listings, std::vector<uint8_t>(tail.begin(), tail.begin() + 600));
+  overwriteByte(file, 2 * kBlockSize + field::kLatitudeText.offset + 1, 2);
+  return file;
+}
+
+TEST(CheckCommand, ReportsEachDamageByListingAndField) {
+  TempDir dir;
+  const std::filesystem::path file = writeDamagedFile(dir);
+  const CheckRun run = check(file);
+  EXPECT_EQ(run.status, 1);
+  const std::string at = file.string() + ": ";
+  EXPECT_THAT(run.report, HasSubstr(at + "listing 2: subject2: unknown subject \"SHOPPING\"\n"));
+  EXPECT_THAT(run.report,
+              HasSubstr(at + "listing 3: latitude: 1 byte below the scramble offset, the first "
+                             "at position 2 of 8\n"));
+  EXPECT_THAT(run.report, HasSubstr(at + "listing 4: latitude: unreadable coordinate \"north\""));
+  EXPECT_THAT(run.report, HasSubstr(at + "listing 4: longitude: coordinate \"200\" out of range"));
+  // The tail counts as listing 5; its coordinates lie in the missing part and read as blanks.
+  EXPECT_THAT(run.report, HasSubstr(at + "listing 5: latitude: unreadable coordinate \"\""));
+  EXPECT_THAT(run.report, HasSubstr("warning: listing 5 is short, 600 of 1009 bytes"));
+  EXPECT_THAT(run.report, HasSubstr(at + "5 listings, 6 problems\n"));
+  EXPECT_THAT(run.report, Not(HasSubstr("listing 1:")));
+}
+
+TEST(CheckCommand, CleanFileExitsZeroAndAShortTailIsOnlyAWarning) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "ROAMR.RL";
+  writeDataFile(file, numberedListings(12), std::vector<uint8_t>(504, kStoredBlank));
+  const CheckRun run = check(file);
+  EXPECT_EQ(run.status, 0) << run.report;
+  EXPECT_THAT(run.report, HasSubstr("warning: 504 bytes after the last listing"));
+  EXPECT_THAT(run.report, HasSubstr(file.string() + ": 12 listings, no problems\n"));
+}
+
+TEST(CheckCommand, WarnsWhenTheProgramWouldTakeTheFileForMissing) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "ROAMR.RL";
+  writeDataFile(file, numberedListings(9));
+  const CheckRun run = check(file);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.report, HasSubstr("warning: 9 listings; the program takes a file of fewer than"
+                                    " 10 for a missing data file"));
+}
+
+TEST(CheckCommand, AMissingFileFails) {
+  TempDir dir;
+  const CheckRun run = check(dir / "ROAMR.RL");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.report, HasSubstr("cannot read: File not found"));
+}
+
+TEST(DumpCommand, WritesADamagedFileAsFarAsItGoesAndFails) {
+  TempDir dir;
+  const std::filesystem::path file = writeDamagedFile(dir);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(data::dumpCommand(file, out, err), 1);
+  EXPECT_THAT(err.str(), HasSubstr(file.string() + ": listing 3: latitude: bytes below the "
+                                                   "scramble offset"));
+  EXPECT_THAT(err.str(), HasSubstr("listing 4: latitude: unreadable coordinate \"north\""));
+  // The header and all five listings.
+  const std::string csv = out.str();
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 6);
+  EXPECT_THAT(csv, HasSubstr("MUSEUM,SHOPPING,,PLACE 2,"));
+}
+
+}  // namespace
+}  // namespace wayfarlex::testing

@@ -1,0 +1,156 @@
+#include "roamr-data/imls_import.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "data_tool_support.h"
+#include "fixtures/listing_fixture.h"
+#include "roamr-data/check_command.h"
+#include "roamr-data/csv.h"
+#include "roamr-data/dump_command.h"
+
+namespace wayfarlex::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const std::filesystem::path kFixture =
+    std::filesystem::path(WAYFARLEX_SOURCE_DIR) / "tests/tools/fixtures/imls_small.csv";
+
+// The dumped listings by name, each as column name -> value.
+using DumpedListing = std::map<std::string, std::string>;
+
+std::map<std::string, DumpedListing> dumpByName(const std::filesystem::path& file) {
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(data::dumpCommand(file, out, err), 0) << err.str();
+  std::istringstream in(out.str());
+  data::CsvReader reader(in);
+  data::CsvRecord header;
+  data::CsvRecord record;
+  reader.next(header);
+  std::map<std::string, DumpedListing> listings;
+  while (reader.next(record)) {
+    DumpedListing listing;
+    for (size_t i = 0; i < header.fields.size(); ++i) {
+      listing[header.fields[i]] = record.fields.at(i);
+    }
+    listings[listing["name"]] = listing;
+  }
+  return listings;
+}
+
+std::vector<std::string> subjectsOf(DumpedListing& listing) {
+  return {listing["subject1"], listing["subject2"], listing["subject3"]};
+}
+
+TEST(ImlsImport, TurnsFixtureRowsIntoListings) {
+  TempDir dir;
+  std::ostringstream err;
+  data::ImportTally tally;
+  const std::vector<std::filesystem::path> inputs = {kFixture};
+  ASSERT_EQ(data::importImlsCommand(inputs, dir / "ROAMR.RL", err, &tally), 0) << err.str();
+
+  EXPECT_EQ(tally.rowsRead, 9);
+  EXPECT_EQ(tally.written, 8);
+  EXPECT_EQ(tally.noCoordinates, 1);  // the Catalina garden
+  EXPECT_EQ(tally.skipped(), 1);
+  EXPECT_EQ(tally.phonesBad, 1);  // 8625474
+  EXPECT_EQ(tally.replacedCharacters, 1);
+  EXPECT_THAT(err.str(), HasSubstr("rows read 9, written 8, skipped 1"));
+  EXPECT_THAT(err.str(), HasSubstr("skipped 1 without coordinates"));
+
+  std::map<std::string, DumpedListing> byName = dumpByName(dir / "ROAMR.RL");
+  ASSERT_EQ(byName.size(), 8u);
+
+  // PO box as mailing address, the physical one stored; discipline, museum and name subjects.
+  DumpedListing& railroad = byName.at("HEART OF DIXIE RAILROAD MUSEUM");
+  EXPECT_THAT(subjectsOf(railroad), ElementsAre("HISTORY", "MUSEUM", "RAILROAD"));
+  EXPECT_EQ(railroad["street"], "1919 9TH ST");
+  EXPECT_EQ(railroad["city"], "CALERA");
+  EXPECT_EQ(railroad["state"], "AL");
+  EXPECT_EQ(railroad["area_code"], "205");
+  EXPECT_EQ(railroad["phone"], "668-3435");
+  EXPECT_EQ(railroad["latitude"], "33.1092");
+  EXPECT_EQ(railroad["longitude"], "-86.7499");
+
+  EXPECT_THAT(subjectsOf(byName.at("ALASKA AVIATION HERITAGE MUSEUM")),
+              ElementsAre("HISTORY", "MUSEUM", "AVIATION"));
+
+  // A long name cut at a word, the whole of it in the description.
+  DumpedListing& gallery = byName.at("ZELMA BASHA SALMERI GALLERY OF WESTERN");
+  EXPECT_EQ(gallery["desc1"],
+            "ZELMA BASHA SALMERI GALLERY OF WESTERN AMERICAN AND AMERICAN INDIAN");
+  EXPECT_EQ(gallery["desc2"], "ART");
+  EXPECT_EQ(gallery["street"], "22402 S BASHA ROAD");
+
+  // The right single quote has no code page 850 code.
+  DumpedListing& children = byName.at("ZING ZUMM CHILDREN'S MUSEUM OF");
+  EXPECT_THAT(subjectsOf(children), ElementsAre("MUSEUM", "", ""));
+  EXPECT_EQ(children["desc1"], "ZING ZUMM CHILDREN'S MUSEUM OF JACKSONVILLE");
+
+  // A city too long for its field.
+  DumpedListing& conservancy = byName.at("PALOS VERDES PENINSULA LAND CONSERVANCY");
+  EXPECT_EQ(conservancy["city"], "ROLLING HILLS");
+  EXPECT_EQ(conservancy["desc1"], "ROLLING HILLS ESTATES");
+  EXPECT_THAT(subjectsOf(conservancy), ElementsAre("BOTANIC GARDEN", "", ""));
+
+  // The spreadsheet dropped the leading zero of the ZIP code.
+  DumpedListing& guild = byName.at("RIDGEFIELD GUILD OF ARTISTS");
+  EXPECT_EQ(guild["zip"], "06877");
+  EXPECT_EQ(guild["street"], "34 HALPIN LN");
+
+  // A city padded with no-break spaces; no phone at all.
+  DumpedListing& bliss = byName.at("JOYCE PADDOCK BLISS GALLERY");
+  EXPECT_EQ(bliss["city"], "WAUKESHA");
+  EXPECT_EQ(bliss["area_code"], "");
+  EXPECT_EQ(bliss["phone"], "");
+
+  DumpedListing& arts = byName.at("SOUTH ARKANSAS ARTS CENTER");
+  EXPECT_EQ(arts["phone"], "");
+
+  std::ostringstream report;
+  EXPECT_EQ(data::checkCommand(dir / "ROAMR.RL", report), 0) << report.str();
+}
+
+TEST(ImlsImport, AFileWithoutTheNeededColumnsWritesNothing) {
+  TempDir dir;
+  writeText(dir / "other.csv", "MID,NAME\r\n1,X\r\n");
+  std::ostringstream err;
+  const std::vector<std::filesystem::path> inputs = {kFixture, dir / "other.csv"};
+  EXPECT_EQ(data::importImlsCommand(inputs, dir / "ROAMR.RL", err), 1);
+  EXPECT_THAT(err.str(), HasSubstr("other.csv: not a museum data file: no column DISCIPL"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
+  EXPECT_EQ(filesIn(dir.path()).size(), 1u);
+}
+
+TEST(ImlsImport, BothMuseumFilesGiveACleanDataFile) {
+  const std::filesystem::path folder =
+      std::filesystem::path(WAYFARLEX_SHARED_DIR) / "data" / "imls";
+  const std::vector<std::filesystem::path> inputs = {folder / "MuseumFile2018_File1_Nulls.csv",
+                                                     folder / "MuseumFile2018_File2_Nulls.csv"};
+  for (const auto& input : inputs) {
+    if (!std::filesystem::exists(input)) {
+      GTEST_SKIP() << "the museum data files are not at " << folder;
+    }
+  }
+  TempDir dir;
+  std::ostringstream err;
+  data::ImportTally tally;
+  ASSERT_EQ(data::importImlsCommand(inputs, dir / "ROAMR.RL", err, &tally), 0) << err.str();
+  EXPECT_EQ(tally.rowsRead, 15392);
+  EXPECT_GE(tally.written, 15000);
+  EXPECT_EQ(tally.written + tally.skipped(), tally.rowsRead);
+  EXPECT_EQ(tally.noCoordinates, 52);
+  EXPECT_EQ(tally.zeroCoordinates, 1);
+  EXPECT_EQ(tally.phonesBad, 8);
+  std::ostringstream report;
+  EXPECT_EQ(data::checkCommand(dir / "ROAMR.RL", report), 0) << report.str();
+}
+
+}  // namespace
+}  // namespace wayfarlex::testing
