@@ -1,6 +1,7 @@
 #include "platform/random_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,6 +171,48 @@ void RandomFile::readRecord(int64_t n, std::span<uint8_t> out, uint8_t padByte) 
     throw RuntimeError(err::kBadRecordNumber);
   }
   std::fill(out.begin() + static_cast<ptrdiff_t>(got), out.begin() + recordLength_, padByte);
+}
+
+RandomFile::Mapping::Mapping(Mapping&& other) noexcept
+    : base_(std::exchange(other.base_, nullptr)),
+      baseLength_(std::exchange(other.baseLength_, 0)),
+      data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)) {}
+
+RandomFile::Mapping& RandomFile::Mapping::operator=(Mapping&& other) noexcept {
+  if (this != &other) {
+    release();
+    base_ = std::exchange(other.base_, nullptr);
+    baseLength_ = std::exchange(other.baseLength_, 0);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+RandomFile::Mapping::~Mapping() { release(); }
+
+void RandomFile::Mapping::release() {
+  if (base_ != nullptr) ::munmap(base_, baseLength_);
+  base_ = nullptr;
+  data_ = nullptr;
+  baseLength_ = size_ = 0;
+}
+
+RandomFile::Mapping RandomFile::map(uint64_t offset, size_t length) const {
+  Mapping mapping;
+  if (fd_ < 0 || length == 0 || offset + length > length_) return mapping;
+  static const uint64_t kPage = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+  const uint64_t start = offset - offset % kPage;
+  const size_t baseLength = static_cast<size_t>(offset - start) + length;
+  void* base = ::mmap(nullptr, baseLength, PROT_READ, MAP_PRIVATE, fd_, static_cast<off_t>(start));
+  if (base == MAP_FAILED) return mapping;
+  ::madvise(base, baseLength, MADV_SEQUENTIAL);
+  mapping.base_ = base;
+  mapping.baseLength_ = baseLength;
+  mapping.data_ = static_cast<const uint8_t*>(base) + (offset - start);
+  mapping.size_ = length;
+  return mapping;
 }
 
 }  // namespace wayfarlex

@@ -34,6 +34,31 @@ class RandomFile {
 
   void close();
 
+  // A read-only view of part of the file, mapped into memory; unmapped when it goes.
+  class Mapping {
+   public:
+    Mapping() = default;
+    Mapping(Mapping&& other) noexcept;
+    Mapping& operator=(Mapping&& other) noexcept;
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    ~Mapping();
+    // The bytes from the offset asked for; empty when the file could not be mapped.
+    const uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+
+   private:
+    friend class RandomFile;
+    void release();
+    void* base_ = nullptr;
+    size_t baseLength_ = 0;
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+  };
+  // Maps `length` bytes from `offset` (both within the file). Returns an empty mapping when the
+  // file cannot be mapped (a pipe or a special file system); callers then read instead.
+  Mapping map(uint64_t offset, size_t length) const;
+
  private:
   RandomFile(int fd, uint64_t length, int recordLength)
       : fd_(fd), length_(length), recordLength_(recordLength) {}

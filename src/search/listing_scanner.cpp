@@ -6,35 +6,67 @@
 
 namespace wayfarlex {
 
-ListingScanner::ListingScanner(const RandomFile& file, int32_t listingsPerBlock)
+ListingScanner::ListingScanner(const RandomFile& file, int32_t listingsPerBlock, Access access)
     : file_(file),
       count_(listingCountForLength(file.lengthBytes())),
-      perBlock_(std::max<int32_t>(1, listingsPerBlock)) {}
+      fullCount_(static_cast<int32_t>(file.lengthBytes() / kBlockSize)),
+      perBlock_(std::max<int32_t>(1, listingsPerBlock)),
+      access_(access) {
+  fullCount_ = std::min(fullCount_, count_);
+}
 
-void ListingScanner::fill(int32_t first) {
-  const int32_t want = std::min(perBlock_, count_ - first + 1);
-  buffer_.resize(static_cast<size_t>(perBlock_) * kBlockSize);
-  const size_t bytes = static_cast<size_t>(want) * kBlockSize;
+void ListingScanner::readBlock(int32_t first, int32_t count) {
+  if (!buffer_) {
+    const size_t size = static_cast<size_t>(perBlock_) * kBlockSize;
+    buffer_.reset(static_cast<uint8_t*>(::operator new[](size, std::align_val_t{kPageSize})));
+  }
+  const size_t bytes = static_cast<size_t>(count) * kBlockSize;
   const uint64_t offset = static_cast<uint64_t>(first - 1) * kBlockSize;
-  const size_t got = file_.readAt(offset, std::span<uint8_t>(buffer_.data(), bytes));
-  if (got + kBlockSize / 2 < bytes) {
+  if (file_.readAt(offset, std::span<uint8_t>(buffer_.get(), bytes)) < bytes) {
     // The file shrank under us: the listings it promised are gone.
     throw RuntimeError(err::kBadRecordNumber);
   }
-  std::fill(buffer_.begin() + static_cast<ptrdiff_t>(got),
-            buffer_.begin() + static_cast<ptrdiff_t>(bytes), kStoredBlank);
+  block_ = buffer_.get();
+}
+
+void ListingScanner::fill(int32_t first) {
+  const int32_t count = std::min(perBlock_, fullCount_ - first + 1);
+  const uint64_t offset = static_cast<uint64_t>(first - 1) * kBlockSize;
+  const size_t bytes = static_cast<size_t>(count) * kBlockSize;
+  mapping_ = RandomFile::Mapping{};
+  if (access_ == Access::kMapped) {
+    mapping_ = file_.map(offset, bytes);
+    if (mapping_.data() != nullptr) {
+      block_ = mapping_.data();
+    } else {
+      access_ = Access::kRead;
+    }
+  }
+  if (access_ == Access::kRead) readBlock(first, count);
   first_ = first;
-  loaded_ = want;
+  loaded_ = count;
 }
 
 ListingBytes ListingScanner::listing(int32_t n) {
   if (n < 1 || n > count_) {
     throw RuntimeError(err::kBadRecordNumber);
   }
+  if (n > fullCount_) {
+    if (!tailRead_) {
+      file_.readRecord(n, tail_, kStoredBlank);
+      tailRead_ = true;
+    }
+    return ListingBytes(tail_);
+  }
   if (first_ == 0 || n < first_ || n >= first_ + loaded_) {
     fill(n);
   }
-  return ListingBytes(buffer_.data() + static_cast<size_t>(n - first_) * kBlockSize, kBlockSize);
+  const uint8_t* at = block_ + static_cast<size_t>(n - first_) * kBlockSize;
+  // Listings lie 1009 bytes apart, a stride the hardware does not follow across pages: ask for
+  // the start of a listing a few ahead while this one is judged.
+  constexpr int32_t kAhead = 16;
+  if (n + kAhead < first_ + loaded_) __builtin_prefetch(at + kAhead * kBlockSize);
+  return ListingBytes(at, kBlockSize);
 }
 
 }  // namespace wayfarlex

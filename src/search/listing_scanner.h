@@ -1,20 +1,25 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "platform/random_file.h"
 #include "search/listing_record.h"
 
 namespace wayfarlex {
 
-// Reads a data file front to back in large blocks and hands out one listing at a time, so a
-// scan costs little more than reading the file. Memory stays the same for any file size.
+// Hands out the listings of a data file one at a time, front to back, a large block at a time.
+// The blocks are mapped into memory where the file allows it, so a scan reads only the bytes it
+// looks at; otherwise they are read into one buffer. Memory stays the same for any file size.
 class ListingScanner {
  public:
-  static constexpr int32_t kListingsPerBlock = 4096;  // about 4 MB
+  static constexpr int32_t kListingsPerBlock = 16384;  // about 16 MB
+  enum class Access { kMapped, kRead };
 
-  explicit ListingScanner(const RandomFile& file, int32_t listingsPerBlock = kListingsPerBlock);
+  explicit ListingScanner(const RandomFile& file, int32_t listingsPerBlock = kListingsPerBlock,
+                          Access access = Access::kMapped);
 
   int32_t listingCount() const { return count_; }
   // Listing n, 1 <= n <= listingCount(); fastest when asked in order. A short last listing is
@@ -23,13 +28,26 @@ class ListingScanner {
 
  private:
   void fill(int32_t first);
+  void readBlock(int32_t first, int32_t count);
+
+  struct AlignedDelete {
+    void operator()(uint8_t* p) const { ::operator delete[](p, std::align_val_t{kPageSize}); }
+  };
+  // Page-aligned: the kernel copies into a misaligned buffer several times more slowly.
+  static constexpr size_t kPageSize = 4096;
 
   const RandomFile& file_;
   int32_t count_;
+  int32_t fullCount_;  // listings stored whole; a short tail is the one after them
   int32_t perBlock_;
-  std::vector<uint8_t> buffer_;
-  int32_t first_ = 0;  // listing number of the buffer's first listing; 0 when empty
+  Access access_;
+  RandomFile::Mapping mapping_;
+  std::unique_ptr<uint8_t[], AlignedDelete> buffer_;
+  const uint8_t* block_ = nullptr;
+  int32_t first_ = 0;  // listing number of the block's first listing; 0 when none
   int32_t loaded_ = 0;
+  std::array<uint8_t, kBlockSize> tail_{};
+  bool tailRead_ = false;
 };
 
 }  // namespace wayfarlex

@@ -137,18 +137,23 @@ TEST(ListingScanner, ReadsAShortTailPaddedWithStoredBlanks) {
     out.write(reinterpret_cast<const char*>(record.data()), 600);
   }
   const RandomFile file = RandomFile::open(dir.path(), "ROAMR.RL", kBlockSize);
-  // Three listings per block, so the scan refills several times and ends on a part block.
-  ListingScanner scanner(file, 3);
-  ASSERT_EQ(scanner.listingCount(), 11);
-  for (int32_t n = 1; n <= 10; ++n) {
-    EXPECT_EQ(decodeField(scanner.listing(n), field::kPlaceName), "PLACE " + std::to_string(n));
+  for (const auto access : {ListingScanner::Access::kMapped, ListingScanner::Access::kRead}) {
+    // Three listings per block, so the scan moves on several times and ends on a part block.
+    ListingScanner scanner(file, 3, access);
+    ASSERT_EQ(scanner.listingCount(), 11);
+    for (int32_t n = 1; n <= 10; ++n) {
+      EXPECT_EQ(decodeField(scanner.listing(n), field::kPlaceName), "PLACE " + std::to_string(n));
+    }
+    const ListingBytes last = scanner.listing(11);
+    EXPECT_EQ(decodeField(last, field::kPlaceName), "LAST ONE");
+    EXPECT_EQ(decodeField(last, field::kLatitudeText), "");
+    EXPECT_EQ(last[kBlockSize - 1], kStoredBlank);
+    EXPECT_THROW(scanner.listing(12), RuntimeError);
+    // Back to the start after the end.
+    EXPECT_EQ(decodeField(scanner.listing(2), field::kPlaceName), "PLACE 2");
   }
+  ListingScanner scanner(file);
   const ListingBytes last = scanner.listing(11);
-  EXPECT_EQ(decodeField(last, field::kPlaceName), "LAST ONE");
-  EXPECT_EQ(decodeField(last, field::kLatitudeText), "");
-  EXPECT_EQ(last[kBlockSize - 1], kStoredBlank);
-  EXPECT_THROW(scanner.listing(12), RuntimeError);
-
   std::array<uint8_t, kBlockSize> single{};
   file.readRecord(11, single, kStoredBlank);
   EXPECT_TRUE(std::equal(single.begin(), single.end(), last.begin()));
