@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build run test clean format lint fuzz
+.PHONY: all setup configure build run test clean format lint fuzz bench
 
 all: build
 
@@ -39,3 +39,19 @@ fuzz:
 	  src/platform/code_page.cpp -o $(BUILD)/fuzz/input_parser_fuzz
 	@mkdir -p $(BUILD)/fuzz/corpus
 	@$(BUILD)/fuzz/input_parser_fuzz -max_total_time=$(FUZZ_TIME) -max_len=4096 $(BUILD)/fuzz/corpus
+
+# Scan speed: generated files of 5,000, 100,000 and 1,000,000 listings (about 1 GB), searched on
+# the headless backend and as a whole process in tmux, next to cat and grep of the same files.
+BENCH_DATA ?= $(BUILD)/bench-data
+BENCH_SIZES := 5000 100000 1000000
+bench:
+	@scripts/setup.sh libbenchmark-dev
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWAYFARLEX_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@mkdir -p $(BENCH_DATA)
+	@for n in $(BENCH_SIZES); do \
+	  [ -f $(BENCH_DATA)/listings-$$n.rl ] || \
+	    $(BUILD)/roamr-data generate $$n -o $(BENCH_DATA)/listings-$$n.rl --seed 1 || exit 1; \
+	done
+	@$(BUILD)/scan_bench $(BENCH_DATA) --benchmark_min_time=1
+	@bench/scan_terminal.sh $(BUILD)/roamr $(foreach n,$(BENCH_SIZES),$(BENCH_DATA)/listings-$(n).rl)

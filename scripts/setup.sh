@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages the build and the tests need, and any named on the command line,
+# when one is missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales)
+packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
