@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Runs geography searches of the real program on the bundled data in a private tmux server:
+# CA-Los Angeles, 10 miles, MUSEUM must show the count an independent reading of the file gives;
+# AK-Kotzebue, 100 miles, AQUARIUM must show the no-match notice; a folder without ROAMR.RL must
+# end on the fatal error screen and stay empty.
+# Usage: tmux_geography_search.sh /path/to/roamr   (ROAMR.RL and roamr-data lie beside it)
+set -uo pipefail
+
+roamr=$(readlink -f "${1:?usage: tmux_geography_search.sh /path/to/roamr}")
+bin_dir=$(dirname "$roamr")
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "SKIP: tmux is not installed"
+  exit 0
+fi
+if [ ! -f "$bin_dir/ROAMR.RL" ] || [ ! -x "$bin_dir/roamr-data" ]; then
+  echo "SKIP: no bundled ROAMR.RL or roamr-data beside $roamr"
+  exit 0
+fi
+term=tmux-256color
+infocmp "$term" >/dev/null 2>&1 || term=screen-256color
+
+work=$(mktemp -d)
+socket="wfx-search-$$-$RANDOM"
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+wait_for() {
+  local tries=$(($1 * 50))
+  shift
+  while ((tries-- > 0)); do
+    "$@" && return 0
+    sleep 0.02
+  done
+  return 1
+}
+screen_has() { tm capture-pane -p -t "main:$1" | grep -q -F -- "$2"; }
+keys() {
+  local name=$1
+  shift
+  for key in "$@"; do
+    tm send-keys -t "main:$name" "$key"
+    sleep 0.03
+  done
+}
+
+tm new-session -d -s main -x 80 -y 25 "sleep 600" \; set -s escape-time 10 \; \
+  set -g default-size 80x25 || {
+  echo "SKIP: tmux cannot start a server here"
+  exit 0
+}
+
+# $1: name, $2: the folder to run in.
+start_run() {
+  tm new-window -d -t main -n "$1" -e "TERM=$term" -e LANG=C.UTF-8 -e LC_ALL= \
+    "cd '$2' && '$roamr' --sound=off; echo \$? > '$work/$1.rc'; exec sleep 60"
+  wait_for 5 screen_has "$1" WAYFARLEX || fail "$1: no title screen"
+  keys "$1" Enter
+  wait_for 5 screen_has "$1" "TYPE OF SEARCH" || fail "$1: no search-type menu"
+  keys "$1" Enter
+  wait_for 5 screen_has "$1" "SELECT WITH GEOGRAPHY AND SUBJECTS" || fail "$1: no criteria form"
+}
+
+# The museums inside the 10-mile box round Los Angeles, read from the file by the data tool.
+expected=$("$bin_dir/roamr-data" dump "$bin_dir/ROAMR.RL" | awk -F, '
+  NR > 1 && ($1 == "MUSEUM" || $2 == "MUSEUM" || $3 == "MUSEUM") {
+    lat = $(NF - 1); lon = -$NF; d = 0.1448; w = d / cos(34.05 * 0.0174533)
+    if (lat > 34.05 - d && lat < 34.05 + d && lon > 118.24 - w && lon < 118.24 + w) n++
+  }
+  END { print n + 0 }')
+
+start_run la "$bin_dir"
+# The city list: "C" jumps to the California row, Los Angeles is 17 rows below; the range
+# options go in tab order (100, 50, 10 miles); the subject list: "M" twice reaches MUSEUM.
+keys la C $(printf 'Down %.0s' $(seq 17)) Tab Down Tab M M M-s
+wait_for 10 screen_has la "Matched points" || fail "la: no view choice screen"
+screen_has la "     Search geography: CA-Los Angeles  10 miles  16 km" || fail "la: geography line"
+screen_has la "      Search subjects: MUSEUM" || fail "la: subject line"
+screen_has la "       Matched points:  $expected " ||
+  fail "la: expected $expected matches; screen: $(tm capture-pane -p -t main:la | grep Matched)"
+keys la M-x
+
+start_run kotzebue "$bin_dir"
+keys kotzebue A $(printf 'Down %.0s' $(seq 5)) Tab Up Tab A A M-s
+wait_for 10 screen_has kotzebue "NO PLACES MATCH YOUR CRITERIA." || fail "kotzebue: no no-match notice"
+screen_has kotzebue "aviation museum.  Try changing the area, the city range or subjects." ||
+  fail "kotzebue: the notice's last line"
+keys kotzebue M-x
+
+mkdir -p "$work/empty"
+start_run missing "$work/empty"
+keys missing M-s
+wait_for 10 screen_has missing "ERROR LOCATION = SEARCHGE - no data file" ||
+  fail "missing: no fatal error screen"
+screen_has missing "FATAL ERROR # 0 " || fail "missing: error number"
+keys missing Space
+wait_for 5 test -e "$work/missing.rc" || fail "missing: the program did not end"
+[ "$(cat "$work/missing.rc" 2>/dev/null)" = 1 ] || fail "missing: exit status is not 1"
+[ -z "$(ls -A "$work/empty")" ] || fail "missing: the folder is not empty: $(ls -A "$work/empty")"
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "PASS: Los Angeles museums ($expected), Kotzebue aquariums (none), no data file"
