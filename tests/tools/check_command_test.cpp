@@ -41,7 +41,7 @@ std::filesystem::path writeDamagedFile(const TempDir& dir) {
   listings[3].latitude = "north";
   listings[3].longitude = "200";
   const auto tail = encodeListing(FixtureListing{});
-  const std::filesystem::path file = dir / "ROAMR.RL";
+  std::filesystem::path file = dir / "ROAMR.RL";
   writeDataFile(file, listings, std::vector<uint8_t>(tail.begin(), tail.begin() + 600));
   overwriteByte(file, 2 * kBlockSize + field::kLatitudeText.offset + 1, 2);
   return file;

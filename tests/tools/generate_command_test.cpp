@@ -61,7 +61,7 @@ TEST(GenerateCommand, MixesSubjectsAndPlacesSomeNearTableCities) {
                       ? 1
                       : 0;
   }
-  EXPECT_NEAR(museums, kCount / 8, kCount / 40);
+  EXPECT_NEAR(museums, kCount / 8.0, kCount / 40.0);
   EXPECT_GT(nearCities, kCount / 4);
 }
 

@@ -74,8 +74,10 @@ class ListingChecker {
 
 void warnAboutLength(const std::filesystem::path& path, uint64_t length, int32_t count,
                      std::ostream& out) {
+  // A tail of half a record or more counts as a listing.
+  constexpr uint64_t kShortestListing = (kBlockSize + 1) / 2;
   const uint64_t tail = length % kBlockSize;
-  if (tail > 0 && tail < static_cast<uint64_t>(kBlockSize / 2 + 1)) {
+  if (tail > 0 && tail < kShortestListing) {
     out << path.string() << ": warning: " << tail
         << " bytes after the last listing are too few for a listing and are ignored\n";
   } else if (tail > 0) {

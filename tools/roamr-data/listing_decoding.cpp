@@ -13,7 +13,7 @@ void decodeListing(ListingBytes listing, ListingFields& fields, std::vector<BadB
     text.resize(static_cast<size_t>(field.width));
     BadBytes found{i, 0, 0};
     for (int k = 0; k < field.width; ++k) {
-      const uint8_t stored = listing[static_cast<size_t>(field.offset + k)];
+      const uint8_t stored = listing[static_cast<size_t>(field.offset) + static_cast<size_t>(k)];
       if (stored < kScrambleOffset) {
         if (found.count++ == 0) {
           found.firstPosition = k + 1;
