@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times a whole-country, all-subjects search of each data file as a whole process in a real
-# terminal (a private tmux server), and counts the bytes the program writes to the terminal
-# during the scan. In the same run it times `cat FILE > /dev/null` and `grep -c -F MUSEUM FILE`.
+# Times two searches of each data file as a whole process in a real terminal (a private tmux
+# server): the whole country with all subjects (every listing selected, no listing read) and
+# CA-Los Angeles, 10 miles, MUSEUM (subjects compared, coordinates decoded). Counts the bytes the
+# program writes to the terminal during the scan, and its peak memory. In the same run it times `cat FILE > /dev/null` and `grep -c -F MUSEUM FILE`.
 # Usage: scan_terminal.sh /path/to/roamr DATA_FILE...
 set -uo pipefail
 
@@ -40,8 +41,20 @@ best_of_3() {
   echo "$best"
 }
 
-printf '%-28s %10s %10s %10s %10s %12s\n' file listings cat_ms grep_ms scan_ms scan_bytes
+# The program's peak memory, when GNU time is there to tell it.
+rss_probe=
+[ -x /usr/bin/time ] && rss_probe="/usr/bin/time -f %M -o $work/rss"
+
+# The keys that pick each search on the criteria form, before Alt+S.
+declare -A search_keys=(
+  [country]=""
+  [city]="C $(printf 'Down %.0s' $(seq 17)) Tab Down Tab M M"
+)
+
+printf '%-24s %8s %10s %7s %8s %8s %10s %11s %10s\n' file search listings cat_ms grep_ms \
+  scan_ms matches scan_bytes max_rss_kb
 for file in "$@"; do
+for search in country city; do
   size=$(stat -c %s "$file")
   listings=$(((size + 504) / 1009))
   cat "$file" >/dev/null  # warm the page cache for everyone alike
@@ -59,7 +72,7 @@ for file in "$@"; do
   # The program waits until the byte counter is attached.
   cat >"$dir/run.sh" <<RUN
 while [ ! -e "$dir/go" ]; do sleep 0.01; done
-cd "$dir" && exec "$roamr" --sound=off
+cd "$dir" && exec $rss_probe "$roamr" --sound=off
 RUN
   tm new-window -d -t main -n run -e TERM=tmux-256color -e LANG=C.UTF-8 -e LC_ALL= "sh $dir/run.sh"
   tm pipe-pane -t main:run -O "cat > '$work/bytes'"
@@ -69,6 +82,10 @@ RUN
   wait_for 10 pane_shows "TYPE OF SEARCH" || { echo "the search menu did not come"; exit 1; }
   tm send-keys -t main:run Enter
   wait_for 10 pane_shows "SELECT WITH GEOGRAPHY" || { echo "the criteria form did not come"; exit 1; }
+  for key in ${search_keys[$search]}; do
+    tm send-keys -t main:run "$key"
+    sleep 0.02
+  done
   sleep 0.2
   before=$(stat -c %s "$work/bytes")
   t0=$(now_ms)
@@ -76,7 +93,14 @@ RUN
   wait_for 600 pane_shows "Matched points" || { echo "the search did not end"; exit 1; }
   t1=$(now_ms)
   after=$(stat -c %s "$work/bytes")
-  printf '%-28s %10d %10d %10d %10d %12d\n' "$(basename "$file")" "$listings" "$cat_ms" \
-    "$grep_ms" $((t1 - t0)) $((after - before))
+  matches=$(tm capture-pane -p -t main:run | sed -n 's/.*Matched points: *\([0-9]*\).*/\1/p')
   tm send-keys -t main:run M-x
+  rss=-
+  if [ -n "$rss_probe" ]; then
+    wait_for 5 test -s "$work/rss" && rss=$(tail -1 "$work/rss")
+    rm -f "$work/rss"
+  fi
+  printf '%-24s %8s %10d %7d %8d %8d %10s %11d %10s\n' "$(basename "$file")" "$search" \
+    "$listings" "$cat_ms" "$grep_ms" $((t1 - t0)) "$matches" $((after - before)) "$rss"
+done
 done
