@@ -13,13 +13,6 @@ bool endsWithState(std::string_view text) {
 
 }  // namespace
 
-std::string trimBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 std::string geographyKind(std::string_view geoChoice) {
   if (geoChoice == "all of U.S.A." || geoChoice == "U.S.A. (all)") return "USA";
   if (endsWithState(geoChoice)) return "STATE";

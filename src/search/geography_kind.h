@@ -12,7 +12,4 @@ std::string geographyKind(std::string_view geoChoice);
 // text that is not one of the 51 state entries.
 std::string stateCodeFor(std::string_view geoChoice);
 
-// The text without leading and trailing blanks.
-std::string trimBlanks(std::string_view text);
-
 }  // namespace wayfarlex

@@ -156,7 +156,7 @@ void SEARCHGE(App& app) {
   TextPrinter& out = app.runtime.text();
   try {
     state.SearchType = "GEOGRAPHY";
-    state.GeoChoice = trimBlanks(state.GeoChoice);
+    state.GeoChoice = std::string(trimBlanks(state.GeoChoice));
     state.GeoKind = geographyKind(state.GeoChoice);
     if (state.GeoKind != "CITY") state.RangeText = std::string(17, ' ');
     drawProgressScreen(out, state);

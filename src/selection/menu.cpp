@@ -7,6 +7,7 @@
 #include "output/howview.h"
 #include "output/nomatch.h"
 #include "platform/label_array.h"
+#include "platform/text_format.h"
 #include "search/searchge.h"
 #include "shell/criteria_forms.h"
 #include "shell/loading.h"
@@ -76,12 +77,6 @@ void placeList(ListBox& list, int left, int top, int width, int height) {
 void placeOption(OptionButton& option, std::string_view caption, int top, int width) {
   option.setCaption(caption);
   placeCyan(option, 36, top, width, 1);
-}
-
-std::string_view trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // States and the whole country have no centre, so no range applies to them.
@@ -206,7 +201,7 @@ void Menu::LstCITY_Click() {
   Control* rangeControls[] = {&frmRANGE, &optHIMILES, &optMEDMILES, &optLOWMILES};
   for (Control* control : rangeControls) control->setVisible(true);
   SharedState& state = app_.state;
-  state.GeoChoice = trimmed(LstCITY.text());
+  state.GeoChoice = trimBlanks(LstCITY.text());
   if (hasNoRange(state.GeoChoice)) {
     for (Control* control : rangeControls) control->setVisible(false);
     state.RangeText.clear();
