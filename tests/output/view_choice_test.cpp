@@ -9,9 +9,7 @@ namespace wayfarlex::testing {
 namespace {
 
 FixtureListing museumAt(std::string lat, std::string lon, std::string state = "CA") {
-  FixtureListing listing;
-  listing.latitude = std::move(lat);
-  listing.longitude = std::move(lon);
+  FixtureListing listing = listingAt(std::move(lat), std::move(lon));
   listing.state = std::move(state);
   return listing;
 }

@@ -17,14 +17,6 @@
 namespace wayfarlex::testing {
 namespace {
 
-FixtureListing at(std::string lat, std::string lon, std::string subject = "MUSEUM") {
-  FixtureListing listing;
-  listing.subject1 = std::move(subject);
-  listing.latitude = std::move(lat);
-  listing.longitude = std::move(lon);
-  return listing;
-}
-
 // The shortest text that reads back as exactly `value`.
 std::string exactText(float value) {
   char buffer[32];
@@ -39,20 +31,20 @@ TEST(GeographySearch, CityRangeAndSubjectSelectExactlyTheListingsInsideTheBox) {
   const SearchBox box = makeSearchBox(34.05F, 118.24F, "LOW");
   const std::string edge = exactText(box.latMin);
   ASSERT_LE(edge.size(), 8U) << "the edge must fit the latitude field";
-  FixtureListing lowerCase = at("34.05", "118.24", "museum");
-  FixtureListing third = at("34.06", "118.25", "ART");
+  FixtureListing lowerCase = listingAt("34.05", "118.24", "museum");
+  FixtureListing third = listingAt("34.06", "118.25", "ART");
   third.subject3 = "MUSEUM";
   std::vector<FixtureListing> listings = {
-      at("34.05", "118.24"),         // 1: the centre
-      at("34.18", "118.40"),         // 2: near a corner, inside
-      at("34.20", "118.24"),         // 3: north of the box
-      at("34.05", "117.90"),         // 4: east of the box
-      at(edge, "118.24"),            // 5: exactly on the south edge
-      at("34.05", "118.24", "ZOO"),  // 6: another subject
-      lowerCase,                     // 7: the subject in small letters
-      third,                         // 8: the subject as the third one
-      at("-34.05", "118.24"),        // 9: the sign counts
-      at(" 34.05 ", " 118.24"),      // 10: blanks round the numbers
+      listingAt("34.05", "118.24"),         // 1: the centre
+      listingAt("34.18", "118.40"),         // 2: near a corner, inside
+      listingAt("34.20", "118.24"),         // 3: north of the box
+      listingAt("34.05", "117.90"),         // 4: east of the box
+      listingAt(edge, "118.24"),            // 5: exactly on the south edge
+      listingAt("34.05", "118.24", "ZOO"),  // 6: another subject
+      lowerCase,                            // 7: the subject in small letters
+      third,                                // 8: the subject as the third one
+      listingAt("-34.05", "118.24"),        // 9: the sign counts
+      listingAt(" 34.05 ", " 118.24"),      // 10: blanks round the numbers
   };
   SearchRun run(listings);
   run.start(kLosAngelesMuseums);
@@ -129,7 +121,7 @@ TEST(GeographySearch, SubjectCriteriaCompareStoredNamesExactly) {
 }
 
 TEST(GeographySearch, NoSelectionShowsNomatchWithFallingTones) {
-  SearchRun run(numberedListings(10, at("34.05", "118.24")));
+  SearchRun run(numberedListings(10, listingAt("34.05", "118.24")));
   Criteria unknownRange = kLosAngelesMuseums;
   unknownRange.rangeCode = "FAR";  // a box with no inside
   run.start(unknownRange);
@@ -217,7 +209,7 @@ TEST(GeographySearch, AMissingFileEndsOnTheFatalScreenAndCreatesNothing) {
 }
 
 TEST(GeographySearch, ADamagedCoordinateEndsOnTheFatalScreenAtThatListing) {
-  std::vector<FixtureListing> listings = numberedListings(12, at("34.05", "118.24"));
+  std::vector<FixtureListing> listings = numberedListings(12, listingAt("34.05", "118.24"));
   SearchRun run(listings);
   {
     // A zero byte in listing 3's latitude: below the offset, so it has no character.
@@ -244,7 +236,7 @@ TEST(GeographySearch, SearchesFilesPastTheOldLimitCompletely) {
 }
 
 TEST(GeographySearch, ProgressScreenShowsTheCriteriaAndTheRunningFigures) {
-  std::vector<FixtureListing> listings = numberedListings(16, at("34.05", "118.24"));
+  std::vector<FixtureListing> listings = numberedListings(16, listingAt("34.05", "118.24"));
   SearchRun run(listings);
   std::optional<CellGrid> atListing6;
   run.s.backend().pushWhen(

@@ -16,32 +16,11 @@ if [ ! -f "$bin_dir/ROAMR.RL" ] || [ ! -x "$bin_dir/roamr-data" ]; then
   echo "SKIP: no bundled ROAMR.RL or roamr-data beside $roamr"
   exit 0
 fi
-term=tmux-256color
-infocmp "$term" >/dev/null 2>&1 || term=screen-256color
-
 work=$(mktemp -d)
 socket="wfx-search-$$-$RANDOM"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/tmux_lib.bash"
+start_server
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-wait_for() {
-  local tries=$(($1 * 50))
-  shift
-  while ((tries-- > 0)); do
-    "$@" && return 0
-    sleep 0.02
-  done
-  return 1
-}
 screen_has() { tm capture-pane -p -t "main:$1" | grep -q -F -- "$2"; }
 keys() {
   local name=$1
@@ -50,12 +29,6 @@ keys() {
     tm send-keys -t "main:$name" "$key"
     sleep 0.03
   done
-}
-
-tm new-session -d -s main -x 80 -y 25 "sleep 600" \; set -s escape-time 10 \; \
-  set -g default-size 80x25 || {
-  echo "SKIP: tmux cannot start a server here"
-  exit 0
 }
 
 # $1: name, $2: the folder to run in.
@@ -106,8 +79,4 @@ wait_for 5 test -e "$work/missing.rc" || fail "missing: the program did not end"
 [ "$(cat "$work/missing.rc" 2>/dev/null)" = 1 ] || fail "missing: exit status is not 1"
 [ -z "$(ls -A "$work/empty")" ] || fail "missing: the folder is not empty: $(ls -A "$work/empty")"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "PASS: Los Angeles museums ($expected), Kotzebue aquariums (none), no data file"
+finish "Los Angeles museums ($expected), Kotzebue aquariums (none), no data file"

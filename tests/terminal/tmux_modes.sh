@@ -9,45 +9,12 @@ if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIP: tmux is not installed"
   exit 0
 fi
-term=tmux-256color
-infocmp "$term" >/dev/null 2>&1 || term=screen-256color
-
 # The SIGSEGV run must not leave a core file behind.
 ulimit -c 0
 work=$(mktemp -d)
 socket="wfx-modes-$$-$RANDOM"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-socket_path=
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  [ -n "$socket_path" ] && rm -f "$socket_path"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# Polls (every 50 ms, up to $1 seconds) until the command after it succeeds.
-wait_for() {
-  local tries=$(($1 * 20))
-  shift
-  while ((tries-- > 0)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-tm new-session -d -s main -x 80 -y 25 "sleep 600" \; set -s escape-time 10 \; \
-  set -g default-terminal "$term" \; set -g default-size 80x25 || {
-  echo "SKIP: tmux cannot start a server here"
-  exit 0
-}
-socket_path=$(tm display -p '#{socket_path}')
+source "$(dirname "$0")/tmux_lib.bash"
+start_server
 
 # Each run gets its own window. The wrapper waits for the output pipe to be in place, records
 # the tty modes, runs the program with its stdout on the tty, then records them again.
@@ -155,9 +122,5 @@ for name in dumb noterm unknownterm; do
 done
 check_refused badoption 2
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "PASS: title screen, resize notice and terminal restore after Esc, Alt+X, SIGTERM, SIGHUP," \
+finish "title screen, resize notice and terminal restore after Esc, Alt+X, SIGTERM, SIGHUP," \
   "SIGSEGV; refusals of dumb, unset and unknown TERM and of a bad option"
