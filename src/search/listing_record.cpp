@@ -22,8 +22,8 @@ const std::array<FieldSlot, 24>& allFields() {
         field::kSubjectCode1,  field::kSubjectCode2, field::kSubjectCode3, field::kPlaceName,
         field::kStreetAddress, field::kCityName,     field::kStateCode,    field::kZipCode,
         field::kAreaCode,      field::kPhoneNumber};
-    for (int k = 1; k <= field::kDescLineCount; ++k) {
-      fields[static_cast<size_t>(9 + k)] = field::descLine(k);
+    for (size_t k = 1; k <= field::kDescLineCount; ++k) {
+      fields[9 + k] = field::descLine(static_cast<int>(k));
     }
     fields[22] = field::kLatitudeText;
     fields[23] = field::kLongitudeText;
@@ -137,7 +137,8 @@ bool encodeFieldInto(std::span<uint8_t, kBlockSize> record, const FieldSlot& slo
     const uint8_t plainByte = static_cast<size_t>(i) < plain.size()
                                   ? static_cast<uint8_t>(plain[static_cast<size_t>(i)])
                                   : uint8_t{' '};
-    record[static_cast<size_t>(slot.offset + i)] = static_cast<uint8_t>(plainByte + scrambleOffset);
+    record[static_cast<size_t>(slot.offset) + static_cast<size_t>(i)] =
+        static_cast<uint8_t>(plainByte + scrambleOffset);
   }
   return true;
 }

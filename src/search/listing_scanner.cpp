@@ -65,7 +65,8 @@ ListingBytes ListingScanner::listing(int32_t n) {
   // Listings lie 1009 bytes apart, a stride the hardware does not follow across pages: ask for
   // the start of a listing a few ahead while this one is judged.
   constexpr int32_t kAhead = 16;
-  if (n + kAhead < first_ + loaded_) __builtin_prefetch(at + kAhead * kBlockSize);
+  constexpr size_t kAheadBytes = size_t{kAhead} * kBlockSize;
+  if (n + kAhead < first_ + loaded_) __builtin_prefetch(at + kAheadBytes);
   return ListingBytes(at, kBlockSize);
 }
 

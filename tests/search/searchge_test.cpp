@@ -80,7 +80,9 @@ TEST(GeographySearch, StateAndCountryIgnoreTheCoordinates) {
                                                            {" U.S.A. (all) ", "U.S.A. (all)"}};
   for (const auto& [choice, trimmed] : countries) {
     SearchRun run(listings);
-    run.start({choice});
+    Criteria country;
+    country.geoChoice = choice;
+    run.start(country);
     const SharedState& st = run.s.state();
     EXPECT_EQ(st.GeoKind, "USA");
     EXPECT_EQ(st.MatchCount, 12);
