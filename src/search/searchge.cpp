@@ -213,6 +213,8 @@ void SEARCHGE(App& app) {
     app.closeAllFiles();
     out.color(7, 0);
     out.cls();
+    // The cleared screen stays up while the tones sound, not the last figures flushed.
+    app.runtime.present(true);
     app.runtime.screenShow();
     if (status == ScanStatus::kAbort) {
       playFalling(app.speaker);
