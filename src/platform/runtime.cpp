@@ -106,11 +106,7 @@ bool Runtime::filterKey(const Key& key) const {
 
 void Runtime::onSignal(const SignalEvent& signal) { throw ProgramEnd{128 + signal.signal, {}}; }
 
-std::optional<Key> Runtime::inkey() {
-  // A scan polls once per listing. Unless the backend knows of a waiting event, the clock and
-  // the terminal are consulted only every kInkeyStride polls: a few microseconds apart.
-  if (++inkeyCalls_ < kInkeyStride && !backend_.eventsQueued()) return std::nullopt;
-  inkeyCalls_ = 0;
+std::optional<Key> Runtime::pollKey() {
   present(false);
   while (std::optional<Event> event = backend_.pollEvent()) {
     if (const Key* key = std::get_if<Key>(&*event)) {

@@ -93,8 +93,14 @@ class Runtime {
   void defineKeyTrap(int number, uint8_t flags, uint8_t scanCode);
   void setKeyTrap(int number, bool on);
   // A waiting key, or nothing; never blocks. For long tasks: the screen is flushed on a timer,
-  // and Ctrl+C comes back as Esc.
-  std::optional<Key> inkey();
+  // and Ctrl+C comes back as Esc. A scan polls once per listing, so unless the backend knows of
+  // a waiting event, the clock and the terminal are consulted only every kInkeyStride polls: a
+  // few microseconds apart.
+  std::optional<Key> inkey() {
+    if (++inkeyCalls_ < kInkeyStride && !backend_.eventsQueued()) return std::nullopt;
+    inkeyCalls_ = 0;
+    return pollKey();
+  }
   // Flushes the screen and waits for a key (a key already waiting counts).
   Key waitKey();
   // A centred box with the text and an OK button; returns when it is closed.
@@ -124,6 +130,7 @@ class Runtime {
   void unloadForm(std::type_index type);
   // Applies what every key goes through first; false when the key was used up here.
   bool filterKey(const Key& key) const;
+  std::optional<Key> pollKey();
   void onSignal(const SignalEvent& signal);
   CursorState cursor() const;
 

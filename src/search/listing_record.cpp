@@ -97,30 +97,46 @@ float readCoordinate(std::string_view text) {
   while (i < text.size() && text[i] == ' ') {
     ++i;
   }
-  std::string number;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i++] == '-';
   }
+  const size_t numberStart = i;
   bool point = false;
   bool digits = false;
+  uint64_t mantissa = 0;
+  int significant = 0;
+  int decimals = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c >= '0' && c <= '9') {
       digits = true;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (mantissa != 0) ++significant;
+      if (point) ++decimals;
     } else if (c == '.' && !point) {
       point = true;
     } else {
       break;
     }
-    number += c;
   }
   if (!digits) {
     return 0.0F;
   }
-  // from_chars, unlike strtod, does not depend on the locale's decimal point.
   double value = 0;
-  std::from_chars(number.data(), number.data() + number.size(), value);
+  // Up to 15 digits and a power of ten that doubles hold exactly, one correctly rounded
+  // division gives the same double as a full decimal conversion; longer texts take that.
+  static constexpr std::array<double, 16> kPowersOfTen = {
+      1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (significant <= 15 && decimals < static_cast<int>(kPowersOfTen.size())) {
+    value = static_cast<double>(mantissa) / kPowersOfTen[static_cast<size_t>(decimals)];
+  } else {
+    // from_chars, unlike strtod, does not depend on the locale's decimal point.
+    const std::string_view number = text.substr(numberStart, i - numberStart);
+    const char* first = number.data();
+    const char* last = first + number.size();
+    std::from_chars(first, last, value);
+  }
   return static_cast<float>(negative ? -value : value);
 }
 

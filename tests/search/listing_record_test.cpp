@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "fixtures/listing_fixture.h"
 #include "platform/random_file.h"
@@ -106,6 +109,25 @@ TEST(ListingRecord, CoordinateTextReadsAsANumber) {
   for (const auto& [text, value] : table) {
     EXPECT_EQ(readCoordinate(text), value) << '"' << text << '"';
   }
+}
+
+TEST(ListingRecord, CoordinateTextReadsAsTheNearestSinglePrecisionOfItsDouble) {
+  // The quick digit reading must give exactly what a full decimal conversion gives.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> degrees(-180.0, 180.0);
+  for (int i = 0; i < 20000; ++i) {
+    char text[32];
+    const int decimals = i % 9;
+    const int length = std::snprintf(text, sizeof text, "%.*f", decimals, degrees(random));
+    const std::string_view number(text, static_cast<size_t>(length));
+    double expected = 0;
+    const bool negative = number.front() == '-';
+    std::from_chars(number.data() + (negative ? 1 : 0), number.data() + number.size(), expected);
+    ASSERT_EQ(readCoordinate(number), static_cast<float>(negative ? -expected : expected))
+        << number;
+  }
+  EXPECT_EQ(readCoordinate("0.1234567890123456789"), 0.12345679F);
+  EXPECT_EQ(readCoordinate("12345678901234567890123"), 1.2345679e22F);
 }
 
 TEST(ListingCount, AHalfRecordTailCountsAsOneMore) {
