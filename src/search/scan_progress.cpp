@@ -10,8 +10,28 @@ int percentSearched(int32_t recNum, int32_t blockCount) {
   return static_cast<int>(std::nearbyint(percent));
 }
 
+bool ScanFigures::countUp(Shown& shown, int row) {
+  // " 1299 " becomes " 1300 ": the digits from the right, carrying; a new digit in front
+  // ("999" to "1000") takes the full path.
+  CellGrid& grid = out_.grid();
+  const uint8_t attr = out_.attr();
+  for (size_t i = shown.length - 2; i >= 1; --i) {
+    char& digit = shown.text[i];
+    const bool carry = digit == '9';
+    digit = carry ? '0' : static_cast<char>(digit + 1);
+    grid.put(row - 1, col_ - 1 + static_cast<int>(i), static_cast<uint8_t>(digit), attr);
+    if (!carry) {
+      ++shown.value;
+      return true;
+    }
+  }
+  return false;
+}
+
 void ScanFigures::update(Shown& shown, int row, long value) {
   if (value == shown.value) return;
+  // The count of a scan mostly grows by one.
+  if (shown.value > 0 && value == shown.value + 1 && countUp(shown, row)) return;
   std::array<char, kNumberTextCapacity> text;
   const size_t length = numberTextInto(value, text);
   CellGrid& grid = out_.grid();

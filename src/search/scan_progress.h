@@ -29,6 +29,7 @@ class ScanFigures {
     size_t length = 0;
   };
   void update(Shown& shown, int row, long value);
+  bool countUp(Shown& shown, int row);
 
   TextPrinter& out_;
   int row_;
