@@ -25,7 +25,7 @@ wait_for() {
   shift
   until "$@"; do
     (($(now_ms) > deadline)) && return 1
-    sleep 0.002
+    sleep 0.01
   done
 }
 best_of_3() {

@@ -47,7 +47,7 @@ void ListingScanner::fill(int32_t first) {
   loaded_ = count;
 }
 
-ListingBytes ListingScanner::listing(int32_t n) {
+ListingBytes ListingScanner::listingAtEdge(int32_t n) {
   if (n < 1 || n > count_) {
     throw RuntimeError(err::kBadRecordNumber);
   }
@@ -62,10 +62,6 @@ ListingBytes ListingScanner::listing(int32_t n) {
     fill(n);
   }
   const uint8_t* at = block_ + static_cast<size_t>(n - first_) * kBlockSize;
-  // Listings lie 1009 bytes apart, a stride the hardware does not follow across pages: ask for
-  // the start of a listing a few ahead while this one is judged.
-  constexpr int32_t kAhead = 16;
-  constexpr size_t kAheadBytes = size_t{kAhead} * kBlockSize;
   if (n + kAhead < first_ + loaded_) __builtin_prefetch(at + kAheadBytes);
   return ListingBytes(at, kBlockSize);
 }

@@ -24,9 +24,23 @@ class ListingScanner {
   int32_t listingCount() const { return count_; }
   // Listing n, 1 <= n <= listingCount(); fastest when asked in order. A short last listing is
   // filled up with stored blanks.
-  ListingBytes listing(int32_t n);
+  ListingBytes listing(int32_t n) {
+    if (n >= first_ && n + kAhead < first_ + loaded_) {
+      // Inside the block, with the listings ahead of it there too: the path a scan takes.
+      const uint8_t* at = block_ + static_cast<size_t>(n - first_) * kBlockSize;
+      __builtin_prefetch(at + kAheadBytes);
+      return ListingBytes(at, kBlockSize);
+    }
+    return listingAtEdge(n);
+  }
 
  private:
+  // Listings lie 1009 bytes apart, a stride the hardware does not follow across pages: a scan
+  // asks for the start of a listing a few ahead while this one is judged.
+  static constexpr int32_t kAhead = 16;
+  static constexpr size_t kAheadBytes = size_t{kAhead} * kBlockSize;
+
+  ListingBytes listingAtEdge(int32_t n);
   void fill(int32_t first);
   void readBlock(int32_t first, int32_t count);
 

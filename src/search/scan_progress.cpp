@@ -1,5 +1,6 @@
 #include "search/scan_progress.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace wayfarlex {
@@ -44,9 +45,26 @@ void ScanFigures::update(Shown& shown, int row, long value) {
   shown = Shown{value, text, length};
 }
 
-void ScanFigures::show(int32_t recNum, int32_t blockCount, int32_t matchCount) {
-  update(percent_, row_, percentSearched(recNum, blockCount));
-  update(count_, row_ + 1, matchCount);
+void ScanFigures::showPercent(int32_t recNum, int32_t blockCount) {
+  const int percent = percentSearched(recNum, blockCount);
+  update(percent_, row_, percent);
+  blockCount_ = blockCount;
+  // The percentage never falls as the listing number grows: search for the first listing that
+  // shows more, and the last one that shows less.
+  int32_t low = recNum;
+  int32_t high = std::max(recNum, blockCount) + 1;
+  while (high - low > 1) {
+    const int32_t mid = low + (high - low) / 2;
+    (percentSearched(mid, blockCount) > percent ? high : low) = mid;
+  }
+  percentUntil_ = high;
+  low = std::min(recNum, 0) - 1;
+  high = recNum;
+  while (high - low > 1) {
+    const int32_t mid = low + (high - low) / 2;
+    (percentSearched(mid, blockCount) < percent ? low : high) = mid;
+  }
+  percentFrom_ = high;
 }
 
 }  // namespace wayfarlex

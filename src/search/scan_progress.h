@@ -20,7 +20,12 @@ class ScanFigures {
  public:
   ScanFigures(TextPrinter& out, int row, int col) : out_(out), row_(row), col_(col) {}
 
-  void show(int32_t recNum, int32_t blockCount, int32_t matchCount);
+  void show(int32_t recNum, int32_t blockCount, int32_t matchCount) {
+    if (blockCount != blockCount_ || recNum < percentFrom_ || recNum >= percentUntil_) {
+      showPercent(recNum, blockCount);
+    }
+    if (matchCount != count_.value) update(count_, row_ + 1, matchCount);
+  }
 
  private:
   struct Shown {
@@ -30,12 +35,18 @@ class ScanFigures {
   };
   void update(Shown& shown, int row, long value);
   bool countUp(Shown& shown, int row);
+  // Prints the percentage and works out the listings for which it stays the same, so that it
+  // is computed about a hundred times a scan rather than once a listing.
+  void showPercent(int32_t recNum, int32_t blockCount);
 
   TextPrinter& out_;
   int row_;
   int col_;
   Shown percent_;
   Shown count_;
+  int32_t blockCount_ = -1;
+  int32_t percentFrom_ = 0;   // the percentage shown holds from this listing
+  int32_t percentUntil_ = 0;  // to the one before this
 };
 
 }  // namespace wayfarlex
