@@ -40,18 +40,31 @@ int32_t listingCountForLength(uint64_t lengthBytes) {
   return static_cast<int32_t>(count);
 }
 
-void decodeFieldInto(std::string& out, ListingBytes listing, const FieldSlot& slot,
-                     int scrambleOffset) {
+int decodeFieldLenient(std::string& out, ListingBytes listing, const FieldSlot& slot,
+                       char replacement, int& firstBad, int scrambleOffset) {
   out.resize(static_cast<size_t>(slot.width));
   const uint8_t* stored = listing.data() + slot.offset;
+  int bad = 0;
   for (int i = 0; i < slot.width; ++i) {
+    char& plain = out[static_cast<size_t>(i)];
     if (stored[i] < scrambleOffset) {
-      throw RuntimeError(err::kIllegalFunctionCall);
+      if (bad++ == 0) firstBad = i + 1;
+      plain = replacement;
+    } else {
+      plain = static_cast<char>(stored[i] - scrambleOffset);
     }
-    out[static_cast<size_t>(i)] = static_cast<char>(stored[i] - scrambleOffset);
   }
   const size_t kept = out.find_last_not_of(' ');
   out.resize(kept == std::string::npos ? 0 : kept + 1);
+  return bad;
+}
+
+void decodeFieldInto(std::string& out, ListingBytes listing, const FieldSlot& slot,
+                     int scrambleOffset) {
+  int firstBad = 0;
+  if (decodeFieldLenient(out, listing, slot, ' ', firstBad, scrambleOffset) > 0) {
+    throw RuntimeError(err::kIllegalFunctionCall);
+  }
 }
 
 std::string decodeField(ListingBytes listing, const FieldSlot& slot, int scrambleOffset) {

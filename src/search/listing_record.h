@@ -56,6 +56,11 @@ void decodeFieldInto(std::string& out, ListingBytes listing, const FieldSlot& sl
                      int scrambleOffset = kScrambleOffset);
 std::string decodeField(ListingBytes listing, const FieldSlot& slot,
                         int scrambleOffset = kScrambleOffset);
+// The same for a reader that reports damage rather than stopping at it: a byte below the offset
+// becomes `replacement`. Returns how many such bytes the field holds, with the first one's
+// position (from 1) in `firstBad`.
+int decodeFieldLenient(std::string& out, ListingBytes listing, const FieldSlot& slot,
+                       char replacement, int& firstBad, int scrambleOffset = kScrambleOffset);
 
 // A criterion in stored form. The padded form is blank-filled to `width` for an exact field
 // comparison; a criterion longer than the field, or a byte that would pass 255, is error 5.

@@ -19,4 +19,7 @@ inline constexpr int kGeographyRowCount = 343;
 // with "U.S.A. (all)" between the Texas cities and Utah.
 const std::array<GeographyRow, kGeographyRowCount>& geographyTable();
 
+// A state row reads "CA CALIFORNIA (state)": its code, a blank, the name and "(state)".
+inline bool isStateRow(std::string_view text) { return text.ends_with("(state)"); }
+
 }  // namespace wayfarlex

@@ -9,6 +9,8 @@
 #include "platform/label_array.h"
 #include "platform/text_format.h"
 #include "search/searchge.h"
+#include "selection/geography_table.h"
+#include "selection/subject_vocabulary.h"
 #include "shell/criteria_forms.h"
 #include "shell/loading.h"
 #include "shell/options.h"
@@ -23,12 +25,12 @@ constexpr int kBlack = 0;
 constexpr int kAllSubjects = 0;
 constexpr int kNotUsed = 1;
 
-constexpr std::array<std::string_view, 19> kSubjects = {
-    "all subjects", "not used", "AMUSEMENT PARK", "AQUARIUM", "ART",     "ASTRONOMY",
-    "AUTOMOBILES",  "AVIATION", "BOTANIC GARDEN", "CAVE",     "HISTORY", "MARITIME",
-    "MUSEUM",       "NATURE",   "PARK",           "RAILROAD", "SCIENCE", "WILDLIFE REFUGE",
-    "ZOO",
-};
+// The lists hold "all subjects", "not used" and the subject names, in that order.
+constexpr std::array<std::string_view, 19> kSubjects = [] {
+  std::array<std::string_view, 19> entries{"all subjects", "not used"};
+  for (size_t i = 0; i < kSubjectNames.size(); ++i) entries[2 + i] = kSubjectNames[i];
+  return entries;
+}();
 
 struct RangeChoice {
   std::string_view code;
@@ -81,7 +83,7 @@ void placeOption(OptionButton& option, std::string_view caption, int top, int wi
 
 // States and the whole country have no centre, so no range applies to them.
 bool hasNoRange(std::string_view geoChoice) {
-  return geoChoice.ends_with("(state)") || geoChoice.find("U.S.A.") != std::string_view::npos;
+  return isStateRow(geoChoice) || geoChoice.find("U.S.A.") != std::string_view::npos;
 }
 
 }  // namespace

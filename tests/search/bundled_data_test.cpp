@@ -18,16 +18,14 @@
 #include "search/listing_record.h"
 #include "search/search_box.h"
 #include "selection/geography_table.h"
+#include "selection/subject_vocabulary.h"
 
 namespace wayfarlex::testing {
 namespace {
 
 using Record = std::array<uint8_t, kBlockSize>;
 
-constexpr std::array<std::string_view, 17> kSubjects = {
-    "AMUSEMENT PARK", "AQUARIUM", "ART",     "ASTRONOMY",       "AUTOMOBILES", "AVIATION",
-    "BOTANIC GARDEN", "CAVE",     "HISTORY", "MARITIME",        "MUSEUM",      "NATURE",
-    "PARK",           "RAILROAD", "SCIENCE", "WILDLIFE REFUGE", "ZOO"};
+constexpr const auto& kSubjects = kSubjectNames;
 
 // One listing decoded once, so each test reads plain text.
 struct Listing {

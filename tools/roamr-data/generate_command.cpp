@@ -65,7 +65,7 @@ std::vector<std::string> stateCodes() {
   std::vector<std::string> codes;
   for (const GeographyRow& row : geographyTable()) {
     const std::string code(row.text.substr(0, 2));
-    if (row.text.ends_with("(state)") && isStateCode(code)) {
+    if (isStateRow(row.text) && isStateCode(code)) {
       codes.push_back(code);
     }
   }

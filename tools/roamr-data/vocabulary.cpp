@@ -5,16 +5,11 @@
 #include <string>
 
 #include "selection/geography_table.h"
+#include "selection/subject_vocabulary.h"
 
 namespace wayfarlex::data {
 
-const std::array<std::string_view, 17>& subjectNames() {
-  static constexpr std::array<std::string_view, 17> kNames = {
-      "AMUSEMENT PARK", "AQUARIUM", "ART",     "ASTRONOMY",       "AUTOMOBILES", "AVIATION",
-      "BOTANIC GARDEN", "CAVE",     "HISTORY", "MARITIME",        "MUSEUM",      "NATURE",
-      "PARK",           "RAILROAD", "SCIENCE", "WILDLIFE REFUGE", "ZOO"};
-  return kNames;
-}
+const std::array<std::string_view, 17>& subjectNames() { return kSubjectNames; }
 
 bool isSubjectName(std::string_view text) {
   const auto& names = subjectNames();
@@ -22,11 +17,10 @@ bool isSubjectName(std::string_view text) {
 }
 
 bool isStateCode(std::string_view text) {
-  // State rows read "CA CALIFORNIA (state)".
   static const std::set<std::string, std::less<>> kCodes = [] {
     std::set<std::string, std::less<>> codes;
     for (const GeographyRow& row : geographyTable()) {
-      if (row.text.ends_with("(state)") && row.text.size() > 3 && row.text[2] == ' ') {
+      if (isStateRow(row.text) && row.text.size() > 3 && row.text[2] == ' ') {
         codes.emplace(row.text.substr(0, 2));
       }
     }
