@@ -1,7 +1,9 @@
 BUILD ?= build
+# The build type the program ships with (make build, make run); the benchmarks use the same.
+BUILD_TYPE := RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build run test clean format lint fuzz bench
+.PHONY: all setup configure build run test clean format lint fuzz bench bench-micro
 
 all: build
 
@@ -9,7 +11,7 @@ setup:
 	@scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -40,18 +42,28 @@ fuzz:
 	@mkdir -p $(BUILD)/fuzz/corpus
 	@$(BUILD)/fuzz/input_parser_fuzz -max_total_time=$(FUZZ_TIME) -max_len=4096 $(BUILD)/fuzz/corpus
 
-# Scan speed: generated files of 5,000, 100,000 and 1,000,000 listings (about 1 GB), searched on
-# the headless backend and as a whole process in tmux, next to cat and grep of the same files.
-BENCH_DATA ?= $(BUILD)/bench-data
-BENCH_SIZES := 5000 100000 1000000
+# Scan speed: the program's searches as whole processes next to cat, a read() loop, a loop touching
+# one byte per mapped record, grep on the CSV dump and SQLite 3, run alternately, on generated
+# files of 100,000, 1,000,000 and 4,000,000 listings (about 6 GB with their dumps and databases)
+# in two stated page-cache states, headless and in tmux. Built apart from $(BUILD), with the
+# shipped build type. BENCH_ARGS passes options on (e.g. --cpus 0,1, --compare OLD.json,
+# --sizes 100000); the figures go to $(BENCH_OUT).
+BENCH_BUILD ?= build-bench
+BENCH_DATA ?= $(BENCH_BUILD)/bench-data
+BENCH_OUT ?= $(BENCH_BUILD)/scan-compare-$(shell date -u +%Y%m%dT%H%M%S).json
+BENCH_ARGS ?=
 bench:
-	@scripts/setup.sh libbenchmark-dev
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWAYFARLEX_BENCH=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
-	@mkdir -p $(BENCH_DATA)
-	@for n in $(BENCH_SIZES); do \
-	  [ -f $(BENCH_DATA)/listings-$$n.rl ] || \
-	    $(BUILD)/roamr-data generate $$n -o $(BENCH_DATA)/listings-$$n.rl --seed 1 || exit 1; \
-	done
-	@$(BUILD)/scan_bench $(BENCH_DATA) --benchmark_min_time=1
-	@bench/scan_terminal.sh $(BUILD)/roamr $(foreach n,$(BENCH_SIZES),$(BENCH_DATA)/listings-$(n).rl)
+	@scripts/setup.sh libbenchmark-dev libsqlite3-dev sqlite3 python3 time
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
+	  -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@python3 bench/scan_compare.py --build $(BENCH_BUILD) --data $(BENCH_DATA) \
+	  --out $(BENCH_OUT) $(BENCH_ARGS)
+
+# The search's inner loop in-process (Google Benchmark), beside the same build's read() floor.
+bench-micro:
+	@scripts/setup.sh libbenchmark-dev libsqlite3-dev
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
+	  -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@$(BENCH_BUILD)/scan_bench $(BENCH_DATA) --benchmark_min_time=1

@@ -1,9 +1,10 @@
-// Scans generated data files with the geography search on the headless backend, next to plain
-// reads of the same files, `cat FILE > /dev/null` and `grep -c -F MUSEUM FILE`.
+// The geography search's scan in-process on the headless backend, repeated on a warm page cache,
+// beside a read() loop over the same files. For the program against what a user would run
+// instead, whole process against whole process, see scan_compare.py.
 //
 //   scan_bench DATA_DIR [benchmark flags]
 //
-// DATA_DIR holds listings-5000.rl, listings-100000.rl and listings-1000000.rl (make bench
+// DATA_DIR holds listings-100000.rl, listings-1000000.rl and listings-4000000.rl (make bench
 // generates them with roamr-data).
 
 #include <benchmark/benchmark.h>
@@ -11,7 +12,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,7 +74,9 @@ void runSearch(benchmark::State& state, const SearchCase& search) {
     matches = st.MatchCount;
   }
   state.counters["matches"] = matches;
-  state.SetBytesProcessed(state.iterations() * listings * 1009);
+  state.counters["ns_per_listing"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * listings),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_SearchCityMuseums(benchmark::State& state) {
@@ -85,7 +87,8 @@ void BM_SearchWholeCountryAllSubjects(benchmark::State& state) {
   runSearch(state, {"all of U.S.A.", 0, 0, "all subjects"});
 }
 
-// The floor: read() of the whole file in 4 MB blocks, as the scan does.
+// A floor for the city search: read() of the whole file into a 4 MB buffer. The scan maps the
+// file instead; this is what copying it costs.
 void BM_ReadFile(benchmark::State& state) {
   const int64_t listings = state.range(0);
   std::vector<char> buffer(4096 * 1009);
@@ -102,23 +105,11 @@ void BM_ReadFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * listings * 1009);
 }
 
-void runCommand(benchmark::State& state, const std::string& command) {
-  const int64_t listings = state.range(0);
-  const std::string line = command + " '" + dataFile(listings).string() + "' > /dev/null";
-  for (auto _ : state) {
-    if (std::system(line.c_str()) == -1) state.SkipWithError("cannot run the command");
-  }
-  state.SetBytesProcessed(state.iterations() * listings * 1009);
-}
-
-void BM_Cat(benchmark::State& state) { runCommand(state, "cat"); }
-void BM_GrepMuseum(benchmark::State& state) { runCommand(state, "grep -c -F MUSEUM"); }
-
-#define SIZES Arg(5000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
+#define SIZES Arg(100000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_ReadFile)->SIZES;
-BENCHMARK(BM_Cat)->SIZES;
-BENCHMARK(BM_GrepMuseum)->SIZES;
 BENCHMARK(BM_SearchCityMuseums)->SIZES;
+// Reads no listing: this is the per-listing bookkeeping alone (figures, marks, key poll), not a
+// scan; its bytes per second mean nothing.
 BENCHMARK(BM_SearchWholeCountryAllSubjects)->SIZES;
 
 }  // namespace

@@ -1,0 +1,286 @@
+// The small programs the scan comparison (bench/scan_compare.py) needs beside the program: the
+// cache states it puts each file into, the plain-reading references, the SQLite database of the
+// same listings and the SQL of the same selection, and a timer for a command run in a terminal.
+//
+//   bench_tool cache-written FILE     rewrite FILE with write(), synced: pages as a copy leaves them
+//   bench_tool cache-readback FILE    evict FILE's pages (posix_fadvise DONTNEED), then read it once
+//   bench_tool resident FILE          the share of FILE in the page cache (0 to 1)
+//   bench_tool read-loop FILE         read() FILE to its end in 128 KiB pieces
+//   bench_tool touch-records FILE     map FILE and touch one byte of every 1009-byte record
+//   bench_tool sqlite-load FILE DB    the listings of FILE as a table, with an index on
+//                                     (latitude, longitude) as the program reads them
+//   bench_tool city-sql LAT LON RANGE SUBJECT [full|index]
+//                                     the geography search's selection as one SQL count
+//   bench_tool timed OUT CMD ARGS...  run CMD with the terminal as its output; its wall time in
+//                                     nanoseconds and peak memory in KiB go to OUT
+//
+// Only the named file's pages are ever dropped; the machine's caches are left alone.
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/listing_record.h"
+#include "search/search_box.h"
+
+namespace {
+
+using namespace wayfarlex;
+
+[[noreturn]] void die(const std::string& what) {
+  std::fprintf(stderr, "bench_tool: %s: %s\n", what.c_str(), std::strerror(errno));
+  std::exit(1);
+}
+
+struct Fd {
+  int fd;
+  explicit Fd(int f) : fd(f) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+int openOrDie(const std::string& path, int flags, mode_t mode = 0644) {
+  const int fd = ::open(path.c_str(), flags, mode);
+  if (fd < 0) die(path);
+  return fd;
+}
+
+uint64_t fileSize(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) die("fstat");
+  return static_cast<uint64_t>(st.st_size);
+}
+
+double residentShare(const std::string& path) {
+  Fd f(openOrDie(path, O_RDONLY));
+  const uint64_t size = fileSize(f.fd);
+  if (size == 0) return 1.0;
+  void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, f.fd, 0);
+  if (map == MAP_FAILED) die("mmap " + path);
+  const long page = ::sysconf(_SC_PAGESIZE);
+  const size_t pages = (size + static_cast<uint64_t>(page) - 1) / static_cast<uint64_t>(page);
+  std::vector<unsigned char> in(pages);
+  if (::mincore(map, size, in.data()) != 0) die("mincore " + path);
+  ::munmap(map, size);
+  size_t resident = 0;
+  for (unsigned char c : in) resident += c & 1U;
+  return static_cast<double>(resident) / static_cast<double>(pages);
+}
+
+// 128 KiB at a time, as cat reads: a piece that stays in the core's cache is copied fastest.
+uint64_t readAll(int fd) {
+  std::vector<char> buffer(size_t{128} << 10);
+  uint64_t total = 0;
+  unsigned sum = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0) die("read");
+    if (got == 0) break;
+    total += static_cast<uint64_t>(got);
+    sum += static_cast<unsigned char>(buffer[0]);
+  }
+  if (sum == 1) std::fputc(' ', stderr);  // keeps the loop from being optimised away
+  return total;
+}
+
+int cacheWritten(const std::string& path) {
+  const std::string temporary = path + ".rewrite";
+  {
+    Fd in(openOrDie(path, O_RDONLY));
+    Fd out(openOrDie(temporary, O_WRONLY | O_CREAT | O_TRUNC));
+    std::vector<char> buffer(size_t{1} << 20);
+    for (;;) {
+      const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
+      if (got < 0) die("read " + path);
+      if (got == 0) break;
+      for (ssize_t done = 0; done < got;) {
+        const ssize_t put = ::write(out.fd, buffer.data() + done, static_cast<size_t>(got - done));
+        if (put < 0) die("write " + temporary);
+        done += put;
+      }
+    }
+    // Synced, so that no write-back runs while the file is measured.
+    if (::fdatasync(out.fd) != 0) die("fdatasync " + temporary);
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) die("rename " + temporary);
+  std::printf("%.3f\n", residentShare(path));
+  return 0;
+}
+
+int cacheReadback(const std::string& path) {
+  {
+    Fd f(openOrDie(path, O_RDONLY));
+    // Dirty pages cannot be dropped: write them back first.
+    if (::fdatasync(f.fd) != 0) die("fdatasync " + path);
+    if (::posix_fadvise(f.fd, 0, 0, POSIX_FADV_DONTNEED) != 0) die("posix_fadvise " + path);
+  }
+  const double evicted = residentShare(path);
+  {
+    Fd f(openOrDie(path, O_RDONLY));
+    readAll(f.fd);
+  }
+  std::printf("%.3f %.3f\n", evicted, residentShare(path));
+  return 0;
+}
+
+int readLoop(const std::string& path) {
+  Fd f(openOrDie(path, O_RDONLY));
+  std::printf("%" PRIu64 "\n", readAll(f.fd));
+  return 0;
+}
+
+int touchRecords(const std::string& path) {
+  Fd f(openOrDie(path, O_RDONLY));
+  const uint64_t size = fileSize(f.fd);
+  const auto* map = static_cast<const volatile uint8_t*>(
+      ::mmap(nullptr, size, PROT_READ, MAP_SHARED, f.fd, 0));
+  if (map == MAP_FAILED) die("mmap " + path);
+  unsigned sum = 0;
+  uint64_t records = 0;
+  for (uint64_t at = 0; at < size; at += kBlockSize, ++records) sum += map[at];
+  std::printf("%" PRIu64 " %u\n", records, sum & 1U);
+  return 0;
+}
+
+void exec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "bench_tool: sqlite: %s\n", error ? error : "?");
+    std::exit(1);
+  }
+}
+
+// Every field as text, decoded as the viewer decodes it, and the coordinates as the program reads
+// them: single precision, west positive. Each coordinate goes in as the double of the float, which
+// is exact, so SQLite's double comparisons with the box's float bounds decide as the program's
+// float comparisons do.
+int sqliteLoad(const std::string& path, const std::string& dbPath) {
+  ::unlink(dbPath.c_str());
+  sqlite3* db = nullptr;
+  if (sqlite3_open(dbPath.c_str(), &db) != SQLITE_OK) die("sqlite3_open " + dbPath);
+  exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+  std::string create = "CREATE TABLE listings(";
+  for (const FieldSlot& slot : allFields()) create += std::string(slot.name) + "_text TEXT, ";
+  create += "latitude REAL, longitude REAL)";
+  exec(db, create.c_str());
+  std::string insert = "INSERT INTO listings VALUES(";
+  for (size_t i = 0; i < allFields().size() + 2; ++i) insert += i == 0 ? "?" : ",?";
+  insert += ")";
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, insert.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    die("prepare");
+  }
+  exec(db, "BEGIN");
+  Fd f(openOrDie(path, O_RDONLY));
+  std::vector<uint8_t> record(kBlockSize);
+  std::string text;
+  const uint64_t size = fileSize(f.fd);
+  for (uint64_t at = 0; at + kBlockSize <= size; at += kBlockSize) {
+    if (::pread(f.fd, record.data(), kBlockSize, static_cast<off_t>(at)) != kBlockSize) {
+      die("pread " + path);
+    }
+    const ListingBytes listing(record.data(), kBlockSize);
+    int column = 1;
+    for (const FieldSlot& slot : allFields()) {
+      decodeFieldInto(text, listing, slot);
+      sqlite3_bind_text(statement, column++, text.data(), static_cast<int>(text.size()),
+                        SQLITE_TRANSIENT);
+    }
+    decodeFieldInto(text, listing, field::kLatitudeText);
+    sqlite3_bind_double(statement, column++, static_cast<double>(readCoordinate(text)));
+    decodeFieldInto(text, listing, field::kLongitudeText);
+    sqlite3_bind_double(statement, column++, static_cast<double>(readCoordinate(text)));
+    if (sqlite3_step(statement) != SQLITE_DONE) die("insert");
+    sqlite3_reset(statement);
+  }
+  sqlite3_finalize(statement);
+  exec(db, "COMMIT");
+  exec(db, "CREATE INDEX listings_at ON listings(latitude, longitude)");
+  exec(db, "ANALYZE");
+  sqlite3_close(db);
+  return 0;
+}
+
+std::string exactly(float value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", static_cast<double>(value));
+  return text;
+}
+
+int citySql(float lat, float lon, const std::string& range, const std::string& subject,
+            const std::string& plan) {
+  const SearchBox box = makeSearchBox(lat, lon, range);
+  const std::string from = plan == "full" ? "listings NOT INDEXED" : "listings INDEXED BY listings_at";
+  std::printf(
+      "SELECT count(*) FROM %s WHERE (subject1_text = '%s' OR subject2_text = '%s' OR "
+      "subject3_text = '%s') AND latitude > %s AND latitude < %s AND longitude > %s AND "
+      "longitude < %s;\n",
+      from.c_str(), subject.c_str(), subject.c_str(), subject.c_str(), exactly(box.latMin).c_str(),
+      exactly(box.latMax).c_str(), exactly(box.lonMin).c_str(), exactly(box.lonMax).c_str());
+  return 0;
+}
+
+int timed(const std::string& out, char** argv) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child < 0) die("fork");
+  if (child == 0) {
+    ::execvp(argv[0], argv);
+    std::_Exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(child, &status, 0, &usage) < 0) die("wait4");
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+  const std::string temporary = out + ".part";
+  FILE* file = std::fopen(temporary.c_str(), "w");
+  if (!file) die(temporary);
+  std::fprintf(file, "%lld %ld %d\n", static_cast<long long>(ns), usage.ru_maxrss,
+               WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+  std::fclose(file);
+  if (::rename(temporary.c_str(), out.c_str()) != 0) die("rename " + temporary);
+  return 0;
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: bench_tool COMMAND ARGS (see bench/bench_tool.cpp)\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return usage();
+  const std::string_view command = argv[1];
+  const std::string file = argv[2];
+  if (command == "cache-written") return cacheWritten(file);
+  if (command == "cache-readback") return cacheReadback(file);
+  if (command == "resident") return std::printf("%.3f\n", residentShare(file)) < 0;
+  if (command == "read-loop") return readLoop(file);
+  if (command == "touch-records") return touchRecords(file);
+  if (command == "sqlite-load" && argc == 4) return sqliteLoad(file, argv[3]);
+  if (command == "city-sql" && argc >= 6) {
+    return citySql(std::strtof(argv[2], nullptr), std::strtof(argv[3], nullptr), argv[4], argv[5],
+                   argc > 6 ? argv[6] : "index");
+  }
+  if (command == "timed" && argc >= 4) return timed(file, argv + 3);
+  return usage();
+}

@@ -1,0 +1,47 @@
+// One search of the program as a whole process on the headless backend, for the scan
+// comparison: it sets the criteria as the criteria form would, runs the search once in DIR (which
+// holds ROAMR.RL) and prints the number of listings selected.
+//
+//   search_once DIR city GEOCHOICE LAT LON RANGE SUBJECT
+//   search_once DIR name TEXT
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/headless_backend.h"
+#include "platform/speaker.h"
+#include "search/searchge.h"
+#include "shell/app.h"
+
+int main(int argc, char** argv) {
+  using namespace wayfarlex;
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: search_once DIR city|name ...\n");
+    return 2;
+  }
+  HeadlessBackend backend;
+  SilentSpeaker speaker;
+  App app(backend, speaker);
+  app.files.setDirectory(argv[1]);
+  SharedState& state = app.state;
+  const std::string_view kind = argv[2];
+  if (kind == "city" && argc == 8) {
+    state.GeoChoice = argv[3];
+    state.CenterLat = std::strtof(argv[4], nullptr);
+    state.CenterLon = std::strtof(argv[5], nullptr);
+    state.RangeCode = argv[6];
+    state.RangeText = "10 miles  16 km";
+    state.Subject1 = argv[7];
+    state.Subject2 = "not used";
+    state.Subject3 = "not used";
+    app.runtime.screenHide();
+    SEARCHGE(app);
+  } else {
+    std::fprintf(stderr, "search_once: unknown search\n");
+    return 2;
+  }
+  std::printf("%d\n", state.MatchCount);
+  return 0;
+}
