@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "search/listing_record.h"
+#include "listing/listing_record.h"
 #include "search/search_box.h"
 
 namespace {
@@ -225,7 +225,7 @@ std::string exactly(float value) {
 
 int citySql(float lat, float lon, const std::string& range, const std::string& subject,
             const std::string& plan) {
-  const SearchBox box = makeSearchBox(lat, lon, range);
+  const SearchBox box = makeSearchBox(lat, lon, range == "LOW" ? Range::kLow : Range::kNone);
   const std::string from = plan == "full" ? "listings NOT INDEXED" : "listings INDEXED BY listings_at";
   std::printf(
       "SELECT count(*) FROM %s WHERE (subject1_text = '%s' OR subject2_text = '%s' OR "

@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless_backend.h"
-#include "platform/speaker.h"
-#include "search/searchge.h"
-#include "shell/app.h"
+#include "app/app.h"
+#include "platform/system/speaker.h"
+#include "program/form_catalog.h"
+#include "testing/headless_backend.h"
+#include "testing/recording_printer.h"
 
 int main(int argc, char** argv) {
   using namespace wayfarlex;
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
   }
   HeadlessBackend backend;
   SilentSpeaker speaker;
-  App app(backend, speaker);
+  RecordingPrinter printer;
+  App app(backend, speaker, printer);
+  registerForms(app);
   app.files.setDirectory(argv[1]);
   SharedState& state = app.state;
   const std::string_view kind = argv[2];
@@ -31,13 +34,13 @@ int main(int argc, char** argv) {
     state.GeoChoice = argv[3];
     state.CenterLat = std::strtof(argv[4], nullptr);
     state.CenterLon = std::strtof(argv[5], nullptr);
-    state.RangeCode = argv[6];
+    state.RangeCode = std::string_view(argv[6]) == "LOW" ? Range::kLow : Range::kNone;
     state.RangeText = "10 miles  16 km";
     state.Subject1 = argv[7];
     state.Subject2 = "not used";
     state.Subject3 = "not used";
     app.runtime.screenHide();
-    SEARCHGE(app);
+    app.run(ModuleId::kSEARCHGE);
   } else {
     std::fprintf(stderr, "search_once: unknown search\n");
     return 2;
