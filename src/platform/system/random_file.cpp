@@ -199,6 +199,19 @@ void RandomFile::Mapping::release() {
   baseLength_ = size_ = 0;
 }
 
+void RandomFile::Mapping::releasePages(size_t from, size_t length) const {
+  if (base_ == nullptr || from >= size_) return;
+  static const uintptr_t kPage = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(data_ + from);
+  const auto end = reinterpret_cast<uintptr_t>(data_ + from + std::min(length, size_ - from));
+  const uintptr_t first = (start + kPage - 1) / kPage * kPage;
+  const uintptr_t last = end / kPage * kPage;
+  if (last > first) {
+    // Read-only: nothing is lost, the pages are simply unmapped.
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  }
+}
+
 RandomFile::Mapping RandomFile::map(uint64_t offset, size_t length) const {
   Mapping mapping;
   if (fd_ < 0 || length == 0 || offset + length > length_) return mapping;

@@ -46,6 +46,10 @@ class RandomFile {
     // The bytes from the offset asked for; empty when the file could not be mapped.
     const uint8_t* data() const { return data_; }
     size_t size() const { return size_; }
+    // Gives back the memory that the pages wholly inside bytes [from, from + length) of the view
+    // take up in this process; the file's pages stay in the page cache, and touching the bytes
+    // again maps them again. Keeps a long scan through one mapping small.
+    void releasePages(size_t from, size_t length) const;
 
    private:
     friend class RandomFile;
