@@ -102,10 +102,20 @@ TEST(ListingRecord, CriteriaAreEncodedPaddedOrContained) {
 
 TEST(ListingRecord, CoordinateTextReadsAsANumber) {
   const std::pair<std::string_view, float> table[] = {
-      {" 34.05 ", 34.05F}, {"118.24", 118.24F}, {"-12.5", -12.5F}, {"+7", 7.0F},
-      {"  .5", 0.5F},      {"34.05N", 34.05F},  {"3.4.5", 3.4F},   {"NORTH", 0.0F},
-      {"", 0.0F},          {"-", 0.0F},         {"1 2", 1.0F},   {"1e5", 1.0F},
-      {"0.1234567890123456789", 0.12345679F},     {"12345678901234567890123", 1.2345679e22F},
+      {" 34.05 ", 34.05F},
+      {"118.24", 118.24F},
+      {"-12.5", -12.5F},
+      {"+7", 7.0F},
+      {"  .5", 0.5F},
+      {"34.05N", 34.05F},
+      {"3.4.5", 3.4F},
+      {"NORTH", 0.0F},
+      {"", 0.0F},
+      {"-", 0.0F},
+      {"1 2", 1.0F},
+      {"1e5", 1.0F},
+      {"0.1234567890123456789", 0.12345679F},
+      {"12345678901234567890123", 1.2345679e22F},
   };
   for (const auto& [text, value] : table) {
     EXPECT_EQ(readCoordinate(text), value) << '"' << text << '"';
