@@ -70,6 +70,8 @@ ScanLoop::ScanLoop(App& app, const SearchTexts& texts)
   state.FirstMatch = SharedState::kNoFirstMatch;
   state.LastMatch = 1;
   state.RecNum = 0;
+  // However slow the file, the user sees at once that a search runs and how to stop it.
+  app_.runtime.present(true);
 }
 
 void ScanLoop::abort() {
