@@ -60,7 +60,7 @@ void failSearch(App& app, int errorNumber) {
 }
 
 ScanLoop::ScanLoop(App& app, const SearchTexts& texts)
-    : app_(app), texts_(texts), scanner_(openForScan(app)), figures_(app.runtime.text(), 19, 45) {
+    : app_(app), texts_(texts), file_(openForScan(app)), scanner_(file_), figures_(app.runtime.text(), 19, 45) {
   SharedState& state = app_.state;
   state.BlockCount = scanner_.listingCount();
   state.ensureMatchListCovers(state.BlockCount);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -7,7 +8,9 @@
 #include "app/app.h"
 #include "listing/listing_record.h"
 #include "listing/listing_scanner.h"
+#include "listing/listing_view.h"
 #include "platform/screen/text_printer.h"
+#include "search/ahead_judge.h"
 #include "search/scan_progress.h"
 
 namespace wayfarlex {
@@ -38,6 +41,7 @@ class ScanLoop {
   ScanLoop(App& app, const SearchTexts& texts);
 
   ListingScanner& scanner() { return scanner_; }
+  const RandomFile& file() const { return file_; }
 
   // Asks `judge(n)` whether listing n is selected, for n = 1, 2, ... in order, and marks it. A
   // judge may work out verdicts ahead of the loop; the loop may stop asking at any n (Esc).
@@ -45,10 +49,14 @@ class ScanLoop {
   ScanStatus scan(Judge&& judge) {
     SharedState& state = app_.state;
     while (state.RecNum < state.BlockCount) {
-      ++state.RecNum;
-      // The count shown is the one before this listing is judged.
-      figures_.show(state.RecNum, state.BlockCount, state.MatchCount);
-      mark(state, judge(state.RecNum));
+      if (app_.runtime.keyPollDue()) {
+        ++state.RecNum;
+        // The count shown is the one before this listing is judged.
+        figures_.show(state.RecNum, state.BlockCount, state.MatchCount);
+        mark(state, judge(state.RecNum));
+      } else {
+        markQuietly(judge);
+      }
       const std::optional<Key> key = app_.runtime.inkey();
       if (key && key->ch() == 27) {
         abort();
@@ -63,36 +71,83 @@ class ScanLoop {
   void finish(ScanStatus status);
 
  private:
-  static void mark(SharedState& state, bool selected) {
-    const auto at = static_cast<size_t>(state.RecNum);
+  static void mark(SharedState& state, bool selected) { mark(state, state.RecNum, selected); }
+  static void mark(SharedState& state, int32_t n, bool selected) {
+    const auto at = static_cast<size_t>(n);
     if (selected) {
       state.MatchList[at] = SharedState::kSelected;
       ++state.MatchCount;
-      if (state.RecNum < state.FirstMatch) state.FirstMatch = state.RecNum;
-      if (state.RecNum > state.LastMatch) state.LastMatch = state.RecNum;
+      if (n < state.FirstMatch) state.FirstMatch = n;
+      if (n > state.LastMatch) state.LastMatch = n;
     } else {
       state.MatchList[at] = SharedState::kNotSelected;
     }
   }
   void abort();
+  // While no key poll is due, marks the listings after RecNum one by one, up to the one after
+  // which the poll's flag is up, kQuietRun of them or the last; RecNum is left at the last one
+  // marked. The figures' cells are written for that listing only, before anything can flush
+  // them (the poll that follows), and an error shows them as they stand at its own listing: the
+  // screen and the keys come out as when every listing is shown and polled.
+  template <class Judge>
+  void markQuietly(Judge& judge) {
+    SharedState& state = app_.state;
+    const int32_t end = std::min(state.BlockCount, state.RecNum + kQuietRun);
+    int32_t n = state.RecNum + 1;
+    int32_t countBefore = state.MatchCount;
+    try {
+      for (;; ++n) {
+        countBefore = state.MatchCount;
+        mark(state, n, judge(n));
+        if (n == end || app_.runtime.keyPollTimeDue()) break;
+      }
+    } catch (...) {
+      state.RecNum = n;
+      figures_.show(n, state.BlockCount, state.MatchCount);
+      throw;
+    }
+    state.RecNum = n;
+    figures_.show(n, state.BlockCount, countBefore);
+  }
+  // Short enough that a key or a flush waits no longer than a few hundred microseconds more.
+  static constexpr int32_t kQuietRun = 4096;
 
   App& app_;
   SearchTexts texts_;
+  const RandomFile& file_;
   ListingScanner scanner_;
   ScanFigures figures_;
 };
 
 // Runs a whole search. Its location text is set first; `prepare()` then does the search's own
 // steps (SearchType, its progress screen, its criteria in stored form) and returns its listing
-// test, a callable bool(ListingBytes). Every run-time error ends on the fatal error screen.
+// test, a callable bool(ListingBytes) that may keep scratch space but shares nothing it writes.
+// On a machine with cores to spare, copies of the test judge the listings ahead of the scan on
+// worker threads; the scan takes their verdicts in order, and the workers are stopped and gone
+// before the search goes on by any way (the end, Esc, an error). Every run-time error ends on the
+// fatal error screen.
 template <class Prepare>
 void runSearch(App& app, const SearchTexts& texts, Prepare&& prepare) {
   app.state.ErrorLocation = texts.otherLocation;
   try {
-    const auto test = prepare();
+    auto test = prepare();
     ScanLoop loop(app, texts);
     ListingScanner& scanner = loop.scanner();
-    loop.finish(loop.scan([&](int32_t n) { return test(scanner.listing(n)); }));
+    const int32_t count = scanner.listingCount();
+    const int threads = app.aheadThreads >= 0 ? app.aheadThreads : aheadThreadsFor(count);
+    ScanStatus status = ScanStatus::kOk;
+    std::optional<ListingView> view;
+    if (threads > 0) view.emplace(loop.file(), count);
+    if (view && view->mapped()) {
+      AheadJudge judge(*view, test, threads,
+                       app.aheadChunkListings > 0 ? app.aheadChunkListings : kAheadChunkListings);
+      status = loop.scan(judge);
+    } else {
+      view.reset();
+      status = loop.scan([&](int32_t n) { return test(scanner.listing(n)); });
+    }
+    view.reset();
+    loop.finish(status);
   } catch (const RuntimeError& error) {
     failSearch(app, error.number());
   }

@@ -54,17 +54,19 @@ bool subjectsMatch(ListingBytes listing, const Criteria& criteria) {
   return false;
 }
 
-bool geographyMatches(ListingBytes listing, const Criteria& criteria, SharedState& state) {
+// `scratch` takes the decoded coordinate texts: each thread judging listings has its own.
+bool geographyMatches(ListingBytes listing, const Criteria& criteria, int scrambleOffset,
+                      std::string& scratch) {
   switch (criteria.geoTest) {
     case GeographyKind::kCountry:
       return true;
     case GeographyKind::kState:
       return fieldEquals(listing, field::kStateCode, criteria.stateCode);
     case GeographyKind::kCity: {
-      decodeFieldInto(state.FieldText, listing, field::kLatitudeText, state.ScrambleOffset);
-      const float lat = readCoordinate(state.FieldText);
-      decodeFieldInto(state.FieldText, listing, field::kLongitudeText, state.ScrambleOffset);
-      const float lon = readCoordinate(state.FieldText);
+      decodeFieldInto(scratch, listing, field::kLatitudeText, scrambleOffset);
+      const float lat = readCoordinate(scratch);
+      decodeFieldInto(scratch, listing, field::kLongitudeText, scrambleOffset);
+      const float lon = readCoordinate(scratch);
       return criteria.box.contains(lat, lon);
     }
   }
@@ -97,8 +99,10 @@ void SEARCHGE(App& app) {
     drawProgressScreen(app.runtime.text(), state);
 
     state.ScrambleOffset = kScrambleOffset;
-    return [criteria = encodeCriteria(state), &state](ListingBytes listing) {
-      return subjectsMatch(listing, criteria) && geographyMatches(listing, criteria, state);
+    return [criteria = encodeCriteria(state), offset = state.ScrambleOffset,
+            scratch = std::string()](ListingBytes listing) mutable {
+      return subjectsMatch(listing, criteria) &&
+             geographyMatches(listing, criteria, offset, scratch);
     };
   });
 }

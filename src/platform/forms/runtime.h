@@ -102,9 +102,14 @@ class Runtime {
   // the first poll until the program next waits for input) or the backend knows of a waiting
   // event: most polls are one load of a flag.
   std::optional<Key> inkey() {
-    if (!pollDue_.load(std::memory_order_relaxed) && !backend_.eventsQueued()) return std::nullopt;
+    if (!keyPollDue()) return std::nullopt;
     return pollKey();
   }
+  // Whether the next inkey() asks the terminal: the ticker's flag is up, or the backend knows of
+  // a waiting event. A scan that finds it false may mark a run of listings with nothing shown or
+  // polled, and look only at the flag (one load) between them.
+  bool keyPollDue() const { return keyPollTimeDue() || backend_.eventsQueued(); }
+  bool keyPollTimeDue() const { return pollDue_.load(std::memory_order_relaxed); }
   // Flushes the screen and waits for a key (a key already waiting counts).
   Key waitKey();
   // A centred box with the text and an OK button; returns when it is closed.
