@@ -25,6 +25,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <span>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -83,9 +85,13 @@ double residentShare(const std::string& path) {
   return static_cast<double>(resident) / static_cast<double>(pages);
 }
 
-// 128 KiB at a time, as cat reads: a piece that stays in the core's cache is copied fastest.
+// 128 KiB at a time, as cat reads, into a page-aligned buffer (the kernel copies into a
+// misaligned one several times more slowly): a piece that stays in the core's cache.
 uint64_t readAll(int fd) {
-  std::vector<char> buffer(size_t{128} << 10);
+  constexpr size_t kPiece = size_t{128} << 10;
+  std::unique_ptr<char, decltype(&std::free)> piece(
+      static_cast<char*>(std::aligned_alloc(4096, kPiece)), &std::free);
+  std::span<char> buffer(piece.get(), kPiece);
   uint64_t total = 0;
   unsigned sum = 0;
   for (;;) {

@@ -23,6 +23,18 @@ class ListingView {
     if (n > fullCount_) return ListingBytes(tail_);
     return ListingBytes(mapping_.data() + static_cast<size_t>(n - 1) * kBlockSize, kBlockSize);
   }
+  // Asks the memory for the lines of listing n that a search reads (its start and its end, where
+  // the subjects and the coordinates lie): listings lie 1009 bytes apart, a stride the hardware
+  // does not follow across pages, so a reader asks for one a few listings ahead of it.
+  // A prefetch never faults, so one past the last listing is harmless; the address is worked out
+  // as a number, as a pointer past the mapping would not be valid (and a prefetch behind a bounds
+  // check is dropped by the compiler).
+  void prefetch(int32_t n) const {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(mapping_.data()) +
+                         static_cast<uintptr_t>(n - 1) * kBlockSize;
+    __builtin_prefetch(reinterpret_cast<const void*>(at));
+    __builtin_prefetch(reinterpret_cast<const void*>(at + kBlockSize - 1));
+  }
   // Listings first .. first + count - 1 have been read: their memory can go (see
   // RandomFile::Mapping::releasePages).
   void release(int32_t first, int32_t count) const;

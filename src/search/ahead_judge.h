@@ -36,6 +36,7 @@ class AheadJudge {
     int32_t judged = 0;
     try {
       for (; judged < count; ++judged) {
+        view_.prefetch(first + judged + kPrefetchAhead);
         verdicts[static_cast<size_t>(judged)] = test(view_.listing(first + judged)) ? 1 : 0;
       }
     } catch (...) {
@@ -44,6 +45,8 @@ class AheadJudge {
     view_.release(first, count);
     return judged;
   }
+
+  static constexpr int32_t kPrefetchAhead = 16;
 
   const ListingView& view_;
   std::vector<Test> tests_;
