@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string_view>
 
 #include "app/app.h"
+#include "listing/listing_index.h"
 #include "listing/listing_record.h"
 #include "listing/listing_scanner.h"
 #include "listing/listing_view.h"
 #include "platform/screen/text_printer.h"
 #include "search/ahead_judge.h"
+#include "search/index_judge.h"
 #include "search/scan_progress.h"
 
 namespace wayfarlex {
@@ -122,35 +125,54 @@ class ScanLoop {
 // Runs a whole search. Its location text is set first; `prepare()` then does the search's own
 // steps (SearchType, its progress screen, its criteria in stored form) and returns its listing
 // test, a callable bool(ListingBytes) that may keep scratch space but shares nothing it writes.
-// On a machine with cores to spare, copies of the test judge the listings ahead of the scan on
-// worker threads; the scan takes their verdicts in order, and the workers are stopped and gone
-// before the search goes on by any way (the end, Esc, an error). Every run-time error ends on the
-// fatal error screen.
-template <class Prepare>
-void runSearch(App& app, const SearchTexts& texts, Prepare&& prepare) {
+// `entryTestFor()`, called after it, may give a test of the column sidecar's entries that decides
+// as the listing test does (and raises the same errors); with it, a sidecar that matches the data
+// file is read instead of the listings. Otherwise, on a machine with cores to spare, copies of
+// the listing test judge the listings ahead of the scan on worker threads; the scan takes their
+// verdicts in order, and the workers are stopped and gone before the search goes on by any way
+// (the end, Esc, an error). Every run-time error ends on the fatal error screen.
+struct NoEntryTest {
+  bool operator()(const IndexEntry&) const { return false; }
+};
+template <class Prepare, class EntryTestFor>
+void runSearch(App& app, const SearchTexts& texts, Prepare&& prepare, EntryTestFor&& entryTestFor) {
   app.state.ErrorLocation = texts.otherLocation;
   try {
     auto test = prepare();
+    auto entryTest = entryTestFor();
     ScanLoop loop(app, texts);
     ListingScanner& scanner = loop.scanner();
     const int32_t count = scanner.listingCount();
-    const int threads = app.aheadThreads >= 0 ? app.aheadThreads : aheadThreadsFor(count);
-    ScanStatus status = ScanStatus::kOk;
-    std::optional<ListingView> view;
-    if (threads > 0) view.emplace(loop.file(), count);
-    if (view && view->mapped()) {
-      AheadJudge judge(*view, test, threads,
-                       app.aheadChunkListings > 0 ? app.aheadChunkListings : kAheadChunkListings);
-      status = loop.scan(judge);
-    } else {
-      view.reset();
-      status = loop.scan([&](int32_t n) { return test(scanner.listing(n)); });
-    }
-    view.reset();
+    const ScanStatus status = [&] {
+      if (entryTest) {
+        if (const std::optional<ListingIndex> index =
+                ListingIndex::open(app.files.directory(), loop.file(), count)) {
+          IndexJudge judge(*index, *entryTest, test, scanner);
+          return loop.scan(judge);
+        }
+      }
+      const int threads = app.aheadThreads >= 0 ? app.aheadThreads : aheadThreadsFor(count);
+      if (threads > 0) {
+        const ListingView view(loop.file(), count);
+        if (view.mapped()) {
+          AheadJudge judge(view, test, threads,
+                           app.aheadChunkListings > 0 ? app.aheadChunkListings
+                                                      : kAheadChunkListings);
+          return loop.scan(judge);
+        }
+      }
+      return loop.scan([&](int32_t n) { return test(scanner.listing(n)); });
+    }();
     loop.finish(status);
   } catch (const RuntimeError& error) {
     failSearch(app, error.number());
   }
+}
+
+template <class Prepare>
+void runSearch(App& app, const SearchTexts& texts, Prepare&& prepare) {
+  runSearch(app, texts, std::forward<Prepare>(prepare),
+            [] { return std::optional<NoEntryTest>(); });
 }
 
 }  // namespace wayfarlex

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "listing/geography_table.h"
+#include "listing/listing_index.h"
 #include "listing/listing_record.h"
 #include "platform/screen/text_format.h"
+#include "platform/system/runtime_error.h"
 #include "search/scan_loop.h"
 #include "search/search_box.h"
 
@@ -73,6 +76,59 @@ bool geographyMatches(ListingBytes listing, const Criteria& criteria, int scramb
   return false;
 }
 
+// The same test on the column sidecar's entries, when the criteria can be put in its codes: a
+// subject criterion is one of the names a field's code stands for, a state is one of the table's.
+struct EntryCriteria {
+  bool allSubjects = false;
+  std::array<uint8_t, 3> subjects{};
+  uint8_t state = 0;
+  SearchBox box;
+  GeographyKind geoTest = GeographyKind::kCountry;
+
+  bool operator()(const IndexEntry& entry) const {
+    if (!allSubjects) {
+      bool any = false;
+      for (const uint8_t subject : subjects) {
+        for (const uint8_t code : entry.subjects) any = any || code == subject;
+      }
+      if (!any) return false;
+    }
+    switch (geoTest) {
+      case GeographyKind::kCountry:
+        return true;
+      case GeographyKind::kState:
+        return entry.state == state;
+      case GeographyKind::kCity:
+        // Decoding the coordinates fails exactly where reading the listing would.
+        if ((entry.flags & kCoordinatesFail) != 0) throw RuntimeError(err::kIllegalFunctionCall);
+        return box.contains(entry.latitude, entry.longitude);
+    }
+    return false;
+  }
+};
+
+std::optional<EntryCriteria> entryCriteriaFor(const SharedState& state) {
+  EntryCriteria criteria;
+  const std::array<const std::string*, 3> names = {&state.Subject1, &state.Subject2,
+                                                   &state.Subject3};
+  for (size_t k = 0; k < names.size(); ++k) {
+    criteria.allSubjects = criteria.allSubjects || *names[k] == "all subjects";
+    criteria.subjects[k] = subjectCode(*names[k]);
+  }
+  if (!criteria.allSubjects) {
+    for (const uint8_t code : criteria.subjects) {
+      if (code == 0) return std::nullopt;
+    }
+  }
+  criteria.geoTest = state.GeoKind;
+  if (criteria.geoTest == GeographyKind::kState) {
+    criteria.state = stateCode(stateCodeFor(state.GeoChoice));
+    if (criteria.state == 0) return std::nullopt;
+  }
+  criteria.box = makeSearchBox(state.CenterLat, state.CenterLon, state.RangeCode);
+  return criteria;
+}
+
 void drawProgressScreen(TextPrinter& out, const SharedState& state) {
   drawProgressFrame(out);
   out.locate(10, 23);
@@ -104,7 +160,7 @@ void SEARCHGE(App& app) {
       return subjectsMatch(listing, criteria) &&
              geographyMatches(listing, criteria, offset, scratch);
     };
-  });
+  }, [&app] { return entryCriteriaFor(app.state); });
 }
 
 }  // namespace wayfarlex

@@ -9,6 +9,7 @@
 #include "roamr-data/check_command.h"
 #include "roamr-data/dump_command.h"
 #include "roamr-data/generate_command.h"
+#include "roamr-data/index_command.h"
 #include "roamr-data/imls_import.h"
 
 namespace wayfarlex::data {
@@ -20,6 +21,7 @@ constexpr std::string_view kUsage =
     "       roamr-data check ROAMR.RL\n"
     "       roamr-data import-imls FILE... -o ROAMR.RL\n"
     "       roamr-data generate COUNT -o ROAMR.RL [--seed N]\n"
+    "       roamr-data index ROAMR.RL\n"
     "\n"
     "build     writes the listings of a UTF-8 CSV (header subject1,subject2,subject3,name,\n"
     "          street,city,state,zip,area_code,phone,desc1,...,desc12,latitude,longitude;\n"
@@ -29,7 +31,10 @@ constexpr std::string_view kUsage =
     "check     reads every listing and reports bytes that decode to nothing, unknown\n"
     "          subjects and unreadable coordinates; exit status 1 if any\n"
     "import-imls  makes listings of Museum Universe Data Files (Windows-1252 CSV)\n"
-    "generate  writes COUNT synthetic listings for benchmarks, the same for the same seed\n";
+    "generate  writes COUNT synthetic listings for benchmarks, the same for the same seed\n"
+    "index     writes the column sidecar ROAMR.RLX beside a data file, a few bytes a listing\n"
+    "          that let the geography search skip the listings; build, import-imls and\n"
+    "          generate write it too\n";
 
 constexpr int kUsageStatus = 2;
 
@@ -81,6 +86,11 @@ CommandWords splitWords(std::span<const std::string> words) {
   return result;
 }
 
+// A data file that was written gets its column sidecar beside it.
+int withSidecar(int status, const std::string& output, std::ostream& err) {
+  return status == 0 ? indexCommand(output, err) : status;
+}
+
 }  // namespace
 
 int runDataTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -99,7 +109,7 @@ int runDataTool(std::span<const std::string> args, std::ostream& out, std::ostre
   const std::vector<std::string>& operands = words.operands;
   const bool seedless = !words.seed.has_value();
   if (command == "build" && operands.size() == 1 && words.output && seedless) {
-    return buildCommand(operands[0], *words.output, err);
+    return withSidecar(buildCommand(operands[0], *words.output, err), *words.output, err);
   }
   if (command == "dump" && operands.size() == 1 && !words.output && seedless) {
     return dumpCommand(operands[0], out, err);
@@ -109,14 +119,17 @@ int runDataTool(std::span<const std::string> args, std::ostream& out, std::ostre
   }
   if (command == "import-imls" && !operands.empty() && words.output && seedless) {
     const std::vector<std::filesystem::path> inputs(operands.begin(), operands.end());
-    return importImlsCommand(inputs, *words.output, err);
+    return withSidecar(importImlsCommand(inputs, *words.output, err), *words.output, err);
+  }
+  if (command == "index" && operands.size() == 1 && !words.output && seedless) {
+    return indexCommand(operands[0], err);
   }
   if (command == "generate" && operands.size() == 1 && words.output) {
     const std::optional<int64_t> count = parseNumber<int64_t>(operands[0]);
     const std::optional<uint64_t> seed =
         words.seed ? parseNumber<uint64_t>(*words.seed) : std::optional<uint64_t>(1);
     if (count && *count >= 0 && seed) {
-      return generateCommand(*count, *words.output, *seed, err);
+      return withSidecar(generateCommand(*count, *words.output, *seed, err), *words.output, err);
     }
   }
   return usage(err);

@@ -111,13 +111,16 @@ RandomFile RandomFile::open(const std::filesystem::path& directory, std::string_
     throw RuntimeError(err::kBadFileMode);
   }
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return RandomFile(fd, static_cast<uint64_t>(info.st_size), recordLength);
+  RandomFile file(fd, static_cast<uint64_t>(info.st_size), recordLength);
+  file.modifiedNs_ = int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+  return file;
 }
 
 RandomFile::RandomFile(RandomFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       length_(std::exchange(other.length_, 0)),
-      recordLength_(other.recordLength_) {}
+      recordLength_(other.recordLength_),
+      modifiedNs_(other.modifiedNs_) {}
 
 RandomFile& RandomFile::operator=(RandomFile&& other) noexcept {
   if (this != &other) {
@@ -125,6 +128,7 @@ RandomFile& RandomFile::operator=(RandomFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     length_ = std::exchange(other.length_, 0);
     recordLength_ = other.recordLength_;
+    modifiedNs_ = other.modifiedNs_;
   }
   return *this;
 }

@@ -25,6 +25,8 @@ class RandomFile {
   uint64_t lengthBytes() const { return length_; }
   int recordLength() const { return recordLength_; }
   bool exists() const { return fd_ >= 0; }
+  // When the file was last changed, in nanoseconds since the epoch, as it stood at the opening.
+  int64_t modifiedNs() const { return modifiedNs_; }
 
   // Reads up to out.size() bytes from `offset`; fewer only at the end of the file.
   size_t readAt(uint64_t offset, std::span<uint8_t> out) const;
@@ -69,6 +71,7 @@ class RandomFile {
   int fd_ = -1;
   uint64_t length_ = 0;
   int recordLength_ = 1;
+  int64_t modifiedNs_ = 0;
 };
 
 // The run time's error number for an errno value.

@@ -1,0 +1,190 @@
+// The geography search with the column sidecar beside the data file must select the same
+// listings and fail at the same listing as without it; a sidecar that does not match the file is
+// ignored, and a damaged block is read from the data file instead.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "fixtures/listing_fixture.h"
+#include "fixtures/search_run.h"
+#include "listing/listing_index.h"
+
+namespace wayfarlex::testing {
+namespace {
+
+// Listings round Los Angeles with a mix of subjects and states, some with odd fields: subjects in
+// small letters or "not used", an unknown state, blanks before a coordinate.
+std::vector<FixtureListing> mixedListings(uint32_t seed, int count) {
+  std::mt19937 random(seed);
+  const std::vector<std::string> subjects = {"MUSEUM", "ZOO", "ART", "museum", "not used", ""};
+  const std::vector<std::string> states = {"CA", "NV", "xx", "C"};
+  std::vector<FixtureListing> listings;
+  for (int n = 1; n <= count; ++n) {
+    std::uniform_real_distribution<double> lat(33.8, 34.3);
+    std::uniform_real_distribution<double> lon(117.9, 118.6);
+    char latText[16];
+    char lonText[16];
+    std::snprintf(latText, sizeof latText, random() % 7 == 0 ? " %.3f" : "%.4f", lat(random));
+    std::snprintf(lonText, sizeof lonText, "%.4f", lon(random));
+    FixtureListing listing = listingAt(latText, lonText, subjects[random() % 3]);
+    listing.subject2 = subjects[random() % subjects.size()];
+    listing.state = states[random() % states.size()];
+    listings.push_back(listing);
+  }
+  return listings;
+}
+
+struct Outcome {
+  std::vector<int16_t> marks;
+  int32_t matchCount = 0;
+  int32_t recNum = 0;
+  std::string fatalLine;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+enum class Sidecar { kNone, kWritten };
+
+// The data file as `listings` with a zero byte in the longitude of each of `damaged`, and a
+// search for `criteria` in it.
+class SidecarRun {
+ public:
+  SidecarRun(const std::vector<FixtureListing>& listings, const std::vector<int>& damaged)
+      : run_(listings) {
+    std::fstream file(path(), std::ios::in | std::ios::out | std::ios::binary);
+    for (const int n : damaged) {
+      file.seekp((n - 1) * kBlockSize + field::kLongitudeText.offset + 1);
+      file.put('\0');
+    }
+  }
+  std::filesystem::path path() const { return run_.dir() / "ROAMR.RL"; }
+  std::filesystem::path sidecar() const { return run_.dir() / "ROAMR.RLX"; }
+  void writeSidecar() const { ASSERT_TRUE(writeListingIndex(path(), sidecar())); }
+
+  Outcome search(const Criteria& criteria) {
+    run_.s.app().aheadThreads = 0;
+    run_.s.app().state.MatchList.clear();
+    run_.start(criteria);
+    const SharedState& st = run_.s.state();
+    Outcome outcome{st.MatchList, st.MatchCount, st.RecNum, ""};
+    if (run_.s.text(2, 11, 16).starts_with("FATAL ERROR")) {
+      outcome.fatalLine = run_.s.text(2, 11, 50);
+    }
+    return outcome;
+  }
+
+ private:
+  SearchRun run_;
+};
+
+const std::vector<Criteria> kCriteria = {
+    kLosAngelesMuseums,
+    {"CA-Los Angeles", 34.05F, 118.24F, Range::kHigh, "100 miles", "ZOO", "MUSEUM", "not used"},
+    {"CA CALIFORNIA (state)", 0, 0, Range::kNone, "", "MUSEUM", "ART", "not used"},
+    {"all of U.S.A.", 0, 0, Range::kNone, "", "not used"},
+    {"all of U.S.A.", 0, 0, Range::kNone, "", "all subjects"},
+};
+
+TEST(SidecarSearch, SelectsAndFailsExactlyAsReadingTheListings) {
+  struct Case {
+    uint32_t seed;
+    int listings;
+    std::vector<int> damaged;
+  };
+  // Files of several blocks of entries, with a part-filled last block, damage early and late.
+  for (const Case& c : {Case{1, 9000, {}}, Case{2, 4200, {4150}}, Case{3, 300, {17, 200}}}) {
+    const std::vector<FixtureListing> listings = mixedListings(c.seed, c.listings);
+    for (const Criteria& criteria : kCriteria) {
+      SCOPED_TRACE("seed " + std::to_string(c.seed) + ", " + criteria.geoChoice + ", " +
+                   criteria.subject1);
+      SidecarRun without(listings, c.damaged);
+      const Outcome expected = without.search(criteria);
+      SidecarRun with(listings, c.damaged);
+      with.writeSidecar();
+      EXPECT_EQ(with.search(criteria), expected);
+      if (criteria.geoChoice == "CA-Los Angeles" && !c.damaged.empty()) {
+        EXPECT_TRUE(expected.fatalLine.starts_with("FATAL ERROR # 5 ")) << expected.fatalLine;
+      }
+    }
+  }
+}
+
+// A sidecar is read when it matches the file, so one made to disagree with it shows whether it
+// was: `changed` rewrites listing 2 after the sidecar was written.
+struct Tampering {
+  std::string name;
+  bool trusted;
+  std::function<void(const SidecarRun&)> change;
+};
+
+TEST(SidecarSearch, IsIgnoredWhenStaleDamagedOrAnotherFilesAndReadOtherwise) {
+  const auto rewriteListing2 = [](const SidecarRun& run) {
+    // Listing 2 loses its subject, in place: same size, and the time put back.
+    const auto time = std::filesystem::last_write_time(run.path());
+    std::fstream file(run.path(), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(kBlockSize + field::kSubjectCode1.offset);
+    file.put(static_cast<char>('Q' + kScrambleOffset));
+    file.close();
+    std::filesystem::last_write_time(run.path(), time);
+  };
+  const auto corruptSidecarAt = [](const SidecarRun& run, std::streamoff fromEnd) {
+    std::fstream file(run.sidecar(), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(-fromEnd, std::ios::end);
+    const char byte = static_cast<char>(file.get());
+    file.seekp(-fromEnd, std::ios::end);
+    file.put(static_cast<char>(byte ^ 0x40));
+  };
+  const std::vector<Tampering> cases = {
+      {"matching", true, [&](const SidecarRun& run) { rewriteListing2(run); }},
+      {"stale: the file changed since", false,
+       [&](const SidecarRun& run) {
+         rewriteListing2(run);
+         std::filesystem::last_write_time(
+             run.path(), std::filesystem::last_write_time(run.path()) + std::chrono::seconds(5));
+       }},
+      {"another file's", false,
+       [&](const SidecarRun& run) {
+         // Listing 1 differs, though size and time are the same.
+         rewriteListing2(run);
+         const auto time = std::filesystem::last_write_time(run.path());
+         std::fstream file(run.path(), std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(field::kPlaceName.offset);
+         file.put(static_cast<char>('Z' + kScrambleOffset));
+         file.close();
+         std::filesystem::last_write_time(run.path(), time);
+       }},
+      {"header damaged", false,
+       [&](const SidecarRun& run) {
+         rewriteListing2(run);
+         std::fstream file(run.sidecar(), std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(20);
+         file.put('\x7f');
+       }},
+      {"cut short", false,
+       [&](const SidecarRun& run) {
+         rewriteListing2(run);
+         std::filesystem::resize_file(run.sidecar(), std::filesystem::file_size(run.sidecar()) - 1);
+       }},
+      {"an entry damaged: its block is read from the file", false,
+       [&](const SidecarRun& run) {
+         rewriteListing2(run);
+         corruptSidecarAt(run, 12 * 16);  // an entry of the only block
+       }},
+  };
+  std::vector<FixtureListing> listings = numberedListings(12, listingAt("34.05", "118.24"));
+  for (const Tampering& t : cases) {
+    SCOPED_TRACE(t.name);
+    SidecarRun run(listings, {});
+    run.writeSidecar();
+    t.change(run);
+    const Outcome outcome = run.search(kLosAngelesMuseums);
+    // Read from the file, listing 2 has lost its subject; the sidecar still has it.
+    EXPECT_EQ(outcome.marks.at(2), t.trusted ? SharedState::kSelected : SharedState::kNotSelected);
+    EXPECT_EQ(outcome.matchCount, t.trusted ? 12 : 11);
+  }
+}
+
+}  // namespace
+}  // namespace wayfarlex::testing

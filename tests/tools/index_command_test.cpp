@@ -1,0 +1,92 @@
+#include "roamr-data/index_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "data_tool_support.h"
+#include "fixtures/listing_fixture.h"
+#include "listing/listing_index.h"
+#include "roamr-data/command_line.h"
+
+namespace wayfarlex::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+
+int runTool(const std::vector<std::string>& args, std::string* err = nullptr) {
+  std::ostringstream out;
+  std::ostringstream errors;
+  const int status = data::runDataTool(args, out, errors);
+  if (err != nullptr) *err = errors.str();
+  return status;
+}
+
+TEST(IndexCommand, TheSidecarGoesBesideTheFileWithAnXAdded) {
+  EXPECT_EQ(data::sidecarPathFor("ROAMR.RL"), "ROAMR.RLX");
+  EXPECT_EQ(data::sidecarPathFor("/data/listings-100.rl"), "/data/listings-100.rlx");
+}
+
+TEST(IndexCommand, WrittenFilesGetASidecarThatMatchesThemEntryForEntry) {
+  TempDir dir;
+  ASSERT_EQ(runTool({"generate", "5000", "-o", (dir / "ROAMR.RL").string()}), 0);
+  EXPECT_THAT(filesIn(dir.path()), UnorderedElementsAre("ROAMR.RL", "ROAMR.RLX"));
+
+  const RandomFile data = RandomFile::open(dir.path(), "ROAMR.RL", kBlockSize);
+  const std::optional<ListingIndex> index = ListingIndex::open(dir.path(), data, 5000);
+  ASSERT_TRUE(index.has_value());
+  // The second block is part-filled.
+  std::vector<IndexEntry> entries(5000 - kIndexBlockEntries);
+  ASSERT_TRUE(index->readBlock(1, entries));
+  std::array<uint8_t, kBlockSize> record{};
+  for (int32_t n = kIndexBlockEntries + 1; n <= 5000; n += 97) {
+    data.readRecord(n, record, kStoredBlank);
+    const IndexEntry expected = indexEntryFor(ListingBytes(record));
+    const IndexEntry& got = entries[static_cast<size_t>(n - kIndexBlockEntries - 1)];
+    EXPECT_EQ(got.subjects, expected.subjects) << n;
+    EXPECT_EQ(got.state, expected.state) << n;
+    EXPECT_EQ(got.latitude, expected.latitude) << n;
+    EXPECT_EQ(got.longitude, expected.longitude) << n;
+    EXPECT_EQ(got.flags, expected.flags) << n;
+  }
+  // Another count than the file's is another file.
+  EXPECT_FALSE(ListingIndex::open(dir.path(), data, 4999).has_value());
+}
+
+TEST(IndexCommand, IndexesAnExistingFileAndRefusesAMissingOne) {
+  TempDir dir;
+  writeDataFile(dir / "old.rl", numberedListings(20));
+  EXPECT_EQ(runTool({"index", (dir / "old.rl").string()}), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "old.rlx"));
+
+  std::string err;
+  EXPECT_EQ(runTool({"index", (dir / "none.rl").string()}, &err), 1);
+  EXPECT_THAT(err, HasSubstr("none.rlx: cannot write the sidecar"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.rlx"));
+}
+
+TEST(IndexEntries, CodesSubjectsAndStatesAsTheSearchComparesThem) {
+  FixtureListing listing = listingAt("34.05", " 118.24", "MUSEUM");
+  listing.subject2 = "museum";
+  listing.subject3 = "not used";
+  listing.state = "CA";
+  IndexEntry entry = indexEntryFor(ListingBytes(encodeListing(listing)));
+  EXPECT_EQ(entry.subjects, (std::array<uint8_t, 3>{subjectCode("MUSEUM"), 0, 19}));
+  EXPECT_EQ(entry.state, stateCode("CA"));
+  EXPECT_NE(entry.state, 0);
+  EXPECT_EQ(entry.latitude, 34.05F);
+  EXPECT_EQ(entry.longitude, 118.24F);
+  EXPECT_EQ(entry.flags, 0);
+
+  std::array<uint8_t, kBlockSize> damaged = encodeListing(listing);
+  damaged[field::kLatitudeText.offset + 3] = 0;  // below the offset: no character
+  entry = indexEntryFor(ListingBytes(damaged));
+  EXPECT_EQ(entry.flags, kCoordinatesFail);
+  EXPECT_EQ(stateCode("xx"), 0);
+  EXPECT_EQ(subjectCode("all subjects"), 18);
+}
+
+}  // namespace
+}  // namespace wayfarlex::testing
