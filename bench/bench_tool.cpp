@@ -2,7 +2,8 @@
 // cache states it puts each file into, the plain-reading references, the SQLite database of the
 // same listings and the SQL of the same selection, and a timer for a command run in a terminal.
 //
-//   bench_tool cache-written FILE     rewrite FILE with write(), synced: pages as a copy leaves them
+//   bench_tool cache-written FILE     rewrite FILE with write(), synced, its time of change kept:
+//                                     the pages a copy leaves in the cache
 //   bench_tool cache-readback FILE    evict FILE's pages (posix_fadvise DONTNEED), then read it once
 //   bench_tool resident FILE          the share of FILE in the page cache (0 to 1)
 //   bench_tool read-loop FILE         read() FILE to its end in 128 KiB pieces
@@ -124,19 +125,29 @@ int cacheWritten(const std::string& path) {
     // Synced, so that no write-back runs while the file is measured.
     if (::fdatasync(out.fd) != 0) die("fdatasync " + temporary);
   }
+  // The same bytes with the same time of change: a sidecar made for the file still matches it.
+  {
+    Fd in(openOrDie(path, O_RDONLY));
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0) die("fstat " + path);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::utimensat(AT_FDCWD, temporary.c_str(), times, 0) != 0) die("utimensat " + temporary);
+  }
   if (::rename(temporary.c_str(), path.c_str()) != 0) die("rename " + temporary);
   std::printf("%.3f\n", residentShare(path));
   return 0;
 }
 
 int cacheReadback(const std::string& path) {
-  {
+  double evicted = 1;
+  for (int attempt = 0; attempt < 5 && evicted > 0.01; ++attempt) {
+    if (attempt > 0) ::usleep(200'000);  // pages still being written back are kept: try again
     Fd f(openOrDie(path, O_RDONLY));
     // Dirty pages cannot be dropped: write them back first.
     if (::fdatasync(f.fd) != 0) die("fdatasync " + path);
     if (::posix_fadvise(f.fd, 0, 0, POSIX_FADV_DONTNEED) != 0) die("posix_fadvise " + path);
+    evicted = residentShare(path);
   }
-  const double evicted = residentShare(path);
   {
     Fd f(openOrDie(path, O_RDONLY));
     readAll(f.fd);

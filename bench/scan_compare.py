@@ -11,6 +11,9 @@ Cache states, set on each file used (the listing file, its CSV dump, the SQLite 
   readback  its pages dropped (posix_fadvise DONTNEED on that file alone), then read once
 The machine's caches are never dropped. The share of each file in the cache is recorded.
 
+The program runs as shipped, with the column sidecar ROAMR.RLX that roamr-data writes beside the
+data file ("sidecar"), and with the data file alone, reading every listing ("scan").
+
 Searches and their references:
   city  CA-Los Angeles, 10 miles, MUSEUM: against `cat FILE` (output to /dev/null), a read()
         loop, a loop touching one byte of every mapped record, and SQLite 3 on the same listings
@@ -82,12 +85,19 @@ class Files:
         self.rl = base + ".rl"
         self.csv = base + ".csv"
         self.db = base + ".db"
-        self.folder = base + ".run"  # holds only ROAMR.RL, a link to the listing file
+        self.rlx = base + ".rlx"  # the column sidecar that roamr-data writes beside the file
+        # Where the program runs: ROAMR.RL and ROAMR.RLX as links to the files, and a folder
+        # with ROAMR.RL alone, where it reads the listings themselves.
+        self.folder = base + ".run"
+        self.folder_scan = base + ".scan"
         tool = args.tool
         if not os.path.exists(self.rl):
             log(f"generating {self.rl}")
             subprocess.run([args.roamr_data, "generate", str(size), "-o", self.rl, "--seed", "1"],
                            check=True, stdout=subprocess.DEVNULL)
+        if not os.path.exists(self.rlx) or os.path.getmtime(self.rlx) < os.path.getmtime(self.rl):
+            log(f"indexing {self.rl}")
+            subprocess.run([args.roamr_data, "index", self.rl], check=True)
         if not os.path.exists(self.csv) or os.path.getmtime(self.csv) < os.path.getmtime(self.rl):
             log(f"dumping {self.csv}")
             with open(self.csv + ".part", "wb") as out:
@@ -97,14 +107,17 @@ class Files:
             log(f"loading {self.db}")
             subprocess.run([tool, "sqlite-load", self.rl, self.db + ".part"], check=True)
             os.replace(self.db + ".part", self.db)
-        os.makedirs(self.folder, exist_ok=True)
-        link = os.path.join(self.folder, "ROAMR.RL")
-        if os.path.lexists(link):
-            os.remove(link)
-        os.symlink(os.path.abspath(self.rl), link)
+        for folder, links in ((self.folder, {"ROAMR.RL": self.rl, "ROAMR.RLX": self.rlx}),
+                              (self.folder_scan, {"ROAMR.RL": self.rl})):
+            os.makedirs(folder, exist_ok=True)
+            for name, target in links.items():
+                link = os.path.join(folder, name)
+                if os.path.lexists(link):
+                    os.remove(link)
+                os.symlink(os.path.abspath(target), link)
 
     def all(self):
-        return [self.rl, self.csv, self.db]
+        return [self.rl, self.rlx, self.csv, self.db]
 
 
 def set_cache_state(args, files, state):
@@ -141,10 +154,16 @@ def references(args, files):
     return refs
 
 
-def program_argv(args, files, search):
+# The program as it is shipped (roamr-data writes the sidecar with the data file), and reading the
+# listings themselves (no sidecar beside the file).
+VARIANTS = ("sidecar", "scan")
+
+
+def program_argv(args, files, search, variant="sidecar"):
+    folder = files.folder if variant == "sidecar" else files.folder_scan
     if search == "city":
-        return [args.search_once, files.folder, "city", *CITY]
-    return [args.search_once, files.folder, "name", NAME_TEXT]
+        return [args.search_once, folder, "city", *CITY]
+    return [args.search_once, folder, "name", NAME_TEXT]
 
 
 def check_counts(args, files, refs, program_count):
@@ -178,15 +197,16 @@ def summarise(program_ns, reference_ns, listings):
 def measure_headless(args, files, refs):
     rows = []
     peak = {}
-    for search, name, argv, _ in refs:
-        program_ns, reference_ns = [], []
-        for _ in range(args.rounds):
-            ns, rss, _ = run_timed(program_argv(args, files, search))
-            peak[search] = max(peak.get(search, 0), rss)
-            program_ns.append(ns)
-            reference_ns.append(run_timed(argv)[0])
-        rows.append({"mode": "headless", "search": search, "reference": name,
-                     **summarise(program_ns, reference_ns, files.size)})
+    for variant in args.variants:
+        for search, name, argv, _ in refs:
+            program_ns, reference_ns = [], []
+            for _ in range(args.rounds):
+                ns, rss, _ = run_timed(program_argv(args, files, search, variant))
+                peak[variant] = max(peak.get(variant, 0), rss)
+                program_ns.append(ns)
+                reference_ns.append(run_timed(argv)[0])
+            rows.append({"mode": "headless", "program": variant, "search": search,
+                         "reference": name, **summarise(program_ns, reference_ns, files.size)})
     return rows, peak
 
 
@@ -323,7 +343,8 @@ def measure_terminal(args, files, refs, expected):
                 program_ns.append(ns)
                 written.append(nbytes)
                 reference_ns.append(terminal.reference(argv))
-            rows.append({"mode": "terminal", "search": search, "reference": name,
+            rows.append({"mode": "terminal", "program": "sidecar", "search": search,
+                         "reference": name,
                          **summarise(program_ns, reference_ns, files.size)})
     finally:
         rss = terminal.close()
@@ -357,19 +378,27 @@ def build_flags(build):
     return flags
 
 
+def key(row, program=None):
+    return (row["size"], row["cache"], row["mode"], program or row.get("program", "-"),
+            row["reference"])
+
+
 def print_table(result, previous):
     old = {}
     if previous:
         for row in previous.get("rows", []):
-            old[(row["size"], row["cache"], row["mode"], row["reference"])] = row
+            old[key(row)] = row
     print()
-    print(f"{'listings':>9} {'cache':8} {'mode':8} {'reference':28} {'program':>9} "
+    print(f"{'listings':>9} {'cache':8} {'mode':8} {'program':8} {'reference':28} {'program':>9} "
           f"{'ref':>9} {'ratio':>6} {'ns/list':>8}" + (f" {'was':>9}" if old else ""))
     for row in result["rows"]:
-        line = (f"{row['size']:>9} {row['cache']:8} {row['mode']:8} {row['reference']:28} "
+        line = (f"{row['size']:>9} {row['cache']:8} {row['mode']:8} {row.get('program', '-'):8} "
+                f"{row['reference']:28} "
                 f"{row['program_median_ms']:>7.1f}ms {row['reference_median_ms']:>7.1f}ms "
                 f"{row['ratio_median']:>6.2f} {row['program_ns_per_listing']:>8.1f}")
-        before = old.get((row["size"], row["cache"], row["mode"], row["reference"]))
+        before = old.get(key(row))
+        if before is None and row.get("program") == "scan":
+            before = old.get(key(row, "-"))  # an earlier program without the sidecar
         if old:
             line += f" {before['program_median_ms']:>7.1f}ms" if before else f" {'-':>9}"
         print(line)
@@ -377,8 +406,10 @@ def print_table(result, previous):
           "is faster)")
     for size in result["memory"]:
         m = result["memory"][size]
-        print(f"{size:>9} listings: peak memory headless {m.get('headless_peak_rss_kb')} KiB, "
-              f"terminal {m.get('terminal_peak_rss_kb')} KiB; terminal bytes per scan "
+        print(f"{size:>9} listings: peak memory headless with the sidecar "
+              f"{m.get('headless_sidecar_peak_rss_kb')} KiB, reading the listings "
+              f"{m.get('headless_scan_peak_rss_kb')} KiB, in the terminal "
+              f"{m.get('terminal_peak_rss_kb')} KiB; terminal bytes per scan at most "
               f"{m.get('terminal_bytes_per_scan_max')}")
     print(f"load average before {result['meta']['loadavg_start']}, after "
           f"{result['meta']['loadavg_end']}; CPUs usable {result['meta']['cpus_usable']} of "
@@ -394,6 +425,8 @@ def main():
     parser.add_argument("--states", default="written,readback")
     parser.add_argument("--modes", default="headless,terminal")
     parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--variants", default=",".join(VARIANTS),
+                        help="the program with its sidecar, reading the listings, or both")
     parser.add_argument("--cpus", help="run everything on these CPUs only, e.g. 0,1")
     parser.add_argument("--program", help="another roamr/search_once folder to time instead")
     parser.add_argument("--out", help="the JSON file for the figures")
@@ -402,6 +435,7 @@ def main():
 
     if args.cpus:
         os.sched_setaffinity(0, {int(c) for c in args.cpus.split(",")})
+    args.variants = args.variants.split(",")
     program_dir = args.program or args.build
     args.roamr = os.path.abspath(os.path.join(program_dir, "roamr"))
     args.search_once = os.path.abspath(os.path.join(program_dir, "search_once"))
@@ -431,6 +465,12 @@ def main():
             program_count = {"city": run_count(program_argv(args, files, "city"))}
             if args.name_search:
                 program_count["name"] = run_count(program_argv(args, files, "name"))
+            for variant in args.variants:
+                for search in program_count:
+                    got = run_count(program_argv(args, files, search, variant))
+                    if got != program_count[search]:
+                        raise SystemExit(f"{size} listings: the program counts {got} with "
+                                         f"{variant}, {program_count[search]} otherwise")
             counts = check_counts(args, files, refs, program_count)
             # The checks read the files: put them back in the stated state before timing.
             shares = set_cache_state(args, files, state)
@@ -441,8 +481,9 @@ def main():
             if "headless" in args.modes:
                 headless, peak = measure_headless(args, files, refs)
                 rows += headless
-                memory["headless_peak_rss_kb"] = max(memory.get("headless_peak_rss_kb", 0),
-                                                     *peak.values())
+                for variant, rss in peak.items():
+                    name = f"headless_{variant}_peak_rss_kb"
+                    memory[name] = max(memory.get(name, 0), rss)
             if "terminal" in args.modes:
                 terminal, extra = measure_terminal(args, files, refs, program_count["city"])
                 rows += terminal

@@ -1,12 +1,15 @@
 // One search of the program as a whole process on the headless backend, for the scan
-// comparison: it sets the criteria as the criteria form would, runs the search once in DIR (which
-// holds ROAMR.RL) and prints the number of listings selected.
+// comparison: it sets the criteria as the criteria form or the name entry would, runs the search
+// once in DIR (which holds ROAMR.RL, and ROAMR.RLX when the sidecar is to be used) and prints the
+// number of listings selected. SEARCH_ONCE_THREADS and SEARCH_ONCE_CHUNK set the worker threads
+// and their chunk of listings, for trying other choices than the program's.
 //
 //   search_once DIR city GEOCHOICE LAT LON RANGE SUBJECT
 //   search_once DIR name TEXT
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -43,6 +46,16 @@ int main(int argc, char** argv) {
     state.Subject3 = "not used";
     app.runtime.screenHide();
     app.run(ModuleId::kSEARCHGE);
+  } else if (kind == "name" && argc == 4) {
+    state.SearchName = argv[3];
+    state.NameShown = argv[3];
+    app.runtime.screenHide();
+    try {
+      app.run(ModuleId::kSEARCHNA);
+    } catch (const std::logic_error&) {
+      std::fprintf(stderr, "search_once: this program has no name search\n");
+      return 2;
+    }
   } else {
     std::fprintf(stderr, "search_once: unknown search\n");
     return 2;

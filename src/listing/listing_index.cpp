@@ -28,24 +28,24 @@ struct Header {
 };
 static_assert(sizeof(Header) == 56);
 
-// A fast check of a run of bytes (four lanes of a multiply-xorshift), not a cryptographic one:
-// it tells a damaged or foreign block, not a forged one.
+// A fast check of a run of bytes (eight lanes of a multiply, mixed at the end), not a
+// cryptographic one: it tells a damaged or foreign block, not a forged one.
 uint64_t checkOf(std::span<const uint8_t> bytes, uint64_t seed) {
   constexpr uint64_t kMul = 0xBF58476D1CE4E5B9ULL;
-  std::array<uint64_t, 4> lane = {seed ^ 0x9E3779B97F4A7C15ULL, seed + 1, seed + 2, seed + 3};
+  std::array<uint64_t, 8> lane{};
+  for (size_t k = 0; k < lane.size(); ++k) lane[k] = seed * 0x9E3779B97F4A7C15ULL + k;
   size_t i = 0;
-  for (; i + 32 <= bytes.size(); i += 32) {
-    for (size_t k = 0; k < 4; ++k) {
+  for (; i + 64 <= bytes.size(); i += 64) {
+    for (size_t k = 0; k < lane.size(); ++k) {
       uint64_t word = 0;
       std::memcpy(&word, bytes.data() + i + 8 * k, 8);
       lane[k] = (lane[k] ^ word) * kMul;
-      lane[k] ^= lane[k] >> 31;
     }
   }
-  uint64_t h = bytes.size();
+  uint64_t h = bytes.size() ^ seed;
   for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * kMul;
   for (uint64_t l : lane) {
-    h = (h ^ l) * kMul;
+    h = (h ^ l ^ (l >> 32)) * kMul;
     h ^= h >> 29;
   }
   return h;

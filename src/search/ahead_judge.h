@@ -28,6 +28,7 @@ class AheadJudge {
               }) {}
 
   bool operator()(int32_t n) { return ring_.verdict(n); }
+  std::span<const uint8_t> ready(int32_t n, int32_t last) { return ring_.ready(n, last); }
 
  private:
   int32_t judgeChunk(Test& test, int32_t first, std::span<uint8_t> verdicts,

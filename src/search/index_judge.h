@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "listing/listing_index.h"
@@ -9,7 +11,9 @@
 namespace wayfarlex {
 
 // A scan's verdicts read from the column sidecar, a block of entries at a time, with the
-// search's test of an entry: `judge(n)` for n = 1, 2, 3, ... in order. A block that cannot be
+// search's test of an entry: `judge(n)` for n = 1, 2, 3, ... in order. The entry test returns 1
+// (selected), 0 (not), or bit 1 set when reading the listing would raise an error, which its
+// raise() then raises when the scan reaches that listing. A block that cannot be
 // read or fails its check is judged from the data file with the search's own listing test, so
 // a damaged sidecar changes nothing but the speed.
 template <class EntryTest, class Test>
@@ -21,19 +25,53 @@ class IndexJudge {
         entries_(static_cast<size_t>(kIndexBlockEntries)) {}
 
   bool operator()(int32_t n) {
-    const int32_t block = (n - 1) / kIndexBlockEntries;
-    if (block != block_) load(block);
-    if (!trusted_) return test_(scanner_.listing(n));
-    return entryTest_(entries_[static_cast<size_t>((n - 1) % kIndexBlockEntries)]);
+    if (n < first_ || n >= end_) load(n);
+    if (n >= failAt_) return judgeOrRaise(n);
+    return verdicts_[static_cast<size_t>(n - first_)] != 0;
+  }
+  // The verdicts are all worked out when a block is read: the scan takes a run of them at once,
+  // from listing n up to `last` at most, within the block and before any error; empty when
+  // listing n must be asked for alone.
+  std::span<const uint8_t> ready(int32_t n, int32_t last) {
+    if (n < first_ || n >= end_) load(n);
+    const int32_t stop = std::min(last + 1, failAt_);
+    if (n >= stop) return {};
+    return {verdicts_.data() + (n - first_), static_cast<size_t>(stop - n)};
   }
 
  private:
-  void load(int32_t block) {
-    block_ = block;
-    const int32_t first = block * kIndexBlockEntries;
-    const auto count = static_cast<size_t>(
-        std::min<int32_t>(kIndexBlockEntries, index_.listingCount() - first));
-    trusted_ = index_.readBlock(block, std::span<IndexEntry>(entries_.data(), count));
+  // Reads block n's entries and judges them all at once; from the first entry whose test raised
+  // an error (or all of them, when the block is not to be trusted) the listing test decides, when
+  // the scan gets there.
+  void load(int32_t n) {
+    const int32_t block = (n - 1) / kIndexBlockEntries;
+    first_ = block * kIndexBlockEntries + 1;
+    const int32_t count =
+        std::min<int32_t>(kIndexBlockEntries, index_.listingCount() - first_ + 1);
+    end_ = first_ + count;
+    failAt_ = first_;
+    trusted_ = index_.readBlock(block, std::span<IndexEntry>(entries_.data(),
+                                                             static_cast<size_t>(count)));
+    if (!trusted_) return;
+    unsigned fails = 0;
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+      const uint8_t verdict = entryTest_(entries_[i]);
+      verdicts_[i] = verdict;
+      fails |= verdict;
+    }
+    failAt_ = end_;
+    if ((fails & 2U) != 0) {
+      for (int32_t i = 0; i < count; ++i) {
+        if ((verdicts_[static_cast<size_t>(i)] & 2U) != 0) {
+          failAt_ = first_ + i;
+          break;
+        }
+      }
+    }
+  }
+  bool judgeOrRaise(int32_t n) {
+    if (!trusted_) return test_(scanner_.listing(n));
+    entryTest_.raise();
   }
 
   const ListingIndex& index_;
@@ -41,7 +79,10 @@ class IndexJudge {
   Test& test_;
   ListingScanner& scanner_;
   std::vector<IndexEntry> entries_;
-  int32_t block_ = -1;
+  std::vector<uint8_t> verdicts_ = std::vector<uint8_t>(static_cast<size_t>(kIndexBlockEntries));
+  int32_t first_ = 0;  // the listings of the block read: first_ .. end_ - 1
+  int32_t end_ = 0;
+  int32_t failAt_ = 0;  // verdicts_ holds the verdicts of first_ .. failAt_ - 1
   bool trusted_ = false;
 };
 

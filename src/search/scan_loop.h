@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <string_view>
 
@@ -87,6 +88,27 @@ class ScanLoop {
     }
   }
   void abort();
+  // Marks listings first .. first + verdicts.size() - 1 (a verdict is 0 or 1) as mark() does
+  // one by one; returns the count before the last of them.
+  static int32_t markRun(SharedState& state, int32_t first, std::span<const uint8_t> verdicts) {
+    int16_t* marks = state.MatchList.data() + first;
+    int32_t selected = 0;
+    for (size_t i = 0; i < verdicts.size(); ++i) {
+      marks[i] = static_cast<int16_t>(verdicts[i] * SharedState::kSelected);
+      selected += verdicts[i];
+    }
+    if (selected > 0) {
+      size_t low = 0;
+      while (verdicts[low] == 0) ++low;
+      size_t high = verdicts.size() - 1;
+      while (verdicts[high] == 0) --high;
+      state.FirstMatch = std::min(state.FirstMatch, first + static_cast<int32_t>(low));
+      state.LastMatch = std::max(state.LastMatch, first + static_cast<int32_t>(high));
+    }
+    state.MatchCount += selected;
+    return state.MatchCount - verdicts.back();
+  }
+  static constexpr int32_t kMarkRun = 256;
   // While no key poll is due, marks the listings after RecNum one by one, up to the one after
   // which the poll's flag is up, kQuietRun of them or the last; RecNum is left at the last one
   // marked. The figures' cells are written for that listing only, before anything can flush
@@ -100,6 +122,17 @@ class ScanLoop {
     int32_t countBefore = state.MatchCount;
     try {
       for (;; ++n) {
+        if constexpr (requires { judge.ready(n, end); }) {
+          // A judge that has a run of verdicts ready hands them over at once; the flag is looked
+          // at once a run, a few hundred nanoseconds apart.
+          const std::span<const uint8_t> verdicts = judge.ready(n, std::min(end, n + kMarkRun - 1));
+          if (!verdicts.empty()) {
+            countBefore = markRun(state, n, verdicts);
+            n += static_cast<int32_t>(verdicts.size()) - 1;
+            if (n == end || app_.runtime.keyPollTimeDue()) break;
+            continue;
+          }
+        }
         countBefore = state.MatchCount;
         mark(state, n, judge(n));
         if (n == end || app_.runtime.keyPollTimeDue()) break;

@@ -78,48 +78,52 @@ bool geographyMatches(ListingBytes listing, const Criteria& criteria, int scramb
 
 // The same test on the column sidecar's entries, when the criteria can be put in its codes: a
 // subject criterion is one of the names a field's code stands for, a state is one of the table's.
+// It runs for every listing, so it decides without a branch that depends on the listing.
 struct EntryCriteria {
-  bool allSubjects = false;
-  std::array<uint8_t, 3> subjects{};
+  // wanted[code]: a field with that code passes the subject test (every one with "all subjects";
+  // never code 0, which stands for texts no criterion equals).
+  std::array<uint8_t, 256> wanted{};
   uint8_t state = 0;
   SearchBox box;
   GeographyKind geoTest = GeographyKind::kCountry;
 
-  bool operator()(const IndexEntry& entry) const {
-    if (!allSubjects) {
-      bool any = false;
-      for (const uint8_t subject : subjects) {
-        for (const uint8_t code : entry.subjects) any = any || code == subject;
-      }
-      if (!any) return false;
-    }
+  // kSelected, kNotSelected, or kFails: reading the listing would raise error 5 here.
+  uint8_t operator()(const IndexEntry& entry) const {
+    const unsigned subjects =
+        wanted[entry.subjects[0]] | wanted[entry.subjects[1]] | wanted[entry.subjects[2]];
     switch (geoTest) {
       case GeographyKind::kCountry:
-        return true;
+        return static_cast<uint8_t>(subjects);
       case GeographyKind::kState:
-        return entry.state == state;
-      case GeographyKind::kCity:
-        // Decoding the coordinates fails exactly where reading the listing would.
-        if ((entry.flags & kCoordinatesFail) != 0) throw RuntimeError(err::kIllegalFunctionCall);
-        return box.contains(entry.latitude, entry.longitude);
+        return static_cast<uint8_t>(subjects & static_cast<unsigned>(entry.state == state));
+      case GeographyKind::kCity: {
+        // Decoding the coordinates fails exactly where reading the listing would, and only for
+        // a listing that passed the subject test.
+        const unsigned fails = subjects & (entry.flags & kCoordinatesFail);
+        const unsigned inside = static_cast<unsigned>(box.latMin < entry.latitude) &
+                                static_cast<unsigned>(entry.latitude < box.latMax) &
+                                static_cast<unsigned>(box.lonMin < entry.longitude) &
+                                static_cast<unsigned>(entry.longitude < box.lonMax);
+        return static_cast<uint8_t>((subjects & inside) | (fails << 1));
+      }
     }
-    return false;
+    return 0;
   }
+  [[noreturn]] void raise() const { throw RuntimeError(err::kIllegalFunctionCall); }
 };
 
 std::optional<EntryCriteria> entryCriteriaFor(const SharedState& state) {
   EntryCriteria criteria;
   const std::array<const std::string*, 3> names = {&state.Subject1, &state.Subject2,
                                                    &state.Subject3};
-  for (size_t k = 0; k < names.size(); ++k) {
-    criteria.allSubjects = criteria.allSubjects || *names[k] == "all subjects";
-    criteria.subjects[k] = subjectCode(*names[k]);
+  bool allSubjects = false;
+  for (const std::string* name : names) {
+    allSubjects = allSubjects || *name == "all subjects";
+    const uint8_t code = subjectCode(*name);
+    if (code == 0) return std::nullopt;
+    criteria.wanted[code] = 1;
   }
-  if (!criteria.allSubjects) {
-    for (const uint8_t code : criteria.subjects) {
-      if (code == 0) return std::nullopt;
-    }
-  }
+  if (allSubjects) criteria.wanted.fill(1);
   criteria.geoTest = state.GeoKind;
   if (criteria.geoTest == GeographyKind::kState) {
     criteria.state = stateCode(stateCodeFor(state.GeoChoice));

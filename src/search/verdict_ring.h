@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -44,6 +45,15 @@ class VerdictRing {
     const int32_t i = n - chunkFirst_;
     if (i >= current_->judged) std::rethrow_exception(current_->error);
     return current_->verdicts[static_cast<size_t>(i)] != 0;
+  }
+
+  // The verdicts ready from listing n up to `last` at most (each 0 or 1), within one chunk and
+  // before any error: the scan takes a run at once. Empty when listing n must be asked for alone.
+  std::span<const uint8_t> ready(int32_t n, int32_t last) {
+    if (n >= chunkEnd_) takeChunk(n);
+    const int32_t stop = std::min(last + 1, chunkFirst_ + current_->judged);
+    if (n >= stop) return {};
+    return {current_->verdicts.data() + (n - chunkFirst_), static_cast<size_t>(stop - n)};
   }
 
   // The workers that could be started (fewer than asked when the system refused a thread).
