@@ -1,6 +1,7 @@
 #include "selection/whatname.h"
 
 #include "app/trap.h"
+#include "platform/screen/dos_colour.h"
 #include "platform/screen/text_format.h"
 #include "platform/system/code_page.h"
 
@@ -28,7 +29,7 @@ constexpr std::array<LabelText, 9> kLabels = {{
 void placeButton(CommandButton& button, std::string_view caption, int left, int tabIndex) {
   button.setCaption(caption);
   button.place(left, 19, 12, 3);
-  button.colours(7, 0);
+  button.colours(DosColour::kWhite, DosColour::kBlack);
   button.tabIndex = tabIndex;
 }
 
@@ -51,7 +52,7 @@ Whatname::Whatname(App& app)
   setGeometry(0, 0, 80, 25);
   setBorderStyle(1);
   setCaption("SELECT WITH NAME OF A POINT OF INTEREST");
-  setColours(1, 15);
+  setColours(DosColour::kBlue, DosColour::kBrightWhite);
 
   // No default or cancel button: Enter in the text box starts nothing.
   placeButton(cmdSEARCH, "&Search", 13, 1);
@@ -63,7 +64,7 @@ Whatname::Whatname(App& app)
 
   txtNAMEVARN.borderStyle = 1;
   txtNAMEVARN.place(35, 2, 40, 3);
-  txtNAMEVARN.colours(7, 0);
+  txtNAMEVARN.colours(DosColour::kWhite, DosColour::kBlack);
   txtNAMEVARN.tabIndex = 0;
   txtNAMEVARN.maxLength = kMaxNameLength;
   txtNAMEVARN.onChange = [this] { txtNAMEVARN_Change(); };
@@ -72,7 +73,7 @@ Whatname::Whatname(App& app)
   for (size_t i = 0; i < labels.size(); ++i) {
     const LabelText& text = kLabels[i];
     labels[i].place(text.left, text.top, static_cast<int>(text.caption.size()), 1);
-    labels[i].colours(1, 15);
+    labels[i].colours(DosColour::kBlue, DosColour::kBrightWhite);
     labels[i].setCaption(text.caption);
     labels[i].tabIndex = 4 + static_cast<int>(i);
   }
