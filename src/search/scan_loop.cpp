@@ -60,9 +60,10 @@ void failSearch(App& app, int errorNumber) {
   showFatalErrorScreen(app, FatalErrorScreen{errorNumber, kAdviceAllFiles, false});
 }
 
-ScanLoop::ScanLoop(App& app, const SearchTexts& texts)
-    : app_(app), texts_(texts), scanner_(openForScan(app)), figures_(app.runtime.text(), 19, 45) {
+ScanLoop::ScanLoop(App& app, const SearchSpec& spec)
+    : app_(app), spec_(spec), scanner_(openForScan(app)), figures_(app.runtime.text(), 19, 45) {
   SharedState& state = app_.state;
+  scanner_.fetchAhead(spec_.firstByteRead, spec_.lastByteRead);
   state.BlockCount = scanner_.listingCount();
   state.ensureMatchListCovers(state.BlockCount);
   drawProgressLabels(app_.runtime.text());
@@ -84,7 +85,7 @@ void ScanLoop::finish(ScanStatus status) {
   SharedState& state = app_.state;
   if (status == ScanStatus::kOk) {
     if (state.RecNum < 10) {
-      state.ErrorLocation = texts_.noDataLocation;
+      state.ErrorLocation = spec_.noDataLocation;
       failSearch(app_, 0);
     }
     app_.captureCtrlS(false);

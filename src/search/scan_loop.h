@@ -13,10 +13,13 @@
 namespace wayfarlex {
 
 // What sets one search's scan apart from the other's, beside its listing test and its progress
-// screen: the location texts it leaves for the fatal error screen.
-struct SearchTexts {
+// screen: the location texts it leaves for the fatal error screen, and the bytes of a listing
+// its test reads first (fetched a few listings ahead, so the scan keeps up with the disk).
+struct SearchSpec {
   std::string_view otherLocation;   // any run-time error of the search
   std::string_view noDataLocation;  // fewer than 10 listings read
+  int firstByteRead = 0;
+  int lastByteRead = 0;
 };
 
 // The frame and the "Searching..." notice that every progress screen has; each search prints
@@ -35,7 +38,7 @@ class ScanLoop {
  public:
   // Opens the data file, prints the figures' labels, traps Ctrl+S and resets the counters; the
   // progress screen goes to the terminal at once.
-  ScanLoop(App& app, const SearchTexts& texts);
+  ScanLoop(App& app, const SearchSpec& spec);
 
   ListingScanner& scanner() { return scanner_; }
 
@@ -77,7 +80,7 @@ class ScanLoop {
   void abort();
 
   App& app_;
-  SearchTexts texts_;
+  SearchSpec spec_;
   ListingScanner scanner_;
   ScanFigures figures_;
 };
@@ -86,11 +89,11 @@ class ScanLoop {
 // steps (SearchType, its progress screen, its criteria in stored form) and returns its listing
 // test, a callable bool(ListingBytes). Every run-time error ends on the fatal error screen.
 template <class Prepare>
-void runSearch(App& app, const SearchTexts& texts, Prepare&& prepare) {
-  app.state.ErrorLocation = texts.otherLocation;
+void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare) {
+  app.state.ErrorLocation = spec.otherLocation;
   try {
     const auto test = prepare();
-    ScanLoop loop(app, texts);
+    ScanLoop loop(app, spec);
     ListingScanner& scanner = loop.scanner();
     loop.finish(loop.scan([&](int32_t n) { return test(scanner.listing(n)); }));
   } catch (const RuntimeError& error) {

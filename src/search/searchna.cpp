@@ -7,7 +7,8 @@
 namespace wayfarlex {
 namespace {
 
-constexpr SearchTexts kNameTexts{"SEARCHNA-other", "SEARCHNA - no data file"};
+constexpr SearchSpec kNameSpec{"SEARCHNA-other", "SEARCHNA - no data file",
+                               NameMatch::kFirstByteRead, NameMatch::kLastByteRead};
 
 void drawProgressScreen(TextPrinter& out, const SharedState& state) {
   drawProgressFrame(out);
@@ -19,7 +20,7 @@ void drawProgressScreen(TextPrinter& out, const SharedState& state) {
 }  // namespace
 
 void SEARCHNA(App& app) {
-  runSearch(app, kNameTexts, [&app] {
+  runSearch(app, kNameSpec, [&app] {
     SharedState& state = app.state;
     state.SearchType = SearchKind::kName;
     drawProgressScreen(app.runtime.text(), state);
