@@ -43,7 +43,9 @@ class ScanLoop {
   ListingScanner& scanner() { return scanner_; }
 
   // Asks `judge(n)` whether listing n is selected, for n = 1, 2, ... in order, and marks it. A
-  // judge may work out verdicts ahead of the loop; the loop may stop asking at any n (Esc).
+  // judge may work out verdicts ahead of the loop, on other threads too, provided the listing
+  // test it runs there writes nothing shared (the city test decodes into FieldText); the loop
+  // may stop asking at any n (Esc).
   template <class Judge>
   ScanStatus scan(Judge&& judge) {
     SharedState& state = app_.state;
