@@ -2,6 +2,8 @@
 
 #include "output/howview.h"
 #include "output/nomatch.h"
+#include "output/outprint.h"
+#include "output/outscren.h"
 #include "search/searchge.h"
 #include "selection/menu.h"
 #include "shell/loading.h"
@@ -18,13 +20,12 @@ void registerForms(App& app) {
   catalog.add<Menu>(FormId::kMenu);
   catalog.add<Howview>(FormId::kHowview);
   catalog.add<Nomatch>(FormId::kNomatch);
+  catalog.add<Outscren>(FormId::kOutscren);
   catalog.add(ModuleId::kSEARCHGE, SEARCHGE);
+  catalog.add(ModuleId::kOUTPRINT, OUTPRINT);
 
-  // Not built yet: the name entry form and the screen viewer lead back to the search-type menu,
-  // and the printed report prints nothing.
+  // Not built yet: the name entry form leads back to the search-type menu.
   catalog.add<Options>(FormId::kWhatname);
-  catalog.add<Options>(FormId::kOutscren);
-  catalog.add(ModuleId::kOUTPRINT, [](App&) {});
 }
 
 }  // namespace wayfarlex
