@@ -21,7 +21,7 @@
 #include "program/form_catalog.h"
 #include "search/searchge.h"
 #include "testing/headless_backend.h"
-#include "testing/recording_printer.h"
+#include "testing/test_printer.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void runSearch(benchmark::State& state, const SearchCase& search) {
   }
   HeadlessBackend backend;
   SilentSpeaker speaker;
-  RecordingPrinter printer;
+  TestPrinter printer;
   App app(backend, speaker, printer);
   registerForms(app);
   app.files.setDirectory(searchFolder(listings));

@@ -16,6 +16,11 @@ void TestPrinter::onFault(std::function<void(const Fault&)> hook) {
   onFault_ = std::move(hook);
 }
 
+void TestPrinter::onPrint(std::function<void(std::string_view)> hook) {
+  std::lock_guard lock(mutex_);
+  onPrint_ = std::move(hook);
+}
+
 void TestPrinter::beginReport() {
   std::lock_guard lock(mutex_);
   ++reportsBegun_;
@@ -26,6 +31,12 @@ void TestPrinter::beginReport() {
 
 void TestPrinter::print(std::string_view bytes) {
   std::unique_lock lock(mutex_);
+  if (onPrint_) {
+    const std::function<void(std::string_view)> hook = onPrint_;
+    lock.unlock();
+    hook(bytes);
+    lock.lock();
+  }
   ++attempts_;
   size_t from = 0;
   if (hasFailed_ && bytes == failed_) {

@@ -34,6 +34,9 @@ class TestPrinter : public Printer {
   // Runs on the program's thread as a fault is raised, before the error is thrown: a test can
   // queue the key that answers the printer box here.
   void onFault(std::function<void(const Fault&)> hook);
+  // Runs on the program's thread at every print call, before the printer looks at it: a test
+  // can read the screen or the shared state as each statement goes out.
+  void onPrint(std::function<void(std::string_view)> hook);
 
   void beginReport() override;
   void print(std::string_view bytes) override;
@@ -57,6 +60,7 @@ class TestPrinter : public Printer {
   mutable std::mutex mutex_;
   std::vector<Fault> faults_;
   std::function<void(const Fault&)> onFault_;
+  std::function<void(std::string_view)> onPrint_;
   std::string paper_;
   std::vector<std::string> statements_;
   // The statement that failed last, and how much of it the printer took.
