@@ -27,8 +27,8 @@ TEST(ReportPrinterProblem, TheBoxComesUpOverTheProgressScreenAndAKeyPrintsTheLin
     int errorNumber;
     Key key;
   };
-  for (const Case& c : {Case{27, keys::kEnter}, Case{25, charKey('y')},
-                        Case{24, extendedKey(scan::kF1)}}) {
+  for (const Case& c :
+       {Case{27, keys::kEnter}, Case{25, charKey('y')}, Case{24, extendedKey(scan::kF1)}}) {
     SCOPED_TRACE(c.errorNumber);
     ReportRun run(fullListings(3));
     run.s.printer().failStatement({kFirstDescriptionLine, c.errorNumber, 1, 9});

@@ -53,8 +53,8 @@ std::vector<std::string> expectedReport(const std::vector<int>& numbers) {
   std::vector<std::string> lines;
   for (size_t k = 0; k < numbers.size(); ++k) {
     if (k % 3 == 0) {
-      append(lines, headerLines(static_cast<int>(k / 3) + 1, "CA-Los Angeles 10 miles  16 km",
-                                "MUSEUM "));
+      append(lines,
+             headerLines(static_cast<int>(k / 3) + 1, "CA-Los Angeles 10 miles  16 km", "MUSEUM "));
     }
     append(lines, listingLines(numbers[k]));
     const bool lastOnPage = k % 3 == 2 || k + 1 == numbers.size();
@@ -224,8 +224,9 @@ TEST(Report, ADamagedOrShortDataFileEndsOnTheReportsFatalScreen) {
     int recordToDamage;  // a byte below the offset in its name, or 0 to cut the file short
     std::string errorLine;
   };
-  for (const Case& c : {Case{"damaged", 2, "FATAL ERROR # 5  RecNum%  2 "},
-                        Case{"short", 0, "FATAL ERROR # 63 " + std::string(14, ' ') + "RecNum%  2 "}}) {
+  for (const Case& c :
+       {Case{"damaged", 2, "FATAL ERROR # 5  RecNum%  2 "},
+        Case{"short", 0, "FATAL ERROR # 63 " + std::string(14, ' ') + "RecNum%  2 "}}) {
     SCOPED_TRACE(c.what);
     ReportRun run(fullListings(2));
     if (c.recordToDamage > 0) {

@@ -62,8 +62,8 @@ void drawMessageBox(CellGrid& screen, std::string_view text, const Appearance& l
   // The lines stand one under the other from a common left edge, the block centred.
   const std::vector<std::string_view> lines = messageLines(text);
   for (int k = 0; k < layout.textRows; ++k) {
-    std::string_view shown = lines[static_cast<size_t>(k)].substr(
-        0, static_cast<size_t>(layout.textWidth));
+    std::string_view shown =
+        lines[static_cast<size_t>(k)].substr(0, static_cast<size_t>(layout.textWidth));
     screen.write(layout.top + 2 + k, layout.textLeft, shown, attr);
   }
   screen.write(layout.buttonRow, layout.buttonLeft, kButton,
