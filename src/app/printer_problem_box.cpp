@@ -17,7 +17,7 @@ void drawPrinterProblemBox(TextPrinter& out, int row, int col, bool leadingBlank
       framed(" Please fix printer, then "),     framed(" press a key to continue. "),
       framed(" Or hit <Esc> to exit.    "),     boxLine(box.bottomLeft, rule, box.bottomRight),
   };
-  out.color(0, 4);
+  out.color(DosColour::kBlack, DosColour::kRed);
   for (size_t k = 0; k < lines.size(); ++k) {
     out.locate(row + static_cast<int>(k), col);
     out.print((leadingBlank ? " " : "") + lines[k], false);
@@ -31,7 +31,7 @@ constexpr int kEsc = 27;
 constexpr int kBlankWidth = 29;
 
 void blankBox(TextPrinter& out, int top, int col) {
-  out.color(15, 1);
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
   for (int row = top; row < top + 6; ++row) {
     out.locate(row, col);
     out.print(repeatChar(kBlankWidth, ' '), false);
@@ -53,7 +53,7 @@ void showSharedPrinterProblemBox(App& app) {
     blankBox(out, 15, 2);
   }
   app.speaker.beep();
-  out.color(15, 0);
+  out.color(DosColour::kBrightWhite, DosColour::kBlack);
   out.cls();
   // The failed handler ends here; the user goes on with the forms that were on screen.
   app.runtime.screenShow();
@@ -62,7 +62,7 @@ void showSharedPrinterProblemBox(App& app) {
 PrinterBoxChoice showReportPrinterProblemBox(App& app) {
   TextPrinter& out = app.runtime.text();
   drawPrinterProblemBox(out, 17, 25, false);
-  out.color(15, 1);
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
   app.captureCtrlS(true);
   Key key = app.runtime.waitKey();
   if (key.ch() == kEsc) {
@@ -92,7 +92,7 @@ PrinterBoxChoice showViewerPrinterProblemBox(App& app, Form& form) {
     blankBox(out, 15, 2);
   }
   app.speaker.beep();
-  out.color(15, 0);
+  out.color(DosColour::kBrightWhite, DosColour::kBlack);
   out.cls();
   return choice;
 }

@@ -14,7 +14,7 @@ namespace {
 void placeButton(CommandButton& button, std::string_view caption, int left) {
   button.setCaption(caption);
   button.place(left, 20, 12, 3);
-  button.colours(7, 0);
+  button.colours(DosColour::kWhite, DosColour::kBlack);
 }
 
 // The viewer's own siren stops short: 14 tones, down to 510 Hz.
@@ -34,10 +34,10 @@ Outscren::Outscren(App& app)
   setGeometry(0, 0, 80, 25);
   setBorderStyle(1);
   setCaption("Wayfarlex Points of Interest");
-  setColours(1, 15);
+  setColours(DosColour::kBlue, DosColour::kBrightWhite);
 
   Picture1.place(75, 22, 2, 1);
-  Picture1.colours(1, 15);
+  Picture1.colours(DosColour::kBlue, DosColour::kBrightWhite);
   Picture1.tabIndex = 5;
   Picture1.onPaint = [this] { Picture1_Paint(); };
 

@@ -7,10 +7,10 @@
 namespace wayfarlex {
 
 void drawReportScreen(TextPrinter& out, const SharedState& state) {
-  out.color(0, 0);
+  out.color(DosColour::kBlack, DosColour::kBlack);
   out.cls();
   const BoxStyle& box = kSingleBox;
-  out.color(15, 1);
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
   out.locate(1, 1);
   out.print(boxLine(box.topLeft, repeatChar(78, box.top), box.topRight), false);
   for (int row = 2; row <= 22; ++row) {
@@ -20,7 +20,7 @@ void drawReportScreen(TextPrinter& out, const SharedState& state) {
   out.locate(23, 1);
   out.print(boxLine(box.bottomLeft, repeatChar(78, box.top), box.bottomRight), false);
 
-  out.color(0, 15);
+  out.color(DosColour::kBlack, DosColour::kBrightWhite);
   out.locate(4, 23);
   out.print(boxLine(box.topLeft, repeatChar(32, box.top), box.topRight), false);
   out.locate(5, 23);
@@ -30,7 +30,7 @@ void drawReportScreen(TextPrinter& out, const SharedState& state) {
   out.locate(7, 23);
   out.print(boxLine(box.bottomLeft, repeatChar(32, box.top), box.bottomRight), false);
 
-  out.color(15, 1);
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
   out.locate(11, 4);
   out.print("Selected with: " + selectionText(state), false);
   out.locate(12, 4);
