@@ -72,4 +72,5 @@ bench:
 	    $(BUILD)/roamr-data generate $$n -o $(BENCH_DATA)/listings-$$n.rl --seed 1 || exit 1; \
 	done
 	@$(BUILD)/scan_bench $(BENCH_DATA) --benchmark_min_time=1
+	@$(BUILD)/report_bench $(BENCH_DATA)/listings-100000.rl
 	@bench/scan_terminal.sh $(BUILD)/roamr $(foreach n,$(BENCH_SIZES),$(BENCH_DATA)/listings-$(n).rl)
