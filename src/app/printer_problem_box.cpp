@@ -27,6 +27,7 @@ void drawPrinterProblemBox(TextPrinter& out, int row, int col, bool leadingBlank
 namespace {
 
 constexpr int kEsc = 27;
+constexpr int kCtrlC = 3;
 // The box's rows are blanked one column wider than the box, in the colours under it.
 constexpr int kBlankWidth = 29;
 
@@ -65,7 +66,8 @@ PrinterBoxChoice showReportPrinterProblemBox(App& app) {
   out.color(DosColour::kBrightWhite, DosColour::kBlue);
   app.captureCtrlS(true);
   Key key = app.runtime.waitKey();
-  if (key.ch() == kEsc) {
+  // While a report runs Ctrl+C means what Esc means, here too.
+  if (key.ch() == kEsc || key.ch() == kCtrlC) {
     out.cls();
     app.closeAllFiles();
     app.captureCtrlS(false);

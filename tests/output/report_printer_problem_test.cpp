@@ -84,18 +84,21 @@ TEST(ReportPrinterProblem, APrinterThatKeepsFailingBringsTheBoxBackEachTime) {
   EXPECT_EQ(s.printer().bytes(), faultFreeReport());
 }
 
-TEST(ReportPrinterProblem, EscInTheBoxCancelsTheJobAndEndsTheProgram) {
-  ReportRun run(fullListings(3));
-  run.s.printer().failStatement({kFirstDescriptionLine + 20, 27, 1, 0});
-  run.start(selecting({1, 2, 3}));
-  run.s.press(keys::kEsc);
-  ASSERT_TRUE(run.s.ended());
-  EXPECT_EQ(run.s.exitStatus(), 0);
-  EXPECT_EQ(run.s.printer().jobState(), TestPrinter::JobState::kAbandoned);
-  EXPECT_FALSE(run.s.app().files.anyOpen());
-  EXPECT_FALSE(run.s.app().isLoaded(FormId::kOptions));
-  EXPECT_FALSE(run.s.shows("PRINTER PROBLEM"));
-  EXPECT_FALSE(run.s.shows("Printing"));
+TEST(ReportPrinterProblem, EscOrCtrlCInTheBoxCancelsTheJobAndEndsTheProgram) {
+  for (const Key& key : {keys::kEsc, keys::kCtrlC}) {
+    SCOPED_TRACE(key.code);
+    ReportRun run(fullListings(3));
+    run.s.printer().failStatement({kFirstDescriptionLine + 20, 27, 1, 0});
+    run.start(selecting({1, 2, 3}));
+    run.s.press(key);
+    ASSERT_TRUE(run.s.ended());
+    EXPECT_EQ(run.s.exitStatus(), 0);
+    EXPECT_EQ(run.s.printer().jobState(), TestPrinter::JobState::kAbandoned);
+    EXPECT_FALSE(run.s.app().files.anyOpen());
+    EXPECT_FALSE(run.s.app().isLoaded(FormId::kOptions));
+    EXPECT_FALSE(run.s.shows("PRINTER PROBLEM"));
+    EXPECT_FALSE(run.s.shows("Printing"));
+  }
 }
 
 TEST(ReportPrinterProblem, AnyOtherPrinterErrorIsFatal) {
