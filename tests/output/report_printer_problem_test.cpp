@@ -75,6 +75,8 @@ TEST(ReportPrinterProblem, APrinterThatKeepsFailingBringsTheBoxBackEachTime) {
   run.start(selecting({1, 2, 3}));
   Scenario& s = run.s;
   EXPECT_TRUE(s.shows("PRINTER PROBLEM"));
+  s.press(charKey(0x13));
+  EXPECT_EQ(s.printer().attempts(), 8) << "Ctrl+S is captured: it neither pauses nor answers";
   s.press(keys::kEnter);
   EXPECT_TRUE(s.shows("PRINTER PROBLEM")) << "the second failure shows the box again";
   EXPECT_EQ(s.speaker().tones().size(), 2 * sirenTones().size());
