@@ -12,8 +12,8 @@
 #include "app/run_program.h"
 #include "program/form_catalog.h"
 #include "testing/headless_backend.h"
-#include "testing/test_printer.h"
 #include "testing/recording_speaker.h"
+#include "testing/test_printer.h"
 
 namespace wayfarlex::testing {
 
