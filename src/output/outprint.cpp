@@ -33,11 +33,44 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
   return text;
 }
 
+// The printer job of one report: begun before the first header, ended once the report is
+// printed, and cancelled on every other way out, the end of the program by a signal too.
+class PrintJob {
+ public:
+  explicit PrintJob(Printer& printer) : printer_(printer) {}
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+  ~PrintJob() { abandon(); }
+
+  void begin() {
+    printer_.beginReport();
+    open_ = true;
+  }
+  void end() {
+    open_ = false;
+    printer_.endReport();
+  }
+  void abandon() noexcept {
+    if (!open_) return;
+    open_ = false;
+    try {
+      printer_.abandonReport();
+    } catch (...) {
+      // Cancelling is the last thing done with this job; a printer that cannot cancel has
+      // nothing more to be told.
+    }
+  }
+
+ private:
+  Printer& printer_;
+  bool open_ = false;
+};
+
 // One run of the report: its status, page count and the listing being printed live only this
 // long; every run starts again at page 1.
 class Report {
  public:
-  explicit Report(App& app) : app_(app), state_(app.state) {}
+  explicit Report(App& app) : app_(app), state_(app.state), job_(app.printer) {}
   void run();
 
  private:
@@ -56,7 +89,7 @@ class Report {
   ReportStatus status_ = ReportStatus::kOk;
   int pageNumber_ = 1;
   int listingsOnPage_ = 0;
-  bool jobOpen_ = false;
+  PrintJob job_;
   std::array<uint8_t, kBlockSize> record_{};
   std::string statement_;
 };
@@ -95,8 +128,7 @@ void Report::run() {
         for (int k = 0; k < emptyLines; ++k) line("");
         footer();
       }
-      app_.printer.endReport();
-      jobOpen_ = false;
+      job_.end();
     }
   } catch (const ReportAbandoned&) {
     abandoned();
@@ -114,8 +146,7 @@ void Report::run() {
 void Report::printListings() {
   app_.captureCtrlS(true);
   const RandomFile& file = openDataFile(app_.files);
-  app_.printer.beginReport();
-  jobOpen_ = true;
+  job_.begin();
   state_.RecNum = 0;
   state_.MatchNumber = 0;
   listingsOnPage_ = 0;
@@ -214,7 +245,7 @@ void Report::line(std::string_view text) {
 // cancelled and the program ends.
 [[noreturn]] void Report::abandoned() {
   status_ = ReportStatus::kAbort;
-  if (jobOpen_) app_.printer.abandonReport();
+  job_.abandon();
   app_.closeAllFiles();
   app_.runtime.text().cls();
   app_.runtime.present(true);
@@ -224,7 +255,7 @@ void Report::line(std::string_view text) {
 [[noreturn]] void Report::failed(int errorNumber) {
   status_ = ReportStatus::kFatal;
   playSiren(app_.speaker);
-  if (jobOpen_) app_.printer.abandonReport();
+  job_.abandon();
   showFatalErrorScreen(app_, FatalErrorScreen{errorNumber, kAdviceBothFiles, true});
 }
 

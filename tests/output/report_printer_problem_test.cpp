@@ -117,5 +117,16 @@ TEST(ReportPrinterProblem, AnyOtherPrinterErrorIsFatal) {
   EXPECT_EQ(s.exitStatus(), 1);
 }
 
+TEST(ReportPrinterProblem, ASignalWhileTheBoxWaitsCancelsTheJob) {
+  ReportRun run(fullListings(3));
+  run.s.printer().failStatement({kFirstDescriptionLine, 24, 1, 0});
+  run.start(selecting({1, 2, 3}));
+  run.s.backend().push(SignalEvent{15});
+  ASSERT_TRUE(run.s.settle());
+  EXPECT_EQ(run.s.exitStatus(), 128 + 15);
+  EXPECT_EQ(run.s.printer().jobState(), TestPrinter::JobState::kAbandoned);
+  EXPECT_FALSE(run.s.app().files.anyOpen());
+}
+
 }  // namespace
 }  // namespace wayfarlex::testing
