@@ -103,10 +103,7 @@ class Runtime {
   }
   // The same, asking the terminal every time: for a loop whose every step takes long (a
   // printed listing), where a stride would leave Esc unheard for many steps.
-  std::optional<Key> inkeyEveryTime() {
-    inkeyCalls_ = 0;
-    return pollKey();
-  }
+  std::optional<Key> inkeyEveryTime() { return pollKey(); }
   // Flushes the screen and waits for a key (a key already waiting counts).
   Key waitKey();
   // A centred box with the text and an OK button; returns when it is closed.
