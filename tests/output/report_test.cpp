@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,10 +106,11 @@ TEST(Report, HeaderLeavesOutNotUsedAndTheProgressScreenShowsAllThree) {
   selection.subject2 = "not used";
   selection.subject3 = "AQUARIUM";
   std::vector<std::string> screenRows;
+  std::optional<CellGrid> screen;
   run.s.printer().onPrint([&](std::string_view) {
-    if (screenRows.empty()) {
-      CellGrid screen = run.s.app().runtime.textScreen();
-      for (int row = 0; row < kScreenRows; ++row) screenRows.push_back(screen.text(row));
+    if (!screen) {
+      screen = run.s.app().runtime.textScreen();
+      for (int row = 0; row < kScreenRows; ++row) screenRows.push_back(screen->text(row));
     }
   });
   run.start(selection);
@@ -130,6 +132,18 @@ TEST(Report, HeaderLeavesOutNotUsedAndTheProgressScreenShowsAllThree) {
   EXPECT_EQ(at(7, 23, 34), "\xC0" + std::string(32, '\xC4') + "\xD9");
   EXPECT_EQ(at(11, 4, 45), "Selected with: CA-Los Angeles 10 miles  16 km");
   EXPECT_EQ(at(12, 4, 40), std::string(15, ' ') + "ZOO not used AQUARIUM    ");
+  // The colours: bright white on blue in the frame, black on bright white in the notice, black
+  // outside the frame.
+  struct Colour {
+    int row, col;
+    uint8_t attr;
+  };
+  for (const Colour& c : {Colour{1, 1, makeAttr(15, 1)}, Colour{12, 40, makeAttr(15, 1)},
+                          Colour{23, 80, makeAttr(15, 1)}, Colour{4, 23, makeAttr(0, 15)},
+                          Colour{6, 56, makeAttr(0, 15)}, Colour{11, 4, makeAttr(15, 1)},
+                          Colour{24, 1, makeAttr(0, 0)}, Colour{25, 80, makeAttr(0, 0)}}) {
+    EXPECT_EQ(screen->at(c.row - 1, c.col - 1).attr, c.attr) << c.row << "," << c.col;
+  }
 }
 
 TEST(Report, ProgressCountsPrintedListingsAndColoursFollowTheScreen) {
