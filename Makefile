@@ -35,8 +35,8 @@ FUZZ_TIME ?= 60
 fuzz:
 	@mkdir -p $(BUILD)/fuzz
 	@clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
-	  fuzz/input_parser_fuzz.cpp src/platform/input_parser.cpp src/platform/key.cpp \
-	  src/platform/code_page.cpp -o $(BUILD)/fuzz/input_parser_fuzz
+	  fuzz/input_parser_fuzz.cpp src/platform/terminal/input_parser.cpp src/platform/forms/key.cpp \
+	  src/platform/system/code_page.cpp -o $(BUILD)/fuzz/input_parser_fuzz
 	@mkdir -p $(BUILD)/fuzz/corpus
 	@$(BUILD)/fuzz/input_parser_fuzz -max_total_time=$(FUZZ_TIME) -max_len=4096 $(BUILD)/fuzz/corpus
 

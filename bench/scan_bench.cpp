@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_backend.h"
-#include "platform/speaker.h"
+#include "app/app.h"
+#include "platform/system/speaker.h"
+#include "program/form_catalog.h"
 #include "search/searchge.h"
-#include "shell/app.h"
+#include "testing/headless_backend.h"
+#include "testing/recording_printer.h"
 
 namespace {
 
@@ -56,7 +58,9 @@ void runSearch(benchmark::State& state, const SearchCase& search) {
   }
   HeadlessBackend backend;
   SilentSpeaker speaker;
-  App app(backend, speaker);
+  RecordingPrinter printer;
+  App app(backend, speaker, printer);
+  registerForms(app);
   app.files.setDirectory(searchFolder(listings));
   int32_t matches = 0;
   for (auto _ : state) {
@@ -64,7 +68,7 @@ void runSearch(benchmark::State& state, const SearchCase& search) {
     st.GeoChoice = search.geoChoice;
     st.CenterLat = search.lat;
     st.CenterLon = search.lon;
-    st.RangeCode = "LOW";
+    st.RangeCode = Range::kLow;
     st.RangeText = "10 miles  16 km";
     st.Subject1 = search.subject;
     st.Subject2 = "not used";

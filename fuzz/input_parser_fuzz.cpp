@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/input_parser.h"
+#include "platform/terminal/input_parser.h"
 
 using wayfarlex::InputParser;
 using wayfarlex::InputToken;

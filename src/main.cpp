@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/speaker.h"
-#include "platform/terminal_backend.h"
-#include "shell/app.h"
-#include "shell/run_program.h"
+#include "app/app.h"
+#include "app/run_program.h"
+#include "platform/system/speaker.h"
+#include "platform/terminal/terminal_backend.h"
+#include "program/form_catalog.h"
 
 namespace {
 
@@ -31,6 +32,14 @@ constexpr std::string_view kHelp =
     "except during a search or a report, where it stops the work as Esc does.\n"
     "The mouse clicks buttons, list items and options; the wheel scrolls lists.\n"
     "The terminal needs at least 80 x 25 cells and a UTF-8 locale.\n";
+
+class DiscardingPrinter : public Printer {
+ public:
+  void beginReport() override {}
+  void print(std::string_view) override {}
+  void endReport() override {}
+  void abandonReport() override {}
+};
 
 enum class SoundChoice { kBell, kOff };
 
@@ -94,9 +103,12 @@ int main(int argc, char** argv) {
     speaker = std::make_unique<BellSpeaker>([&backend] { backend->bell(); });
   }
 
+  // Printing is not built yet: the report's statements go nowhere.
+  DiscardingPrinter printer;
   ProgramResult result;
   try {
-    App app(*backend, *speaker);
+    App app(*backend, *speaker, printer);
+    registerForms(app);
     result = runProgram(app);
   } catch (const std::exception& error) {
     // A fault of the program itself: still give the terminal back before saying so.

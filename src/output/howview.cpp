@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "errors/trap.h"
-#include "output/view_targets.h"
-#include "shell/options.h"
+#include "app/trap.h"
 
 namespace wayfarlex {
 namespace {
@@ -64,13 +62,13 @@ void Howview::Picture1_Paint() {
     print("     HOW DO YOU WANT TO VIEW THE POINTS OF INTEREST?");
     print(" ");
     print(" ");
-    if (state.SearchType == "GEOGRAPHY") {
+    if (state.SearchType == SearchKind::kGeography) {
       print("     Search geography: " + state.GeoChoice + "  " + state.RangeText);
       print("      Search subjects: " + state.Subject1);
       print(std::string(23, ' ') + state.Subject2);
       print(std::string(23, ' ') + state.Subject3);
     }
-    if (state.SearchType == "NAME") {
+    if (state.SearchType == SearchKind::kName) {
       print("     Name: " + state.NameShown);
       for (int i = 0; i < 3; ++i) print(" ");
     }
@@ -84,7 +82,7 @@ void Howview::Picture1_Paint() {
 void Howview::cmdSCREEN_Click() {
   trapped(app_, "HOWVIEW - screen", [this] {
     app_.runtime.hide(*this);
-    showScreenViewer(app_);
+    app_.show(FormId::kOutscren);
   });
 }
 
@@ -93,15 +91,15 @@ void Howview::cmdPRINTER_Click() {
   app_.state.ErrorLocation = "HOWVIEW - printer";
   setFocus(cmdSCREEN);
   app_.unload<Howview>();
-  runPrintedReport(app_);
-  app_.show<Options>();
+  app_.run(ModuleId::kOUTPRINT);
+  app_.show(FormId::kOptions);
 }
 
 void Howview::cmdNEWSEARCH_Click() {
   trapped(app_, "HOWVIEW - new search", [this] {
     setFocus(cmdSCREEN);
     app_.runtime.hide(*this);
-    app_.show<Options>();
+    app_.show(FormId::kOptions);
   });
 }
 

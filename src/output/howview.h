@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/command_button.h"
-#include "platform/form.h"
-#include "platform/picture_box.h"
-#include "shell/app.h"
+#include "app/app.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/form.h"
+#include "platform/forms/picture_box.h"
 
 namespace wayfarlex {
 

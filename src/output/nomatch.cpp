@@ -1,7 +1,5 @@
 #include "output/nomatch.h"
 
-#include "shell/options.h"
-
 namespace wayfarlex {
 
 Nomatch::Nomatch(App& app)
@@ -20,7 +18,7 @@ Nomatch::Nomatch(App& app)
   cmdNEWSEARCH.colours(7, 0);
   cmdNEWSEARCH.tabIndex = 0;
   // Nomatch stays loaded behind the menu until the next search takes it down.
-  cmdNEWSEARCH.onClick = [this] { app_.show<Options>(); };
+  cmdNEWSEARCH.onClick = [this] { app_.show(FormId::kOptions); };
 
   cmdEXIT.setCaption("e&Xit");
   cmdEXIT.place(42, 11, 12, 3);

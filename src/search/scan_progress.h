@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/text_format.h"
-#include "platform/text_printer.h"
+#include "platform/screen/text_format.h"
+#include "platform/screen/text_printer.h"
 
 namespace wayfarlex {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include "app/shared_state.h"
 
 namespace wayfarlex {
 
@@ -17,12 +17,12 @@ struct SearchBox {
   }
 };
 
-// Half the box's height in degrees of latitude for a range code; 0 (a box with no inside) for
-// any code but "HIGH", "MEDIUM" and "LOW".
-float rangeHalfHeight(std::string_view rangeCode);
+// Half the box's height in degrees of latitude for a range; 0 (a box with no inside) when no
+// range is set.
+float rangeHalfHeight(Range range);
 
 // The box for a centre (west longitude positive): the half-width is the half-height scaled by
 // 1/cos(latitude), so it spans the same distance on the ground.
-SearchBox makeSearchBox(float centerLat, float centerLon, std::string_view rangeCode);
+SearchBox makeSearchBox(float centerLat, float centerLon, Range range);
 
 }  // namespace wayfarlex

@@ -5,31 +5,19 @@
 #include <optional>
 #include <string>
 
-#include "errors/fatal_error_screen.h"
-#include "output/howview.h"
-#include "output/nomatch.h"
-#include "platform/box_drawing.h"
-#include "platform/runtime_error.h"
-#include "platform/text_format.h"
-#include "search/data_file.h"
-#include "search/geography_kind.h"
-#include "search/listing_record.h"
-#include "search/listing_scanner.h"
+#include "app/fatal_error_screen.h"
+#include "listing/data_file.h"
+#include "listing/geography_table.h"
+#include "listing/listing_record.h"
+#include "listing/listing_scanner.h"
+#include "platform/screen/box_drawing.h"
+#include "platform/screen/text_format.h"
+#include "platform/system/runtime_error.h"
 #include "search/scan_progress.h"
 #include "search/search_box.h"
-#include "shell/options.h"
 
 namespace wayfarlex {
 namespace {
-
-enum class GeoTest { kUsa, kState, kCity, kNone };
-
-GeoTest geoTestFor(std::string_view geoKind) {
-  if (geoKind == "USA") return GeoTest::kUsa;
-  if (geoKind == "STATE") return GeoTest::kState;
-  if (geoKind == "CITY") return GeoTest::kCity;
-  return GeoTest::kNone;
-}
 
 // The criteria in the file's stored form, encoded once for the whole scan.
 struct Criteria {
@@ -37,7 +25,7 @@ struct Criteria {
   std::array<std::string, 3> subjects;
   std::string stateCode;
   SearchBox box;
-  GeoTest geoTest = GeoTest::kNone;
+  GeographyKind geoTest = GeographyKind::kCountry;
 };
 
 Criteria encodeCriteria(const SharedState& state) {
@@ -52,7 +40,7 @@ Criteria encodeCriteria(const SharedState& state) {
   criteria.stateCode =
       encodePadded(stateCodeFor(state.GeoChoice), field::kStateCode.width, state.ScrambleOffset);
   criteria.box = makeSearchBox(state.CenterLat, state.CenterLon, state.RangeCode);
-  criteria.geoTest = geoTestFor(state.GeoKind);
+  criteria.geoTest = state.GeoKind;
   return criteria;
 }
 
@@ -74,19 +62,17 @@ bool subjectsMatch(ListingBytes listing, const Criteria& criteria) {
 
 bool geographyMatches(ListingBytes listing, const Criteria& criteria, SharedState& state) {
   switch (criteria.geoTest) {
-    case GeoTest::kUsa:
+    case GeographyKind::kCountry:
       return true;
-    case GeoTest::kState:
+    case GeographyKind::kState:
       return fieldEquals(listing, field::kStateCode, criteria.stateCode);
-    case GeoTest::kCity: {
+    case GeographyKind::kCity: {
       decodeFieldInto(state.FieldText, listing, field::kLatitudeText, state.ScrambleOffset);
       const float lat = readCoordinate(state.FieldText);
       decodeFieldInto(state.FieldText, listing, field::kLongitudeText, state.ScrambleOffset);
       const float lon = readCoordinate(state.FieldText);
       return criteria.box.contains(lat, lon);
     }
-    case GeoTest::kNone:
-      break;
   }
   return false;
 }
@@ -155,10 +141,10 @@ void SEARCHGE(App& app) {
   state.ErrorLocation = "SEARCHGE-other";
   TextPrinter& out = app.runtime.text();
   try {
-    state.SearchType = "GEOGRAPHY";
+    state.SearchType = SearchKind::kGeography;
     state.GeoChoice = std::string(trimBlanks(state.GeoChoice));
-    state.GeoKind = geographyKind(state.GeoChoice);
-    if (state.GeoKind != "CITY") state.RangeText = std::string(17, ' ');
+    state.GeoKind = classifyGeography(state.GeoChoice);
+    if (state.GeoKind != GeographyKind::kCity) state.RangeText = std::string(17, ' ');
     drawProgressScreen(out, state);
 
     state.ScrambleOffset = kScrambleOffset;
@@ -166,7 +152,7 @@ void SEARCHGE(App& app) {
 
     state.BlockSize = kBlockSize;
     app.closeAllFiles();
-    const RandomFile& file = openDataFile(app);
+    const RandomFile& file = openDataFile(app.files);
     ListingScanner scanner(file);
     state.BlockCount = scanner.listingCount();
     state.ensureMatchListCovers(state.BlockCount);
@@ -218,13 +204,13 @@ void SEARCHGE(App& app) {
     app.runtime.screenShow();
     if (status == ScanStatus::kAbort) {
       playFalling(app.speaker);
-      app.show<Options>();
+      app.show(FormId::kOptions);
     } else if (state.MatchCount > 0) {
       playRising(app.speaker);
-      app.show<Howview>();
+      app.show(FormId::kHowview);
     } else {
       playFalling(app.speaker);
-      app.show<Nomatch>();
+      app.show(FormId::kNomatch);
     }
   } catch (const RuntimeError& error) {
     searchFailed(app, error.number());

@@ -3,18 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "errors/trap.h"
-#include "output/howview.h"
-#include "output/nomatch.h"
-#include "platform/label_array.h"
-#include "platform/text_format.h"
-#include "search/searchge.h"
-#include "selection/geography_table.h"
-#include "selection/subject_vocabulary.h"
-#include "shell/criteria_forms.h"
-#include "shell/loading.h"
-#include "shell/options.h"
-#include "shell/title1.h"
+#include "app/trap.h"
+#include "listing/geography_table.h"
+#include "listing/subject_vocabulary.h"
+#include "platform/forms/label_array.h"
+#include "platform/screen/text_format.h"
 
 namespace wayfarlex {
 namespace {
@@ -33,14 +26,14 @@ constexpr std::array<std::string_view, 19> kSubjects = [] {
 }();
 
 struct RangeChoice {
-  std::string_view code;
+  Range code;
   std::string_view text;
 };
 
 constexpr std::array<RangeChoice, 3> kRanges = {{
-    {"HIGH", "100 miles  161 km"},
-    {"MEDIUM", "50 miles  81 km"},
-    {"LOW", "10 miles  16 km"},
+    {Range::kHigh, "100 miles  161 km"},
+    {Range::kMedium, "50 miles  81 km"},
+    {Range::kLow, "10 miles  16 km"},
 }};
 
 struct LabelText {
@@ -145,9 +138,9 @@ Menu::Menu(App& app)
   placeOption(optHIMILES, "100 miles  161 km", 11, 22);
   placeOption(optMEDMILES, " 50 miles   81 km", 10, 23);
   optMEDMILES.setValue(true);
-  optHIMILES.onClick = [this] { app_.state.RangeCode = "HIGH"; };
-  optMEDMILES.onClick = [this] { app_.state.RangeCode = "MEDIUM"; };
-  optLOWMILES.onClick = [this] { app_.state.RangeCode = "LOW"; };
+  optHIMILES.onClick = [this] { app_.state.RangeCode = Range::kHigh; };
+  optMEDMILES.onClick = [this] { app_.state.RangeCode = Range::kMedium; };
+  optLOWMILES.onClick = [this] { app_.state.RangeCode = Range::kLow; };
 
   onClick = [this] { Form_Click(); };
   onLoad = [this] { Form_Load(); };
@@ -181,9 +174,9 @@ void Menu::Form_Load() {
     LstSUBJECTS3.setSelectedIndex(kNotUsed);
 
     loadGeography();
-    app_.state.RangeCode = "MEDIUM";
+    app_.state.RangeCode = Range::kMedium;
     app_.runtime.setMousePointer(Runtime::kMousePointerNormal);
-    app_.unload<Loading>();
+    app_.unload(FormId::kLoading);
   });
 }
 
@@ -237,21 +230,21 @@ void Menu::cmdMenuSearch_Click() {
 
   setFocus(LstCITY);
   app_.runtime.screenHide();
-  app_.unload<Title1>();
-  app_.unload<Options>();
-  app_.unload<Howview>();
-  app_.unload<Nomatch>();
+  app_.unload(FormId::kTitle1);
+  app_.unload(FormId::kOptions);
+  app_.unload(FormId::kHowview);
+  app_.unload(FormId::kNomatch);
   app_.runtime.hide(*this);
-  SEARCHGE(app_);
+  app_.run(ModuleId::kSEARCHGE);
 }
 
 void Menu::cmdNAME_Click() {
   setFocus(LstCITY);
-  app_.unload<Title1>();
-  app_.unload<Options>();
-  app_.unload<Howview>();
+  app_.unload(FormId::kTitle1);
+  app_.unload(FormId::kOptions);
+  app_.unload(FormId::kHowview);
   app_.runtime.hide(*this);
-  showNameEntryForm(app_);
+  app_.show(FormId::kWhatname);
 }
 
 void Menu::cmdMenueXit_Click() { app_.endProgram(); }

@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "platform/command_button.h"
-#include "platform/form.h"
-#include "platform/frame.h"
-#include "platform/label.h"
-#include "platform/list_box.h"
-#include "platform/option_button.h"
-#include "selection/geography_table.h"
-#include "shell/app.h"
+#include "app/app.h"
+#include "listing/geography_table.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/form.h"
+#include "platform/forms/frame.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/option_button.h"
 
 namespace wayfarlex {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/form.h"
-#include "platform/label.h"
-#include "shell/app.h"
+#include "app/app.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
 
 namespace wayfarlex {
 

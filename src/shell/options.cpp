@@ -1,9 +1,7 @@
 #include "shell/options.h"
 
-#include "errors/trap.h"
-#include "platform/label_array.h"
-#include "shell/criteria_forms.h"
-#include "shell/loading.h"
+#include "app/trap.h"
+#include "platform/forms/label_array.h"
 
 namespace wayfarlex {
 namespace {
@@ -73,15 +71,15 @@ void Options::Form_Load() {
 
 void Options::cmdGEOGRAPHYSUBJECTS_Click() {
   trapped(app_, "OPTIONS - subjects", [this] {
-    if (!criteriaFormLoaded(app_)) app_.show<Loading>();
-    showCriteriaForm(app_);
+    if (!app_.isLoaded(FormId::kMenu)) app_.show(FormId::kLoading);
+    app_.show(FormId::kMenu);
   });
 }
 
 void Options::cmdNAME_Click() {
   trapped(app_, "OPTIONS - name", [this] {
     app_.unload<Options>();
-    showNameEntryForm(app_);
+    app_.show(FormId::kWhatname);
   });
 }
 

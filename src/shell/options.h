@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "platform/command_button.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "shell/app.h"
+#include "app/app.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
 
 namespace wayfarlex {
 

@@ -1,8 +1,7 @@
 #include "shell/title1.h"
 
-#include "errors/trap.h"
-#include "platform/label_array.h"
-#include "shell/options.h"
+#include "app/trap.h"
+#include "platform/forms/label_array.h"
 
 namespace wayfarlex {
 namespace {
@@ -108,7 +107,7 @@ void Title1::cmdTitle1Continue_Click() {
   look.set(2, 7);
   look.set(16, 4);
   look.set(17, 0);
-  app_.show<Options>();
+  app_.show(FormId::kOptions);
   app_.unload<Title1>();
 }
 

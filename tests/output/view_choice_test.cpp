@@ -58,7 +58,7 @@ TEST(ViewChoice, RepeatsTheCityCriteriaAndTheMatchCount) {
 
 TEST(ViewChoice, AStateOrCountrySearchShowsItsRangeAsBlanks) {
   SearchRun run(losAngelesFixture());
-  run.start({"CA CALIFORNIA (state)", 0, 0, "LOW", "", "MUSEUM"});
+  run.start({"CA CALIFORNIA (state)", 0, 0, Range::kLow, "", "MUSEUM"});
   EXPECT_EQ(clientRow(run.s, 8).substr(0, 58),
             padded("     Search geography: CA CALIFORNIA (state)  ").substr(0, 58));
   EXPECT_EQ(run.s.state().RangeText, std::string(17, ' '));
@@ -91,7 +91,7 @@ TEST(ViewChoice, PrinterUnloadsTheViewChoiceAndComesBackToTheMenu) {
 
 TEST(NoMatch, NewSearchShowsTheMenuOverIt) {
   SearchRun run(losAngelesFixture());
-  run.start({"AK-Kotzebue", 68.0F, 162.0F, "HIGH", "100 miles  161 km", "AQUARIUM"});
+  run.start({"AK-Kotzebue", 68.0F, 162.0F, Range::kHigh, "100 miles  161 km", "AQUARIUM"});
   Scenario& s = run.s;
   ASSERT_NE(s.app().find<Nomatch>(), nullptr);
   EXPECT_NE(s.text(2, 3, 73).find("NO MATCH"), std::string::npos);

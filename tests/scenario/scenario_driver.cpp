@@ -5,7 +5,9 @@
 namespace wayfarlex::testing {
 
 Scenario::Scenario(TerminalSize size)
-    : backend_(size), app_(std::make_unique<App>(backend_, speaker_)) {}
+    : backend_(size), app_(std::make_unique<App>(backend_, speaker_, printer_)) {
+  registerForms(*app_);
+}
 
 Scenario::~Scenario() {
   if (thread_.joinable()) {

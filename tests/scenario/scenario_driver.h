@@ -8,10 +8,12 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/headless_backend.h"
-#include "platform/speaker.h"
-#include "shell/app.h"
-#include "shell/run_program.h"
+#include "app/app.h"
+#include "app/run_program.h"
+#include "program/form_catalog.h"
+#include "testing/headless_backend.h"
+#include "testing/recording_printer.h"
+#include "testing/recording_speaker.h"
 
 namespace wayfarlex::testing {
 
@@ -56,6 +58,7 @@ class Scenario {
   App& app() { return *app_; }
   SharedState& state() { return app_->state; }
   RecordingSpeaker& speaker() { return speaker_; }
+  RecordingPrinter& printer() { return printer_; }
   HeadlessBackend& backend() { return backend_; }
   bool ended() const { return backend_.finished(); }
   // The exit status once the program has ended.
@@ -65,6 +68,7 @@ class Scenario {
  private:
   HeadlessBackend backend_;
   RecordingSpeaker speaker_;
+  RecordingPrinter printer_;
   std::unique_ptr<App> app_;
   std::thread thread_;
   ProgramResult result_;

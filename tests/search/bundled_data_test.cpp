@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "search/listing_record.h"
+#include "listing/geography_table.h"
+#include "listing/listing_record.h"
+#include "listing/subject_vocabulary.h"
 #include "search/search_box.h"
-#include "selection/geography_table.h"
-#include "selection/subject_vocabulary.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -71,8 +71,8 @@ std::vector<Listing> readListings() {
 
 bool isCityRow(const GeographyRow& row) { return row.text.size() > 3 && row.text[2] == '-'; }
 
-int countInside(const std::vector<Listing>& listings, const GeographyRow& centre,
-                std::string_view rangeCode, std::string_view subject = {}) {
+int countInside(const std::vector<Listing>& listings, const GeographyRow& centre, Range rangeCode,
+                std::string_view subject = {}) {
   const SearchBox box = makeSearchBox(centre.latitude, centre.longitude, rangeCode);
   return static_cast<int>(std::count_if(listings.begin(), listings.end(), [&](const Listing& l) {
     return (subject.empty() || l.has(subject)) && box.contains(l.latitude, l.longitude);
@@ -148,18 +148,18 @@ TEST(BundledData, AtLeast60TableCitiesHaveAListingWithinTenMiles) {
   const std::vector<Listing> listings = readListings();
   int served = 0;
   for (const GeographyRow& row : geographyTable()) {
-    if (isCityRow(row) && countInside(listings, row, "LOW") > 0) ++served;
+    if (isCityRow(row) && countInside(listings, row, Range::kLow) > 0) ++served;
   }
   EXPECT_GE(served, 60);
 }
 
 TEST(BundledData, LosAngelesHasAtLeastFiveMuseumsWithinTenMiles) {
-  EXPECT_GE(countInside(readListings(), cityRow("CA-Los Angeles"), "LOW", "MUSEUM"), 5);
+  EXPECT_GE(countInside(readListings(), cityRow("CA-Los Angeles"), Range::kLow, "MUSEUM"), 5);
 }
 
 TEST(BundledData, KotzebueHasNoAquariumWithinHundredMiles) {
   // The no-match screen is shown with this search.
-  EXPECT_EQ(countInside(readListings(), cityRow("AK-Kotzebue"), "HIGH", "AQUARIUM"), 0);
+  EXPECT_EQ(countInside(readListings(), cityRow("AK-Kotzebue"), Range::kHigh, "AQUARIUM"), 0);
 }
 
 TEST(BundledData, NoPlaceIsListedTwice) {

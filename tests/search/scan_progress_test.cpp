@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cell_grid.h"
-#include "platform/text_printer.h"
+#include "platform/screen/cell_grid.h"
+#include "platform/screen/text_printer.h"
 
 namespace wayfarlex::testing {
 namespace {

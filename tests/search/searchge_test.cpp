@@ -28,7 +28,7 @@ const std::vector<Tone> kRising = {{1000, 3}, {1500, 3}};
 const std::vector<Tone> kFalling = {{600, 3}, {400, 3}};
 
 TEST(GeographySearch, CityRangeAndSubjectSelectExactlyTheListingsInsideTheBox) {
-  const SearchBox box = makeSearchBox(34.05F, 118.24F, "LOW");
+  const SearchBox box = makeSearchBox(34.05F, 118.24F, Range::kLow);
   const std::string edge = exactText(box.latMin);
   ASSERT_LE(edge.size(), 8U) << "the edge must fit the latitude field";
   FixtureListing lowerCase = listingAt("34.05", "118.24", "museum");
@@ -55,8 +55,8 @@ TEST(GeographySearch, CityRangeAndSubjectSelectExactlyTheListingsInsideTheBox) {
   EXPECT_EQ(st.LastMatch, 10);
   EXPECT_EQ(st.RecNum, 10);
   EXPECT_EQ(st.BlockCount, 10);
-  EXPECT_EQ(st.SearchType, "GEOGRAPHY");
-  EXPECT_EQ(st.GeoKind, "CITY");
+  EXPECT_EQ(st.SearchType, SearchKind::kGeography);
+  EXPECT_EQ(st.GeoKind, GeographyKind::kCity);
   EXPECT_EQ(run.s.speaker().tones(), kRising);
   EXPECT_NE(run.s.app().find<Howview>(), nullptr);
   EXPECT_FALSE(run.s.app().runtime.formsHidden());
@@ -71,9 +71,9 @@ TEST(GeographySearch, StateAndCountryIgnoreTheCoordinates) {
   listings[9].state = "ca";
   {
     SearchRun run(listings);
-    run.start({"CA CALIFORNIA (state)", 0, 0, "MEDIUM", ""});
+    run.start({"CA CALIFORNIA (state)", 0, 0, Range::kMedium, ""});
     EXPECT_EQ(run.selected(), (std::vector<int32_t>{3, 8}));
-    EXPECT_EQ(run.s.state().GeoKind, "STATE");
+    EXPECT_EQ(run.s.state().GeoKind, GeographyKind::kState);
     EXPECT_EQ(run.s.state().RangeText, std::string(17, ' '));
   }
   const std::pair<std::string, std::string> countries[] = {{"all of U.S.A.", "all of U.S.A."},
@@ -84,7 +84,7 @@ TEST(GeographySearch, StateAndCountryIgnoreTheCoordinates) {
     country.geoChoice = choice;
     run.start(country);
     const SharedState& st = run.s.state();
-    EXPECT_EQ(st.GeoKind, "USA");
+    EXPECT_EQ(st.GeoKind, GeographyKind::kCountry);
     EXPECT_EQ(st.MatchCount, 12);
     EXPECT_EQ(st.FirstMatch, 1);
     EXPECT_EQ(st.LastMatch, st.BlockCount);
@@ -117,7 +117,7 @@ TEST(GeographySearch, SubjectCriteriaCompareStoredNamesExactly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.s1 + "/" + c.s2 + "/" + c.s3);
     SearchRun run(listings);
-    run.start({"all of U.S.A.", 0, 0, "MEDIUM", "", c.s1, c.s2, c.s3});
+    run.start({"all of U.S.A.", 0, 0, Range::kMedium, "", c.s1, c.s2, c.s3});
     EXPECT_EQ(run.selected(), c.expected);
   }
 }
@@ -125,7 +125,7 @@ TEST(GeographySearch, SubjectCriteriaCompareStoredNamesExactly) {
 TEST(GeographySearch, NoSelectionShowsNomatchWithFallingTones) {
   SearchRun run(numberedListings(10, listingAt("34.05", "118.24")));
   Criteria unknownRange = kLosAngelesMuseums;
-  unknownRange.rangeCode = "FAR";  // a box with no inside
+  unknownRange.rangeCode = Range::kNone;  // a box with no inside
   run.start(unknownRange);
   const SharedState& st = run.s.state();
   EXPECT_EQ(st.MatchCount, 0);
@@ -231,7 +231,7 @@ TEST(GeographySearch, SearchesFilesPastTheOldLimitCompletely) {
   std::vector<FixtureListing> listings = numberedListings(6000);
   listings[5999].subject2 = "ZOO";
   SearchRun run(listings);
-  run.start({"all of U.S.A.", 0, 0, "MEDIUM", "", "ZOO"});
+  run.start({"all of U.S.A.", 0, 0, Range::kMedium, "", "ZOO"});
   EXPECT_EQ(run.selected(), std::vector<int32_t>{6000});
   EXPECT_EQ(run.s.state().FirstMatch, 6000);
   EXPECT_EQ(run.s.state().LastMatch, 6000);
@@ -289,16 +289,18 @@ TEST(ScanProgress, PercentRoundsHalvesToEven) {
 }
 
 TEST(SearchBox, HalfWidthGrowsWithLatitudeAndEdgesAreOutside) {
-  const SearchBox sixty = makeSearchBox(60.0F, 150.0F, "LOW");
+  const SearchBox sixty = makeSearchBox(60.0F, 150.0F, Range::kLow);
   EXPECT_NEAR(sixty.latMax - sixty.latMin, 0.2896F, 1e-4F);
   EXPECT_NEAR(sixty.lonMax - sixty.lonMin, 0.5792F, 1e-3F);
-  const SearchBox equator = makeSearchBox(0.0F, 0.0F, "HIGH");
+  const SearchBox equator = makeSearchBox(0.0F, 0.0F, Range::kHigh);
   EXPECT_FLOAT_EQ(equator.lonMax, 1.448F);
   EXPECT_FALSE(sixty.contains(sixty.latMin, 150.0F));
   EXPECT_FALSE(sixty.contains(60.0F, sixty.lonMax));
   EXPECT_TRUE(sixty.contains(60.0F, 150.0F));
-  const std::pair<std::string_view, float> ranges[] = {
-      {"HIGH", 1.448F}, {"MEDIUM", 0.724F}, {"LOW", 0.1448F}, {"low", 0.0F}, {"", 0.0F}};
+  const std::pair<Range, float> ranges[] = {{Range::kHigh, 1.448F},
+                                            {Range::kMedium, 0.724F},
+                                            {Range::kLow, 0.1448F},
+                                            {Range::kNone, 0.0F}};
   for (const auto& [code, halfHeight] : ranges) EXPECT_EQ(rangeHalfHeight(code), halfHeight);
 }
 

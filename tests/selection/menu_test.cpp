@@ -9,7 +9,7 @@
 #include "fixtures/listing_fixture.h"
 #include "output/howview.h"
 #include "output/nomatch.h"
-#include "platform/forms_picture.h"
+#include "platform/forms/forms_picture.h"
 #include "scenario/scenario_driver.h"
 #include "shell/loading.h"
 #include "shell/options.h"
@@ -172,7 +172,7 @@ TEST_F(MenuTest, ARangeFrameShowsForACityWithFiftyMilesChosen) {
 TEST_F(MenuTest, StatesAndTheWholeCountryHideTheRangeAndCitiesBringItBackAsLeft) {
   pickGeography("AK-Anchorage");
   s.click(kHighRow, kOptionCol + 6);
-  EXPECT_EQ(s.state().RangeCode, "HIGH");
+  EXPECT_EQ(s.state().RangeCode, Range::kHigh);
   struct Case {
     std::string_view geography;
     bool rangeShown;
@@ -196,7 +196,7 @@ TEST_F(MenuTest, StatesAndTheWholeCountryHideTheRangeAndCitiesBringItBackAsLeft)
     }
     // The choice made before stays.
     EXPECT_TRUE(menu().optHIMILES.value());
-    EXPECT_EQ(s.state().RangeCode, "HIGH");
+    EXPECT_EQ(s.state().RangeCode, Range::kHigh);
   }
   EXPECT_EQ(textRows(s.screen(), kHighRow, kOptionCol, 1, 3), Picture{"(•)"});
 }
@@ -204,16 +204,16 @@ TEST_F(MenuTest, StatesAndTheWholeCountryHideTheRangeAndCitiesBringItBackAsLeft)
 TEST_F(MenuTest, EachRangeOptionSetsItsCodeAndSearchItsText) {
   struct Case {
     int row;
-    std::string_view code;
+    Range code;
     std::string_view text;
   };
   const Case cases[] = {
-      {kLowRow, "LOW", "10 miles  16 km"},
-      {kHighRow, "HIGH", "100 miles  161 km"},
-      {kMediumRow, "MEDIUM", "50 miles  81 km"},
+      {kLowRow, Range::kLow, "10 miles  16 km"},
+      {kHighRow, Range::kHigh, "100 miles  161 km"},
+      {kMediumRow, Range::kMedium, "50 miles  81 km"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(c.text);
     pickGeography("AK-Anchorage");
     s.click(c.row, kOptionCol + 8);
     EXPECT_EQ(s.state().RangeCode, c.code);
@@ -232,7 +232,7 @@ TEST_F(MenuTest, SearchRightAwayLooksForEverythingEverywhere) {
   EXPECT_EQ(state.Subject1, "all subjects");
   EXPECT_EQ(state.Subject2, "not used");
   EXPECT_EQ(state.Subject3, "not used");
-  EXPECT_EQ(state.RangeCode, "MEDIUM");
+  EXPECT_EQ(state.RangeCode, Range::kMedium);
   EXPECT_EQ(state.CenterLat, 0.0F);
   EXPECT_EQ(state.CenterLon, 0.0F);
   EXPECT_EQ(state.MatchCount, 11);
@@ -256,7 +256,7 @@ TEST_F(MenuTest, SearchStoresTheCityCentreAndRange) {
   EXPECT_EQ(state.GeoChoice, "CA-Los Angeles");
   EXPECT_EQ(state.CenterLat, 34.05F);
   EXPECT_EQ(state.CenterLon, 118.24F);
-  EXPECT_EQ(state.RangeCode, "LOW");
+  EXPECT_EQ(state.RangeCode, Range::kLow);
   EXPECT_EQ(state.RangeText, "10 miles  16 km");
   EXPECT_EQ(state.Subject1, "ZOO");
   EXPECT_EQ(state.Subject2, "not used");
@@ -307,7 +307,7 @@ TEST_F(MenuTest, ComesBackFromASearchAsTheUserLeftIt) {
   s.alt('g');
   EXPECT_EQ(s.screen(), before);
   EXPECT_EQ(s.app().find<Loading>(), nullptr);
-  EXPECT_EQ(s.state().RangeCode, "LOW");
+  EXPECT_EQ(s.state().RangeCode, Range::kLow);
   EXPECT_EQ(subjectPositions(), (std::vector<int>{kZoo, kNotUsed, kNotUsed}));
 }
 
@@ -420,7 +420,9 @@ class FilmedBackend : public HeadlessBackend {
 TEST(MenuLoading, TheNoticeShowsWhileTheFirstLoadRunsAndNeverAgain) {
   FilmedBackend backend;
   RecordingSpeaker speaker;
-  App app(backend, speaker);
+  RecordingPrinter printer;
+  App app(backend, speaker, printer);
+  registerForms(app);
   app.show<Options>().cmdGEOGRAPHYSUBJECTS.click();
   EXPECT_TRUE(backend.everShowed(kLoadingNotice));
   EXPECT_EQ(app.find<Loading>(), nullptr);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "search/listing_record.h"
+#include "listing/listing_record.h"
 
 namespace wayfarlex::testing {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
+#include "listing/geography_table.h"
+#include "listing/listing_record.h"
 #include "roamr-data/check_command.h"
-#include "search/listing_record.h"
-#include "selection/geography_table.h"
 
 namespace wayfarlex::testing {
 namespace {

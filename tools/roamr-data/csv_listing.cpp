@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/code_page.h"
+#include "platform/system/code_page.h"
 #include "roamr-data/coordinate_text.h"
 #include "roamr-data/text_conversion.h"
 #include "roamr-data/vocabulary.h"

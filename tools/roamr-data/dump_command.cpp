@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "platform/runtime_error.h"
+#include "listing/listing_scanner.h"
+#include "platform/system/runtime_error.h"
 #include "roamr-data/coordinate_text.h"
 #include "roamr-data/csv.h"
 #include "roamr-data/csv_listing.h"
 #include "roamr-data/listing_decoding.h"
 #include "roamr-data/text_conversion.h"
-#include "search/listing_scanner.h"
 
 namespace wayfarlex::data {
 

@@ -5,11 +5,11 @@
 #include <system_error>
 #include <vector>
 
+#include "listing/geography_table.h"
 #include "roamr-data/coordinate_text.h"
 #include "roamr-data/listing_fields.h"
 #include "roamr-data/output_file.h"
 #include "roamr-data/vocabulary.h"
-#include "selection/geography_table.h"
 
 namespace wayfarlex::data {
 namespace {

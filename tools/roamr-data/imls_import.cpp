@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/code_page.h"
+#include "platform/system/code_page.h"
 #include "roamr-data/coordinate_text.h"
 #include "roamr-data/csv.h"
 #include "roamr-data/imls_subjects.h"

@@ -1,6 +1,6 @@
 #include "roamr-data/listing_decoding.h"
 
-#include "platform/runtime_error.h"
+#include "platform/system/runtime_error.h"
 
 namespace wayfarlex::data {
 

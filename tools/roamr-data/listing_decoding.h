@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/random_file.h"
+#include "platform/system/random_file.h"
 #include "roamr-data/listing_fields.h"
 
 namespace wayfarlex::data {

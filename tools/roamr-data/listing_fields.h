@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "search/listing_record.h"
+#include "listing/listing_record.h"
 
 namespace wayfarlex::data {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/code_page.h"
-#include "search/listing_record.h"
+#include "listing/listing_record.h"
+#include "platform/system/code_page.h"
 
 namespace wayfarlex::data {
 namespace {

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "selection/geography_table.h"
-#include "selection/subject_vocabulary.h"
+#include "listing/geography_table.h"
+#include "listing/subject_vocabulary.h"
 
 namespace wayfarlex::data {
 

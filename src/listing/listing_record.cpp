@@ -1,0 +1,175 @@
+#include "listing/listing_record.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "platform/system/runtime_error.h"
+
+namespace wayfarlex {
+
+FieldSlot field::descLine(int k) {
+  static constexpr std::array<std::string_view, kDescLineCount> kNames = {
+      "desc1", "desc2", "desc3", "desc4",  "desc5",  "desc6",
+      "desc7", "desc8", "desc9", "desc10", "desc11", "desc12"};
+  return FieldSlot{153 + kDescLineWidth * (k - 1), kDescLineWidth,
+                   kNames.at(static_cast<size_t>(k - 1))};
+}
+
+const std::array<FieldSlot, 24>& allFields() {
+  static const std::array<FieldSlot, 24> kFields = [] {
+    std::array<FieldSlot, 24> fields{
+        field::kSubjectCode1,  field::kSubjectCode2, field::kSubjectCode3, field::kPlaceName,
+        field::kStreetAddress, field::kCityName,     field::kStateCode,    field::kZipCode,
+        field::kAreaCode,      field::kPhoneNumber};
+    for (size_t k = 1; k <= field::kDescLineCount; ++k) {
+      fields[9 + k] = field::descLine(static_cast<int>(k));
+    }
+    fields[22] = field::kLatitudeText;
+    fields[23] = field::kLongitudeText;
+    return fields;
+  }();
+  return kFields;
+}
+
+int32_t listingCountForLength(uint64_t lengthBytes) {
+  const uint64_t count = (lengthBytes + kBlockSize / 2) / kBlockSize;
+  if (count > static_cast<uint64_t>(INT32_MAX)) {
+    throw RuntimeError(err::kOverflow);
+  }
+  return static_cast<int32_t>(count);
+}
+
+int decodeFieldLenient(std::string& out, ListingBytes listing, const FieldSlot& slot,
+                       char replacement, int& firstBad, int scrambleOffset) {
+  out.resize(static_cast<size_t>(slot.width));
+  const uint8_t* stored = listing.data() + slot.offset;
+  int bad = 0;
+  for (int i = 0; i < slot.width; ++i) {
+    char& plain = out[static_cast<size_t>(i)];
+    if (stored[i] < scrambleOffset) {
+      if (bad++ == 0) firstBad = i + 1;
+      plain = replacement;
+    } else {
+      plain = static_cast<char>(stored[i] - scrambleOffset);
+    }
+  }
+  const size_t kept = out.find_last_not_of(' ');
+  out.resize(kept == std::string::npos ? 0 : kept + 1);
+  return bad;
+}
+
+void decodeFieldInto(std::string& out, ListingBytes listing, const FieldSlot& slot,
+                     int scrambleOffset) {
+  int firstBad = 0;
+  if (decodeFieldLenient(out, listing, slot, ' ', firstBad, scrambleOffset) > 0) {
+    throw RuntimeError(err::kIllegalFunctionCall);
+  }
+}
+
+std::string decodeField(ListingBytes listing, const FieldSlot& slot, int scrambleOffset) {
+  std::string text;
+  decodeFieldInto(text, listing, slot, scrambleOffset);
+  return text;
+}
+
+std::string encodeContained(std::string_view plain, int scrambleOffset) {
+  std::string encoded(plain.size(), '\0');
+  for (size_t i = 0; i < plain.size(); ++i) {
+    const int code = static_cast<uint8_t>(plain[i]) + scrambleOffset;
+    if (code > 255) {
+      throw RuntimeError(err::kIllegalFunctionCall);
+    }
+    encoded[i] = static_cast<char>(code);
+  }
+  return encoded;
+}
+
+std::string encodePadded(std::string_view plain, int width, int scrambleOffset) {
+  if (plain.size() > static_cast<size_t>(width)) {
+    throw RuntimeError(err::kIllegalFunctionCall);
+  }
+  std::string padded(plain);
+  padded.resize(static_cast<size_t>(width), ' ');
+  return encodeContained(padded, scrambleOffset);
+}
+
+bool fieldEquals(ListingBytes listing, const FieldSlot& slot, std::string_view encodedPadded) {
+  return encodedPadded.size() == static_cast<size_t>(slot.width) &&
+         std::memcmp(listing.data() + slot.offset, encodedPadded.data(), encodedPadded.size()) == 0;
+}
+
+bool fieldContains(ListingBytes listing, const FieldSlot& slot, std::string_view encoded) {
+  const std::string_view stored(reinterpret_cast<const char*>(listing.data() + slot.offset),
+                                static_cast<size_t>(slot.width));
+  return stored.find(encoded) != std::string_view::npos;
+}
+
+float readCoordinate(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') {
+    ++i;
+  }
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i++] == '-';
+  }
+  const size_t numberStart = i;
+  bool point = false;
+  bool digits = false;
+  uint64_t mantissa = 0;
+  int significant = 0;
+  int decimals = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (mantissa != 0) ++significant;
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) {
+    return 0.0F;
+  }
+  double value = 0;
+  // Up to 15 digits and a power of ten that doubles hold exactly, one correctly rounded
+  // division gives the same double as a full decimal conversion; longer texts take that.
+  static constexpr std::array<double, 16> kPowersOfTen = {
+      1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (significant <= 15 && decimals < static_cast<int>(kPowersOfTen.size())) {
+    value = static_cast<double>(mantissa) / kPowersOfTen[static_cast<size_t>(decimals)];
+  } else {
+    // from_chars, unlike strtod, does not depend on the locale's decimal point.
+    const std::string_view number = text.substr(numberStart, i - numberStart);
+    const char* first = number.data();
+    const char* last = first + number.size();
+    std::from_chars(first, last, value);
+  }
+  return static_cast<float>(negative ? -value : value);
+}
+
+bool encodeFieldInto(std::span<uint8_t, kBlockSize> record, const FieldSlot& slot,
+                     std::string_view plain, int scrambleOffset) {
+  if (plain.size() > static_cast<size_t>(slot.width)) {
+    return false;
+  }
+  if (std::any_of(plain.begin(), plain.end(),
+                  [&](char c) { return static_cast<uint8_t>(c) + scrambleOffset > 255; })) {
+    return false;
+  }
+  for (int i = 0; i < slot.width; ++i) {
+    const uint8_t plainByte = static_cast<size_t>(i) < plain.size()
+                                  ? static_cast<uint8_t>(plain[static_cast<size_t>(i)])
+                                  : uint8_t{' '};
+    record[static_cast<size_t>(slot.offset) + static_cast<size_t>(i)] =
+        static_cast<uint8_t>(plainByte + scrambleOffset);
+  }
+  return true;
+}
+
+}  // namespace wayfarlex

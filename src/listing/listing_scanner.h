@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "listing/listing_record.h"
+#include "platform/system/random_file.h"
+
+namespace wayfarlex {
+
+// Hands out the listings of a data file one at a time, front to back, a large block at a time.
+// The blocks are mapped into memory where the file allows it, so a scan reads only the bytes it
+// looks at; otherwise they are read into one buffer. Memory stays the same for any file size.
+class ListingScanner {
+ public:
+  static constexpr int32_t kListingsPerBlock = 16384;  // about 16 MB
+  enum class Access { kMapped, kRead };
+
+  explicit ListingScanner(const RandomFile& file, int32_t listingsPerBlock = kListingsPerBlock,
+                          Access access = Access::kMapped);
+
+  int32_t listingCount() const { return count_; }
+  // Listing n, 1 <= n <= listingCount(); fastest when asked in order. A short last listing is
+  // filled up with stored blanks.
+  ListingBytes listing(int32_t n) {
+    if (n >= first_ && n + kAhead < first_ + loaded_) {
+      // Inside the block, with the listings ahead of it there too: the path a scan takes.
+      const uint8_t* at = block_ + static_cast<size_t>(n - first_) * kBlockSize;
+      __builtin_prefetch(at + kAheadBytes);
+      return ListingBytes(at, kBlockSize);
+    }
+    return listingAtEdge(n);
+  }
+
+ private:
+  // Listings lie 1009 bytes apart, a stride the hardware does not follow across pages: a scan
+  // asks for the start of a listing a few ahead while this one is judged.
+  static constexpr int32_t kAhead = 16;
+  static constexpr size_t kAheadBytes = size_t{kAhead} * kBlockSize;
+
+  ListingBytes listingAtEdge(int32_t n);
+  void fill(int32_t first);
+  void readBlock(int32_t first, int32_t count);
+
+  struct AlignedDelete {
+    void operator()(uint8_t* p) const { ::operator delete[](p, std::align_val_t{kPageSize}); }
+  };
+  // Page-aligned: the kernel copies into a misaligned buffer several times more slowly.
+  static constexpr size_t kPageSize = 4096;
+
+  const RandomFile& file_;
+  int32_t count_;
+  int32_t fullCount_;  // listings stored whole; a short tail is the one after them
+  int32_t perBlock_;
+  Access access_;
+  RandomFile::Mapping mapping_;
+  std::unique_ptr<uint8_t[], AlignedDelete> buffer_;
+  const uint8_t* block_ = nullptr;
+  int32_t first_ = 0;  // listing number of the block's first listing; 0 when none
+  int32_t loaded_ = 0;
+  std::array<uint8_t, kBlockSize> tail_{};
+  bool tailRead_ = false;
+};
+
+}  // namespace wayfarlex

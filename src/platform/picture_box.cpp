@@ -1,9 +1,0 @@
-#include "platform/picture_box.h"
-
-namespace wayfarlex {
-
-void PictureBox::draw(CellGrid& client, const DrawContext&) const {
-  client.fill(top, left, height, width, Cell{' ', attr()});
-}
-
-}  // namespace wayfarlex

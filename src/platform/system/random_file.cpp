@@ -1,0 +1,218 @@
+#include "platform/system/random_file.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/system/runtime_error.h"
+
+namespace wayfarlex {
+
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) {
+             return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+           };
+           return lower(x) == lower(y);
+         });
+}
+
+// The file to open, or nullopt when there is none.
+std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& directory,
+                                                      std::string_view name) {
+  std::error_code ec;
+  const std::filesystem::path exact = directory / std::string(name);
+  if (std::filesystem::symlink_status(exact, ec).type() != std::filesystem::file_type::not_found &&
+      !ec) {
+    return exact;
+  }
+  std::optional<std::filesystem::path> found;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    // The lowest name in byte order wins, so the choice does not depend on directory order.
+    if (sameIgnoringCase(candidate, name) && (!found || candidate < found->filename().string())) {
+      found = it->path();
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+int runtimeErrorForErrno(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+      return err::kFileNotFound;
+    case ENOTDIR:
+      return err::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return err::kPermissionDenied;
+    case EISDIR:
+      return err::kPathFileAccessError;
+    case EMFILE:
+    case ENFILE:
+      return err::kTooManyFiles;
+    case ENOSPC:
+      return err::kDiskFull;
+    case ENAMETOOLONG:
+      return err::kBadFileName;
+    case ENOMEM:
+      return err::kOutOfMemory;
+    case ENXIO:
+    case ENODEV:
+      return err::kDeviceUnavailable;
+    case ENOMEDIUM:
+      return err::kDiskNotReady;
+    default:
+      return err::kDeviceIoError;
+  }
+}
+
+RandomFile RandomFile::open(const std::filesystem::path& directory, std::string_view name,
+                            int recordLength) {
+  const std::optional<std::filesystem::path> path = findIgnoringCase(directory, name);
+  if (!path) {
+    return RandomFile(-1, 0, recordLength);
+  }
+  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    // A dangling link is as good as no file.
+    if (errno == ENOENT) {
+      return RandomFile(-1, 0, recordLength);
+    }
+    throw RuntimeError(runtimeErrorForErrno(errno));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw RuntimeError(runtimeErrorForErrno(error));
+  }
+  if (S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    throw RuntimeError(err::kPathFileAccessError);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw RuntimeError(err::kBadFileMode);
+  }
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return RandomFile(fd, static_cast<uint64_t>(info.st_size), recordLength);
+}
+
+RandomFile::RandomFile(RandomFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      length_(std::exchange(other.length_, 0)),
+      recordLength_(other.recordLength_) {}
+
+RandomFile& RandomFile::operator=(RandomFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    length_ = std::exchange(other.length_, 0);
+    recordLength_ = other.recordLength_;
+  }
+  return *this;
+}
+
+RandomFile::~RandomFile() { close(); }
+
+void RandomFile::close() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  length_ = 0;
+}
+
+size_t RandomFile::readAt(uint64_t offset, std::span<uint8_t> out) const {
+  if (fd_ < 0) {
+    return 0;
+  }
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got =
+        ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw RuntimeError(runtimeErrorForErrno(errno));
+    }
+    if (got == 0) {
+      break;
+    }
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+void RandomFile::readRecord(int64_t n, std::span<uint8_t> out, uint8_t padByte) const {
+  if (n < 1) {
+    throw RuntimeError(err::kBadRecordNumber);
+  }
+  const uint64_t offset = static_cast<uint64_t>(n - 1) * static_cast<uint64_t>(recordLength_);
+  const size_t got = readAt(offset, out.first(static_cast<size_t>(recordLength_)));
+  if (got == 0) {
+    throw RuntimeError(err::kBadRecordNumber);
+  }
+  std::fill(out.begin() + static_cast<ptrdiff_t>(got), out.begin() + recordLength_, padByte);
+}
+
+RandomFile::Mapping::Mapping(Mapping&& other) noexcept
+    : base_(std::exchange(other.base_, nullptr)),
+      baseLength_(std::exchange(other.baseLength_, 0)),
+      data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)) {}
+
+RandomFile::Mapping& RandomFile::Mapping::operator=(Mapping&& other) noexcept {
+  if (this != &other) {
+    release();
+    base_ = std::exchange(other.base_, nullptr);
+    baseLength_ = std::exchange(other.baseLength_, 0);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+RandomFile::Mapping::~Mapping() { release(); }
+
+void RandomFile::Mapping::release() {
+  if (base_ != nullptr) ::munmap(base_, baseLength_);
+  base_ = nullptr;
+  data_ = nullptr;
+  baseLength_ = size_ = 0;
+}
+
+RandomFile::Mapping RandomFile::map(uint64_t offset, size_t length) const {
+  Mapping mapping;
+  if (fd_ < 0 || length == 0 || offset + length > length_) return mapping;
+  static const uint64_t kPage = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+  const uint64_t start = offset - offset % kPage;
+  const size_t baseLength = static_cast<size_t>(offset - start) + length;
+  void* base = ::mmap(nullptr, baseLength, PROT_READ, MAP_PRIVATE, fd_, static_cast<off_t>(start));
+  if (base == MAP_FAILED) return mapping;
+  ::madvise(base, baseLength, MADV_SEQUENTIAL);
+  mapping.base_ = base;
+  mapping.baseLength_ = baseLength;
+  mapping.data_ = static_cast<const uint8_t*>(base) + (offset - start);
+  mapping.size_ = length;
+  return mapping;
+}
+
+}  // namespace wayfarlex

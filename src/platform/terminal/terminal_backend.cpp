@@ -1,0 +1,393 @@
+#include "platform/terminal/terminal_backend.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/screen/colour_map.h"
+#include "platform/system/code_page.h"
+#include "platform/terminal/input_parser.h"
+#include "platform/terminal/terminal_restore.h"
+
+namespace wayfarlex {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A quit signal must end a wait promptly, so no single read blocks longer than this.
+constexpr milliseconds kWaitSlice{50};
+// The key poll of a long scan reads the terminal no more often than this.
+constexpr milliseconds kPollInterval{2};
+// A read that ends in ESC has already waited this long for the rest of a key sequence.
+constexpr int kEscDelayMs = 25;
+// Reads taken in one go, so a flood of input cannot hold the program up.
+constexpr int kMaxReadsAtOnce = 256;
+
+bool isUtf8Locale() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+// Only the character type is taken from the environment: numbers and the rest must read as the
+// DOS program wrote them, whatever the user's locale.
+void chooseUtf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  if (isUtf8Locale()) return;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && isUtf8Locale()) return;
+  throw TerminalUnavailable("the locale is not UTF-8 and C.UTF-8 is not available");
+}
+
+std::optional<InputToken> tokenForKeyCode(int code) {
+  using S = NamedKey;
+  auto plain = [](NamedKey k) { return InputToken::namedKey(k); };
+  auto shifted = [](NamedKey k) { return InputToken::namedKey(k, mods::kShift); };
+  switch (code) {
+    case KEY_UP:
+      return plain(S::kUp);
+    case KEY_DOWN:
+      return plain(S::kDown);
+    case KEY_LEFT:
+      return plain(S::kLeft);
+    case KEY_RIGHT:
+      return plain(S::kRight);
+    case KEY_HOME:
+    case KEY_A1:
+      return plain(S::kHome);
+    case KEY_END:
+    case KEY_C1:
+      return plain(S::kEnd);
+    case KEY_PPAGE:
+    case KEY_A3:
+      return plain(S::kPgUp);
+    case KEY_NPAGE:
+    case KEY_C3:
+      return plain(S::kPgDn);
+    case KEY_IC:
+      return plain(S::kIns);
+    case KEY_DC:
+      return plain(S::kDel);
+    case KEY_BACKSPACE:
+      return plain(S::kBackspace);
+    case KEY_BTAB:
+      return plain(S::kBackTab);
+    case KEY_ENTER:
+      return plain(S::kKeypadEnter);
+    case KEY_SR:
+      return shifted(S::kUp);
+    case KEY_SF:
+      return shifted(S::kDown);
+    case KEY_SLEFT:
+      return shifted(S::kLeft);
+    case KEY_SRIGHT:
+      return shifted(S::kRight);
+    case KEY_SHOME:
+      return shifted(S::kHome);
+    case KEY_SEND:
+      return shifted(S::kEnd);
+    case KEY_SPREVIOUS:
+      return shifted(S::kPgUp);
+    case KEY_SNEXT:
+      return shifted(S::kPgDn);
+    case KEY_SIC:
+      return shifted(S::kIns);
+    case KEY_SDC:
+      return shifted(S::kDel);
+    default:
+      break;
+  }
+  if (code >= KEY_F(1) && code <= KEY_F(63)) {
+    // Terminfo numbers modified function keys in blocks of twelve.
+    constexpr uint8_t kBlockModifiers[] = {0,           mods::kShift,
+                                           mods::kCtrl, mods::kCtrl | mods::kShift,
+                                           mods::kAlt,  mods::kAlt | mods::kShift};
+    int index = code - KEY_F(1);
+    auto key = static_cast<NamedKey>(static_cast<int>(S::kF1) + index % 12);
+    return InputToken::namedKey(key, kBlockModifiers[index / 12]);
+  }
+  if (code > KEY_MAX) {
+    if (const char* name = keyname(code)) return tokenForKeyName(name);
+  }
+  return std::nullopt;
+}
+
+void appendMouseEvents(const MEVENT& ev, std::deque<Event>& out) {
+  struct ButtonBits {
+    MouseButton button;
+    mmask_t pressed, released, clicked;
+  };
+  const ButtonBits buttons[] = {
+      {MouseButton::kLeft, BUTTON1_PRESSED, BUTTON1_RELEASED,
+       BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED},
+      {MouseButton::kMiddle, BUTTON2_PRESSED, BUTTON2_RELEASED,
+       BUTTON2_CLICKED | BUTTON2_DOUBLE_CLICKED | BUTTON2_TRIPLE_CLICKED},
+      {MouseButton::kRight, BUTTON3_PRESSED, BUTTON3_RELEASED,
+       BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED},
+  };
+  auto push = [&](MouseButton button, MouseAction action) {
+    out.push_back(MouseEvent{ev.y, ev.x, button, action});
+  };
+  bool any = false;
+  for (const ButtonBits& b : buttons) {
+    if (ev.bstate & (b.pressed | b.clicked)) push(b.button, MouseAction::kPress);
+    if (ev.bstate & (b.released | b.clicked)) push(b.button, MouseAction::kRelease);
+    any = any || (ev.bstate & (b.pressed | b.released | b.clicked));
+  }
+  if (ev.bstate & BUTTON4_PRESSED) push(MouseButton::kNone, MouseAction::kWheelUp);
+  if (ev.bstate & BUTTON5_PRESSED) push(MouseButton::kNone, MouseAction::kWheelDown);
+  any = any || (ev.bstate & (BUTTON4_PRESSED | BUTTON5_PRESSED));
+  if (!any && (ev.bstate & REPORT_MOUSE_POSITION)) push(MouseButton::kNone, MouseAction::kMove);
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend(const std::string& term, const std::string& resetSequence)
+      : restore_(STDIN_FILENO, STDOUT_FILENO, resetSequence) {
+    screen_ = newterm(term.c_str(), stdout, stdin);
+    if (screen_ == nullptr) {
+      throw TerminalUnavailable("cannot start the terminal '" + term + "'");
+    }
+    restore_.setCursesRunning(true);
+    raw();
+    noecho();
+    nonl();
+    // Keys come from a pad: reading from stdscr would refresh it, and a key poll must never
+    // put a half-drawn screen on the terminal.
+    input_ = newpad(1, 1);
+    keypad(input_, TRUE);
+    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
+    int colours = 0, pairs = 0;
+    if (has_colors()) {
+      start_color();
+      // Pair 0 is the terminal's default colours unless pinned: the scheme needs white on black.
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      colours = COLORS;
+      pairs = COLOR_PAIRS;
+    }
+    colourMap_.emplace(colours, pairs, term);
+    for (const ColourPairInit& init : colourMap_->pairInits()) {
+      init_pair(init.pair, init.foreground, init.background);
+    }
+    mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+    mouseinterval(0);
+    curs_set(0);
+    leaveok(stdscr, TRUE);
+  }
+
+  ~TerminalBackend() override {
+    mousemask(0, nullptr);
+    if (!isendwin()) endwin();
+    restore_.setCursesRunning(false);
+    delwin(input_);
+    delscreen(screen_);
+  }
+
+  TerminalSize size() const override { return {getmaxx(stdscr), getmaxy(stdscr)}; }
+
+  void present(const CellGrid& frame, const CursorState& cursor) override {
+    TerminalSize now = size();
+    if (!now.fits()) {
+      showTooSmall(now);
+      return;
+    }
+    bool full =
+        fullRedraw_ || !shown_ || shown_->rows() != frame.rows() || shown_->cols() != frame.cols();
+    if (full) werase(stdscr);
+    if (fullRedraw_) clearok(curscr, TRUE);
+    for (int row = 0; row < std::min(frame.rows(), now.rows); ++row) {
+      if (full || !std::equal(frame.rowData(row), frame.rowData(row) + frame.cols(),
+                              shown_->rowData(row))) {
+        drawRow(frame, row, std::min(frame.cols(), now.cols));
+      }
+    }
+    shown_ = frame;
+    fullRedraw_ = false;
+    tooSmallShown_.reset();
+    bool showCursor = cursor.visible && frame.contains(cursor.row, cursor.col);
+    setCursorVisible(showCursor);
+    if (showCursor) wmove(stdscr, cursor.row, cursor.col);
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+
+  std::optional<Event> waitEvent(milliseconds timeout) override {
+    std::optional<Clock::time_point> end;
+    if (timeout != kForever) end = Clock::now() + timeout;
+    for (bool first = true;; first = false) {
+      if (int signal = restore_.takeQuitSignal()) return SignalEvent{signal};
+      Clock::time_point now = Clock::now();
+      parser_.tick(now);
+      takeKeys();
+      if (!queue_.empty()) return popEvent();
+      // Even a zero timeout looks at the terminal once.
+      if (!first && end && now >= *end) return std::nullopt;
+      Clock::duration wait = kWaitSlice;
+      if (end) wait = std::min(wait, *end - now);
+      if (auto deadline = parser_.deadline()) wait = std::min(wait, *deadline - now);
+      auto waitMs = std::chrono::ceil<milliseconds>(std::max(wait, Clock::duration::zero()));
+      readInput(static_cast<int>(waitMs.count()));
+      lastRead_ = Clock::now();
+    }
+  }
+
+  std::optional<Event> pollEvent() override {
+    if (int signal = restore_.takeQuitSignal()) return SignalEvent{signal};
+    Clock::time_point now = Clock::now();
+    if (now - lastRead_ >= kPollInterval) {
+      readInput(0);
+      lastRead_ = now;
+    }
+    parser_.tick(Clock::now());
+    takeKeys();
+    if (queue_.empty()) return std::nullopt;
+    return popEvent();
+  }
+
+  // Keys read with an earlier poll and not yet handed out.
+  bool eventsQueued() const override { return !queue_.empty(); }
+
+  void bell() override { beep(); }
+
+ private:
+  void drawRow(const CellGrid& frame, int row, int cols) {
+    const Cell* cells = frame.rowData(row);
+    for (int col = 0; col < cols; ++col) {
+      const CursesStyle& style = colourMap_->style(cells[col].attr);
+      attr_t attrs = A_NORMAL;
+      if (style.bold) attrs |= A_BOLD;
+      if (style.blink) attrs |= A_BLINK;
+      if (style.reverse) attrs |= A_REVERSE;
+      wchar_t text[2] = {static_cast<wchar_t>(cp850ToUnicode(cells[col].ch)), 0};
+      cchar_t cc;
+      setcchar(&cc, text, attrs, style.pair, nullptr);
+      // The bottom-right cell reports ERR (the cursor cannot move past it) but is drawn.
+      mvwadd_wch(stdscr, row, col, &cc);
+    }
+  }
+
+  void showTooSmall(TerminalSize now) {
+    if (tooSmallShown_ == now && !fullRedraw_) return;
+    werase(stdscr);
+    if (fullRedraw_) clearok(curscr, TRUE);
+    const std::string lines[] = {
+        "Wayfarlex needs 80x25, have " + std::to_string(now.cols) + "x" + std::to_string(now.rows),
+        "Enlarge the window, or press Ctrl+C to quit",
+    };
+    int top = std::max(0, now.rows / 2 - 1);
+    for (int i = 0; i < 2 && top + i < now.rows; ++i) {
+      std::string text = lines[i].substr(0, static_cast<size_t>(std::max(0, now.cols)));
+      int col = (now.cols - static_cast<int>(text.size())) / 2;
+      mvwaddnstr(stdscr, top + i, col, text.c_str(), static_cast<int>(text.size()));
+    }
+    setCursorVisible(false);
+    wnoutrefresh(stdscr);
+    doupdate();
+    tooSmallShown_ = now;
+    shown_.reset();
+    fullRedraw_ = false;
+  }
+
+  void setCursorVisible(bool visible) {
+    if (visible == cursorVisible_) return;
+    curs_set(visible ? 1 : 0);
+    leaveok(stdscr, visible ? FALSE : TRUE);
+    cursorVisible_ = visible;
+  }
+
+  // Waits up to `timeoutMs` for the first read, then takes what else is waiting.
+  void readInput(int timeoutMs) {
+    wtimeout(input_, timeoutMs);
+    for (int i = 0; i < kMaxReadsAtOnce; ++i) {
+      wint_t ch = 0;
+      int result = wget_wch(input_, &ch);
+      if (result == ERR) {
+        // curses hands over a lone ESC only after its own escape delay, so anything that
+        // belonged to it would be here already: a waiting ESC is the Esc key.
+        if (i > 0) parser_.flush();
+        break;
+      }
+      Clock::time_point at = Clock::now();
+      if (result == KEY_CODE_YES) {
+        handleKeyCode(static_cast<int>(ch), at);
+      } else {
+        parser_.feed(InputToken::character(static_cast<char32_t>(ch)), at);
+      }
+      if (i == 0) wtimeout(input_, 0);
+    }
+    takeKeys();
+  }
+
+  void handleKeyCode(int code, Clock::time_point at) {
+    if (code == KEY_MOUSE || code == KEY_RESIZE) {
+      // A waiting ESC belongs before this event.
+      parser_.flush();
+      takeKeys();
+    }
+    if (code == KEY_MOUSE) {
+      std::vector<MEVENT> events;
+      MEVENT ev;
+      while (getmouse(&ev) == OK) events.push_back(ev);
+      std::for_each(events.rbegin(), events.rend(),
+                    [&](const MEVENT& e) { appendMouseEvents(e, queue_); });
+    } else if (code == KEY_RESIZE) {
+      fullRedraw_ = true;
+      queue_.push_back(ResizeEvent{});
+    } else if (auto token = tokenForKeyCode(code)) {
+      parser_.feed(*token, at);
+    }
+  }
+
+  void takeKeys() {
+    while (auto key = parser_.nextKey()) queue_.push_back(*key);
+  }
+
+  Event popEvent() {
+    Event event = queue_.front();
+    queue_.pop_front();
+    return event;
+  }
+
+  TerminalRestore restore_;
+  SCREEN* screen_ = nullptr;
+  WINDOW* input_ = nullptr;
+  std::optional<ColourMap> colourMap_;
+  InputParser parser_;
+  std::deque<Event> queue_;
+  std::optional<CellGrid> shown_;
+  std::optional<TerminalSize> tooSmallShown_;
+  bool fullRedraw_ = true;
+  bool cursorVisible_ = false;
+  Clock::time_point lastRead_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> openTerminalBackend() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    throw TerminalUnavailable("standard input and output must be a terminal");
+  }
+  const char* termVar = std::getenv("TERM");
+  if (termVar == nullptr || *termVar == '\0') {
+    throw TerminalUnavailable("TERM is not set, so the terminal type is unknown");
+  }
+  std::string term = termVar;
+  if (term == "dumb") {
+    throw TerminalUnavailable("TERM=dumb cannot show a full-screen program");
+  }
+  chooseUtf8Locale();
+  TerminfoProbe probe = probeTerminfo(term, STDOUT_FILENO);
+  if (!probe.known) {
+    throw TerminalUnavailable("unknown terminal type '" + term + "' (no terminfo entry)");
+  }
+  if (!probe.canAddress) {
+    throw TerminalUnavailable("terminal type '" + term + "' cannot place the cursor");
+  }
+  return std::make_unique<TerminalBackend>(term, probe.resetSequence);
+}
+
+}  // namespace wayfarlex

@@ -1,0 +1,30 @@
+#include "program/form_catalog.h"
+
+#include "output/howview.h"
+#include "output/nomatch.h"
+#include "search/searchge.h"
+#include "selection/menu.h"
+#include "shell/loading.h"
+#include "shell/options.h"
+#include "shell/title1.h"
+
+namespace wayfarlex {
+
+void registerForms(App& app) {
+  FormCatalog& catalog = app.catalog;
+  catalog.add<Title1>(FormId::kTitle1);
+  catalog.add<Options>(FormId::kOptions);
+  catalog.add<Loading>(FormId::kLoading);
+  catalog.add<Menu>(FormId::kMenu);
+  catalog.add<Howview>(FormId::kHowview);
+  catalog.add<Nomatch>(FormId::kNomatch);
+  catalog.add(ModuleId::kSEARCHGE, SEARCHGE);
+
+  // Not built yet: the name entry form and the screen viewer lead back to the search-type menu,
+  // and the printed report prints nothing.
+  catalog.add<Options>(FormId::kWhatname);
+  catalog.add<Options>(FormId::kOutscren);
+  catalog.add(ModuleId::kOUTPRINT, [](App&) {});
+}
+
+}  // namespace wayfarlex

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The layer check must fail on an include that goes sideways or upward, and pass on a clean tree.
+set -euo pipefail
+check="$(cd "$(dirname "$0")/../.." && pwd)/tools/scripts/check_layers.sh"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/src/search" "$tree/src/output" "$tree/src/platform/system" "$tree/tools/roamr-data"
+echo '#include "platform/system/runtime_error.h"' >"$tree/src/search/scan.cpp"
+bash "$check" "$tree" >/dev/null
+
+fails_with() {
+  if bash "$check" "$tree" 2>"$tree/err" >/dev/null; then
+    echo "not caught: $1" >&2
+    exit 1
+  fi
+  grep -q "$2" "$tree/err" || { echo "wrong message for $1:" >&2; cat "$tree/err" >&2; exit 1; }
+}
+
+echo '#include "output/howview.h"' >>"$tree/src/search/scan.cpp"
+fails_with "a module including another" "search may not use output"
+echo '#include "platform/system/runtime_error.h"' >"$tree/src/search/scan.cpp"
+
+echo '#include "app/app.h"' >"$tree/src/platform/system/file.cpp"
+fails_with "the platform including the app" "platform/system may not use app"
+rm "$tree/src/platform/system/file.cpp"
+
+echo '#include "platform/forms/form.h"' >"$tree/tools/roamr-data/x.cpp"
+fails_with "the data tool including the forms" "roamr-data may not use platform/forms"
+echo "planted violations caught"
