@@ -155,7 +155,6 @@ void SEARCHGE(App& app) {
     const RandomFile& file = openDataFile(app.files);
     ListingScanner scanner(file);
     state.BlockCount = scanner.listingCount();
-    state.ensureMatchListCovers(state.BlockCount);
 
     drawProgressLabels(out);
     app.captureCtrlS(true);
@@ -173,12 +172,12 @@ void SEARCHGE(App& app) {
       const bool selected =
           subjectsMatch(listing, criteria) && geographyMatches(listing, criteria, state);
       if (selected) {
-        state.MatchList[static_cast<size_t>(state.RecNum)] = SharedState::kSelected;
+        state.markListing(state.RecNum, SharedState::kSelected);
         ++state.MatchCount;
         if (state.RecNum < state.FirstMatch) state.FirstMatch = state.RecNum;
         if (state.RecNum > state.LastMatch) state.LastMatch = state.RecNum;
       } else {
-        state.MatchList[static_cast<size_t>(state.RecNum)] = SharedState::kNotSelected;
+        state.markListing(state.RecNum, SharedState::kNotSelected);
       }
       if (escWaiting(app)) {
         app.closeAllFiles();
