@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build run test clean format lint fuzz bench
+.PHONY: all setup configure build run test check format-check tidy sanitize clean format lint fuzz bench
 
 all: build
 
@@ -23,9 +23,27 @@ test: build
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
-lint: configure
+# The house rules, as CI holds them: formatting, clang-tidy with warnings as errors, and a second
+# build with -Werror whose tests run under the address and undefined-behaviour sanitizers.
+SAN_BUILD ?= build-sanitize
+check: format-check tidy sanitize
+
+format-check: setup
 	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
-	@run-clang-tidy -p $(BUILD) -quiet 'src/.*'
+	@echo "format: clean"
+
+tidy: configure
+	@run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) \
+	  '$(CURDIR)/(src|tools)/.*' >$(BUILD)/tidy.log 2>&1 || { cat $(BUILD)/tidy.log; exit 1; }
+	@echo "clang-tidy: clean"
+
+sanitize: setup
+	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWAYFARLEX_WERROR=ON \
+	  -DWAYFARLEX_SANITIZE=ON >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	@cd $(SAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^tmux_'
+
+lint: format-check tidy
 
 clean:
 	@rm -rf $(BUILD)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, and any named on the command line,
-# when one is missing.
+# Installs the Debian packages the build, the tests and the house-rule checks need, and any named
+# on the command line, when one is missing. The package lists are fetched only when something is
+# missing, and a failure to fetch or install stops the set-up.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales "$@")
+packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales
+  clang clang-format clang-tidy "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -10,13 +12,12 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing missing packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
-  sudo_cmd=()
+  sudo_cmd=(env)
 elif command -v sudo >/dev/null 2>&1; then
   sudo_cmd=(sudo)
 else
   echo "Missing packages (${missing[*]}) and no root or sudo to install them." >&2
   exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq || true
-"${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+"${sudo_cmd[@]}" DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${sudo_cmd[@]}" DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"

@@ -35,7 +35,7 @@ namespace {
 void printErrorBox(TextPrinter& out, const App& app, int errorNumber, int row, int col, int width,
                    int textCol, std::string_view lead) {
   const BoxStyle& box = kSingleBox;
-  out.color(0, 4);
+  out.color(DosColour::kBlack, DosColour::kRed);
   out.locate(row, col);
   out.print(boxLine(box.topLeft, repeatChar(width - 2, box.top), box.topRight), false);
   for (int r = row + 1; r <= row + 2; ++r) {
@@ -59,18 +59,18 @@ void printErrorBox(TextPrinter& out, const App& app, int errorNumber, int row, i
 
 void showFatalErrorScreen(App& app, const FatalErrorScreen& screen) {
   TextPrinter& out = app.runtime.text();
-  out.color(0, 0);
+  out.color(DosColour::kBlack, DosColour::kBlack);
   app.closeAllFiles();
   out.cls();
   printErrorBox(out, app, screen.errorNumber, 2, 10, 53, 12, "");
 
-  out.color(15, 0);
+  out.color(DosColour::kBrightWhite, DosColour::kBlack);
   out.locate(7, 1);
   for (std::string_view line : fatalAdviceLines(screen.adviceLine3)) out.print(line);
 
   app.runtime.waitKey();
   app.speaker.beep();
-  out.color(15, 0);
+  out.color(DosColour::kBrightWhite, DosColour::kBlack);
   out.cls();
   if (screen.closeFilesAtEnd) app.closeAllFiles();
   app.runtime.present();
@@ -82,7 +82,7 @@ void showFatalErrorScreenOnForm(App& app, Form& form, int errorNumber) {
   const int rows = form.clientRows();
   const int cols = form.clientCols();
   const BoxStyle& frame = kSingleBox;
-  out.color(15, 1);
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
   out.cls();
   out.print(boxLine(frame.topLeft, repeatChar(cols - 2, frame.top), frame.topRight), false);
   for (int row = 2; row < rows; ++row) {
@@ -95,7 +95,7 @@ void showFatalErrorScreenOnForm(App& app, Form& form, int errorNumber) {
   // Wide enough for a listing number of seven digits.
   printErrorBox(out, app, errorNumber, 2, 13, 52, 15, "  ");
 
-  out.color(15, 1);
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
   int row = 7;
   for (std::string_view line : fatalAdviceLines()) {
     if (line.empty()) continue;
@@ -105,7 +105,7 @@ void showFatalErrorScreenOnForm(App& app, Form& form, int errorNumber) {
 
   app.runtime.waitKey();
   app.speaker.beep();
-  out.color(15, 0);
+  out.color(DosColour::kBrightWhite, DosColour::kBlack);
   out.cls();
   app.runtime.present();
   throw ProgramEnd{1, {}};

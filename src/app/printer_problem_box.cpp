@@ -17,7 +17,7 @@ void drawPrinterProblemBox(TextPrinter& out, int row, int col, bool leadingBlank
       framed(" Please fix printer, then "),     framed(" press a key to continue. "),
       framed(" Or hit <Esc> to exit.    "),     boxLine(box.bottomLeft, rule, box.bottomRight),
   };
-  out.color(0, 4);
+  out.color(DosColour::kBlack, DosColour::kRed);
   for (size_t k = 0; k < lines.size(); ++k) {
     out.locate(row + static_cast<int>(k), col);
     out.print((leadingBlank ? " " : "") + lines[k], false);
@@ -34,14 +34,14 @@ void showSharedPrinterProblemBox(App& app) {
     app.captureCtrlS(false);
   } else {
     out.locate(15, 1);
-    out.color(15, 1);
+    out.color(DosColour::kBrightWhite, DosColour::kBlue);
     for (int row = 15; row <= 20; ++row) {
       out.locate(row, 2);
       out.print(repeatChar(29, ' '), false);
     }
   }
   app.speaker.beep();
-  out.color(15, 0);
+  out.color(DosColour::kBrightWhite, DosColour::kBlack);
   out.cls();
   // The failed handler ends here; the user goes on with the forms that were on screen.
   app.runtime.screenShow();

@@ -107,49 +107,28 @@ bool fieldContains(ListingBytes listing, const FieldSlot& slot, std::string_view
 
 float readCoordinate(std::string_view text) {
   size_t i = 0;
-  while (i < text.size() && text[i] == ' ') {
-    ++i;
-  }
+  while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i++] == '-';
-  }
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // The number is the run of digits with at most one point; whatever follows ends it.
   const size_t numberStart = i;
   bool point = false;
   bool digits = false;
-  uint64_t mantissa = 0;
-  int significant = 0;
-  int decimals = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c >= '0' && c <= '9') {
       digits = true;
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-      if (mantissa != 0) ++significant;
-      if (point) ++decimals;
     } else if (c == '.' && !point) {
       point = true;
     } else {
       break;
     }
   }
-  if (!digits) {
-    return 0.0F;
-  }
+  if (!digits) return 0.0F;
+  // from_chars, unlike strtod, never depends on the locale's decimal point. The text is read as
+  // a double first and then narrowed, as the program has always read it.
   double value = 0;
-  // Up to 15 digits and a power of ten that doubles hold exactly, one correctly rounded
-  // division gives the same double as a full decimal conversion; longer texts take that.
-  static constexpr std::array<double, 16> kPowersOfTen = {
-      1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (significant <= 15 && decimals < static_cast<int>(kPowersOfTen.size())) {
-    value = static_cast<double>(mantissa) / kPowersOfTen[static_cast<size_t>(decimals)];
-  } else {
-    // from_chars, unlike strtod, does not depend on the locale's decimal point.
-    const std::string_view number = text.substr(numberStart, i - numberStart);
-    const char* first = number.data();
-    const char* last = first + number.size();
-    std::from_chars(first, last, value);
-  }
+  std::from_chars(text.data() + numberStart, text.data() + i, value, std::chars_format::fixed);
   return static_cast<float>(negative ? -value : value);
 }
 

@@ -10,7 +10,7 @@ namespace {
 void placeButton(CommandButton& button, std::string_view caption, int top) {
   button.setCaption(caption);
   button.place(59, top, 12, 3);
-  button.colours(7, 0);
+  button.colours(DosColour::kWhite, DosColour::kBlack);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ Howview::Howview(App& app)
   setGeometry(0, 0, 80, 25);
   setBorderStyle(2);
   setCaption("SCREEN or PRINT");
-  setColours(1, 15);
+  setColours(DosColour::kBlue, DosColour::kBrightWhite);
 
   placeButton(cmdSCREEN, "&Screen", 4);
   placeButton(cmdPRINTER, "&Printer", 8);
@@ -38,7 +38,7 @@ Howview::Howview(App& app)
   cmdEXIT.onClick = [this] { app_.endProgram(); };
 
   Picture1.place(71, 3, 2, 1);
-  Picture1.colours(1, 15);
+  Picture1.colours(DosColour::kBlue, DosColour::kBrightWhite);
   Picture1.tabIndex = 4;
   Picture1.onPaint = [this] { Picture1_Paint(); };
 

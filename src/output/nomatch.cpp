@@ -11,23 +11,23 @@ Nomatch::Nomatch(App& app)
   setGeometry(3, 2, 73, 17);
   setBorderStyle(2);
   setCaption("NO MATCH");
-  setColours(14, 0);
+  setColours(DosColour::kYellow, DosColour::kBlack);
 
   cmdNEWSEARCH.setCaption("&New search");
   cmdNEWSEARCH.place(19, 11, 12, 3);
-  cmdNEWSEARCH.colours(7, 0);
+  cmdNEWSEARCH.colours(DosColour::kWhite, DosColour::kBlack);
   cmdNEWSEARCH.tabIndex = 0;
   // Nomatch stays loaded behind the menu until the next search takes it down.
   cmdNEWSEARCH.onClick = [this] { app_.show(FormId::kOptions); };
 
   cmdEXIT.setCaption("e&Xit");
   cmdEXIT.place(42, 11, 12, 3);
-  cmdEXIT.colours(7, 0);
+  cmdEXIT.colours(DosColour::kWhite, DosColour::kBlack);
   cmdEXIT.tabIndex = 1;
   cmdEXIT.onClick = [this] { app_.endProgram(); };
 
   Picture1.place(65, 1, 2, 1);
-  Picture1.colours(14, 0);
+  Picture1.colours(DosColour::kYellow, DosColour::kBlack);
   Picture1.tabIndex = 2;
   Picture1.onPaint = [this] { Picture1_Paint(); };
 

@@ -78,10 +78,10 @@ bool geographyMatches(ListingBytes listing, const Criteria& criteria, SharedStat
 }
 
 void drawProgressScreen(TextPrinter& out, const SharedState& state) {
-  out.color(0, 0);
+  out.color(DosColour::kBlack, DosColour::kBlack);
   out.cls();
   const BoxStyle& box = kSingleBox;
-  out.color(15, 1);
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
   out.locate(1, 1);
   out.print(boxLine(box.topLeft, repeatChar(78, box.top), box.topRight), false);
   for (int row = 2; row <= 22; ++row) {
@@ -100,7 +100,7 @@ void drawProgressScreen(TextPrinter& out, const SharedState& state) {
   out.locate(16, 23);
   out.print("Subject 3: " + state.Subject3, false);
 
-  out.color(0, 15);
+  out.color(DosColour::kBlack, DosColour::kBrightWhite);
   out.locate(4, 23);
   out.print(boxLine(box.topLeft, repeatChar(32, box.top), box.topRight), false);
   out.locate(5, 23);
@@ -112,7 +112,7 @@ void drawProgressScreen(TextPrinter& out, const SharedState& state) {
 }
 
 void drawProgressLabels(TextPrinter& out) {
-  out.color(15, 1);
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
   out.locate(19, 28);
   out.print("Percent searched: ", false);
   out.locate(19, 49);
@@ -196,7 +196,7 @@ void SEARCHGE(App& app) {
     }
 
     app.closeAllFiles();
-    out.color(7, 0);
+    out.color(DosColour::kWhite, DosColour::kBlack);
     out.cls();
     // The cleared screen stays up while the tones sound, not the last figures flushed.
     app.runtime.present(true);

@@ -12,9 +12,6 @@
 namespace wayfarlex {
 namespace {
 
-constexpr int kCyan = 11;
-constexpr int kBlack = 0;
-
 constexpr int kAllSubjects = 0;
 constexpr int kNotUsed = 1;
 
@@ -56,22 +53,22 @@ constexpr std::array<LabelText, 9> kInstructions = {{
 void placeButton(CommandButton& button, std::string_view caption, int top) {
   button.setCaption(caption);
   button.place(64, top, 12, 3);
-  button.colours(7, kBlack);
+  button.colours(DosColour::kWhite, DosColour::kBlack);
 }
 
-void placeCyan(Control& control, int left, int top, int width, int height) {
+void placeLightCyan(Control& control, int left, int top, int width, int height) {
   control.place(left, top, width, height);
-  control.colours(kCyan, kBlack);
+  control.colours(DosColour::kLightCyan, DosColour::kBlack);
 }
 
 void placeList(ListBox& list, int left, int top, int width, int height) {
-  placeCyan(list, left, top, width, height);
+  placeLightCyan(list, left, top, width, height);
   list.borderStyle = 1;
 }
 
 void placeOption(OptionButton& option, std::string_view caption, int top, int width) {
   option.setCaption(caption);
-  placeCyan(option, 36, top, width, 1);
+  placeLightCyan(option, 36, top, width, 1);
 }
 
 // States and the whole country have no centre, so no range applies to them.
@@ -102,7 +99,7 @@ Menu::Menu(App& app)
   setGeometry(0, 0, 80, 25);
   setBorderStyle(1);
   setCaption("SELECT WITH GEOGRAPHY AND SUBJECTS");
-  setColours(1, 7);
+  setColours(DosColour::kBlue, DosColour::kWhite);
 
   placeButton(cmdMenuSearch, "&Search", 1);
   placeButton(cmdMenueXit, "e&Xit", 5);
@@ -113,7 +110,7 @@ Menu::Menu(App& app)
 
   int subjectLeft = 3;
   for (Label* label : {&labMenuSUBJECT1, &LabMenuSUBJECT2, &LabMenuSUBJECT3}) {
-    placeCyan(*label, subjectLeft, 14, 21, 1);
+    placeLightCyan(*label, subjectLeft, 14, 21, 1);
     subjectLeft += 25;
   }
   labMenuSUBJECT1.setCaption("     SUBJECT 1");
@@ -128,12 +125,12 @@ Menu::Menu(App& app)
   for (size_t i = 0; i < labels.size(); ++i) {
     const LabelText& text = kInstructions[i];
     labels[i].place(2, text.top, static_cast<int>(text.caption.size()), 1);
-    labels[i].colours(1, 15);
+    labels[i].colours(DosColour::kBlue, DosColour::kBrightWhite);
     labels[i].setCaption(text.caption);
   }
 
   frmRANGE.setCaption("RANGE FROM CITY CENTER");
-  placeCyan(frmRANGE, 34, 8, 26, 5);
+  placeLightCyan(frmRANGE, 34, 8, 26, 5);
   placeOption(optLOWMILES, " 10 miles   16 km", 9, 22);
   placeOption(optHIMILES, "100 miles  161 km", 11, 22);
   placeOption(optMEDMILES, " 50 miles   81 km", 10, 23);

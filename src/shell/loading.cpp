@@ -6,9 +6,9 @@ Loading::Loading(App& app) : Form(app.runtime, "Loading"), Label1(*this, "Label1
   setGeometry(15, 7, 54, 7);
   setBorderStyle(2);
   setCaption("Loading");
-  setColours(14, 0);
+  setColours(DosColour::kYellow, DosColour::kBlack);
   Label1.place(7, 2, 37, 1);
-  Label1.colours(14, 0);
+  Label1.colours(DosColour::kYellow, DosColour::kBlack);
   Label1.setCaption("Please wait.  Loading geography data.");
 }
 

@@ -25,7 +25,7 @@ constexpr std::array<LabelText, 7> kLabels = {{
 void placeButton(CommandButton& button, std::string_view caption, int top, int tabIndex) {
   button.setCaption(caption);
   button.place(44, top, 30, 3);
-  button.colours(7, 0);
+  button.colours(DosColour::kWhite, DosColour::kBlack);
   button.tabIndex = tabIndex;
 }
 
@@ -41,7 +41,7 @@ Options::Options(App& app)
   setGeometry(0, 0, 80, 25);
   setBorderStyle(1);
   setCaption("TYPE OF SEARCH");
-  setColours(1, 15);
+  setColours(DosColour::kBlue, DosColour::kBrightWhite);
 
   placeButton(cmdGEOGRAPHYSUBJECTS, "&Geography and subjects", 5, 0);
   placeButton(cmdNAME, "&Name of a point of interest", 11, 1);
@@ -53,7 +53,7 @@ Options::Options(App& app)
   for (size_t i = 0; i < labels.size(); ++i) {
     const LabelText& text = kLabels[i];
     labels[i].place(text.left, text.top, static_cast<int>(text.caption.size()), 1);
-    labels[i].colours(1, 15);
+    labels[i].colours(DosColour::kBlue, DosColour::kBrightWhite);
     labels[i].setCaption(text.caption);
     labels[i].tabIndex = 3 + static_cast<int>(i);
   }

@@ -10,23 +10,32 @@ struct FlagRow {
   int row;
   int left;
   int width;
-  int background;
+  DosColour background;
   std::string_view caption;
 };
 
 // Label1 to Label20: the stripes, and the blue field with the name.
 constexpr std::array<FlagRow, 20> kFlag = {{
-    {12, 12, 54, 4, ""},  // Label1
-    {11, 12, 54, 15, ""}, {10, 12, 54, 4, ""},
-    {9, 12, 54, 15, ""},  {8, 12, 54, 4, ""},
-    {7, 12, 54, 15, ""},  {6, 36, 30, 4, ""},
-    {5, 36, 30, 15, ""},  {4, 36, 30, 4, ""},
-    {3, 36, 30, 15, ""},  {2, 36, 30, 4, ""},
-    {1, 36, 30, 15, ""},  {0, 36, 30, 4, ""},
-    {6, 12, 24, 1, ""},   {5, 12, 24, 1, "  in the United States"},
-    {4, 12, 24, 1, ""},   {3, 12, 24, 1, "   POINTS OF INTEREST"},
-    {2, 12, 24, 1, ""},   {1, 12, 24, 1, "        WAYFARLEX"},
-    {0, 12, 24, 1, ""},  // Label20
+    {12, 12, 54, DosColour::kRed, ""},  // Label1
+    {11, 12, 54, DosColour::kBrightWhite, ""},
+    {10, 12, 54, DosColour::kRed, ""},
+    {9, 12, 54, DosColour::kBrightWhite, ""},
+    {8, 12, 54, DosColour::kRed, ""},
+    {7, 12, 54, DosColour::kBrightWhite, ""},
+    {6, 36, 30, DosColour::kRed, ""},
+    {5, 36, 30, DosColour::kBrightWhite, ""},
+    {4, 36, 30, DosColour::kRed, ""},
+    {3, 36, 30, DosColour::kBrightWhite, ""},
+    {2, 36, 30, DosColour::kRed, ""},
+    {1, 36, 30, DosColour::kBrightWhite, ""},
+    {0, 36, 30, DosColour::kRed, ""},
+    {6, 12, 24, DosColour::kBlue, ""},
+    {5, 12, 24, DosColour::kBlue, "  in the United States"},
+    {4, 12, 24, DosColour::kBlue, ""},
+    {3, 12, 24, DosColour::kBlue, "   POINTS OF INTEREST"},
+    {2, 12, 24, DosColour::kBlue, ""},
+    {1, 12, 24, DosColour::kBlue, "        WAYFARLEX"},
+    {0, 12, 24, DosColour::kBlue, ""},  // Label20
 }};
 
 }  // namespace
@@ -40,30 +49,30 @@ Title1::Title1(App& app)
       app_(app) {
   setGeometry(0, 0, 80, 25);
   setBorderStyle(1);
-  setColours(0, 0);
+  setColours(DosColour::kBlack, DosColour::kBlack);
 
   cmdTitle1Continue.setCaption("&Continue");
   cmdTitle1Continue.place(49, 19, 12, 3);
-  cmdTitle1Continue.colours(7, 0);
+  cmdTitle1Continue.colours(DosColour::kWhite, DosColour::kBlack);
   cmdTitle1Continue.tabIndex = 0;
   cmdTitle1Continue.onClick = [this] { cmdTitle1Continue_Click(); };
 
   cmdTitle1eXit.setCaption("e&Xit");
   cmdTitle1eXit.place(63, 19, 12, 3);
-  cmdTitle1eXit.colours(7, 0);
+  cmdTitle1eXit.colours(DosColour::kWhite, DosColour::kBlack);
   cmdTitle1eXit.tabIndex = 1;
   cmdTitle1eXit.onClick = [this] { cmdTitle1eXit_Click(); };
   cancelButton = &cmdTitle1eXit;
 
   Picture1.place(74, 17, 3, 1);
-  Picture1.colours(0, 0);
+  Picture1.colours(DosColour::kBlack, DosColour::kBlack);
   Picture1.tabIndex = 2;
   Picture1.onPaint = [this] { Picture1_Paint(); };
 
   for (size_t i = 0; i < labels.size(); ++i) {
     const FlagRow& flag = kFlag[i];
     labels[i].place(flag.left, flag.row, flag.width, 1);
-    labels[i].colours(flag.background, 15);
+    labels[i].colours(flag.background, DosColour::kBrightWhite);
     labels[i].setCaption(flag.caption);
     labels[i].tabIndex = 3 + static_cast<int>(i);
   }

@@ -10,11 +10,11 @@ roamr=$(readlink -f "${1:?usage: tmux_geography_search.sh /path/to/roamr}")
 bin_dir=$(dirname "$roamr")
 if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIP: tmux is not installed"
-  exit 0
+  exit 77
 fi
 if [ ! -f "$bin_dir/ROAMR.RL" ] || [ ! -x "$bin_dir/roamr-data" ]; then
   echo "SKIP: no bundled ROAMR.RL or roamr-data beside $roamr"
-  exit 0
+  exit 77
 fi
 work=$(mktemp -d)
 socket="wfx-search-$$-$RANDOM"

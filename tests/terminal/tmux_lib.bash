@@ -36,7 +36,7 @@ start_server() {
   tm new-session -d -s main -x 80 -y 25 "sleep 600" \; set -s escape-time 10 \; \
     set -g default-terminal "$term" \; set -g default-size 80x25 || {
     echo "SKIP: tmux cannot start a server here"
-    exit 0
+    exit 77
   }
   socket_path=$(tm display -p '#{socket_path}')
 }

@@ -7,6 +7,7 @@
 #include "platform/forms/appearance.h"
 #include "platform/forms/key.h"
 #include "platform/screen/cell_grid.h"
+#include "platform/screen/dos_colour.h"
 
 namespace wayfarlex {
 
@@ -39,6 +40,7 @@ class Control {
 
   void place(int left, int top, int width, int height);
   void colours(int backColour, int foreColour);
+  void colours(DosColour back, DosColour fore) { colours(colourNumber(back), colourNumber(fore)); }
 
   const std::string& name() const { return name_; }
   Form& form() const { return *form_; }

@@ -27,6 +27,9 @@ class Form {
   // area to the background colour.
   void setGeometry(int left, int top, int width, int height);
   void setColours(int backColour, int foreColour);
+  void setColours(DosColour back, DosColour fore) {
+    setColours(colourNumber(back), colourNumber(fore));
+  }
   void setCaption(std::string_view caption) { caption_ = caption; }
   void setBorderStyle(int style) { borderStyle_ = style; }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/screen/cell_grid.h"
+#include "platform/screen/dos_colour.h"
 
 namespace wayfarlex {
 
@@ -20,6 +21,7 @@ class TextPrinter {
   int column() const { return col_; }
 
   void color(int fg, int bg);
+  void color(DosColour fg, DosColour bg) { color(colourNumber(fg), colourNumber(bg)); }
   void foreground(int fg);
   uint8_t attr() const { return attr_; }
 
