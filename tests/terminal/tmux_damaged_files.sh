@@ -9,7 +9,7 @@ set -uo pipefail
 roamr=$(readlink -f "${1:?usage: tmux_damaged_files.sh /path/to/roamr}")
 if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIP: tmux is not installed"
-  exit 0
+  exit 77
 fi
 work=$(mktemp -d)
 socket="wfx-damaged-$$-$RANDOM"

@@ -5,6 +5,8 @@
 # should be is refused at once instead of blocking.
 # Usage: process_exits.sh /path/to/roamr-data /path/to/roamr
 set -uo pipefail
+# Job control: background runs get SIGINT as a foreground program would, not ignored.
+set -m
 
 tool=${1:?usage: process_exits.sh /path/to/roamr-data /path/to/roamr}
 roamr=${2:?usage: process_exits.sh /path/to/roamr-data /path/to/roamr}
@@ -35,7 +37,7 @@ leftovers() { ls -A "$1" | grep -v -x -e x.RL -e ROAMR.RL; }
 for signal in INT TERM HUP XFSZ; do
   dir="$work/signal-$signal"
   mkdir -p "$dir"
-  "$tool" generate 3000000 -o "$dir/x.RL" 2>"$dir/err" &
+  "$tool" generate 3000000 -o "$dir/x.RL" 2>"$work/err-$signal" &
   pid=$!
   if ! wait_for 10 temporary_there "$dir"; then
     fail "SIG$signal: generate made no temporary file"
@@ -58,7 +60,7 @@ mkdir -p "$dir"
 (
   ulimit -f 2048
   exec "$tool" generate 20000 -o "$dir/x.RL"
-) 2>"$dir/err"
+) 2>"$work/err-ulimit"
 status=$?
 [ "$status" != 0 ] || fail "ulimit -f: exit status 0"
 [ -z "$(leftovers "$dir")" ] || fail "ulimit -f: left behind: $(leftovers "$dir")"

@@ -38,8 +38,7 @@ bool patch(uintptr_t address, uintptr_t end, int fill) {
   const uintptr_t page = address & ~(pageSize() - 1);
   const size_t length = end - page;
   void* at = ::mmap(reinterpret_cast<void*>(page),  // NOLINT(performance-no-int-to-ptr)
-                    length, PROT_READ | PROT_WRITE, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1,
-                    0);
+                    length, PROT_READ | PROT_WRITE, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (at == MAP_FAILED) return false;
   std::memset(at, fill, length);
   ::mprotect(at, length, PROT_READ);
