@@ -24,6 +24,10 @@ max_len() {
 mkdir -p "$build/artifacts"
 total=0
 for target in "${targets[@]}"; do
+  if [ ! -x "$build/$target" ]; then
+    echo "$target: not built in $build (configure with -DWAYFARLEX_FUZZ=ON)" >&2
+    exit 2
+  fi
   mkdir -p "$build/corpus/$target"
   log="$build/$target.log"
   if ! "$build/$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" -timeout=30 \
