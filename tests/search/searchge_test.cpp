@@ -256,9 +256,7 @@ TEST(GeographySearch, AFileThatShrinksDuringTheScanEndsOnTheFatalScreen) {
 // read, so stopping after a thousand has cost next to nothing.
 TEST(GeographySearch, MarksGrowWithTheListingsReadNotWithTheFileSize) {
   SearchRun run(nullptr);
-  {
-    std::ofstream(run.dir() / "ROAMR.RL", std::ios::binary);
-  }
+  { std::ofstream(run.dir() / "ROAMR.RL", std::ios::binary); }
   std::filesystem::resize_file(run.dir() / "ROAMR.RL", uint64_t{INT32_MAX} * kBlockSize);
   run.s.backend().pushWhen([&] { return run.s.state().RecNum == 1000; }, keys::kEsc);
   run.start({"IL ILLINOIS (state)", 0, 0, Range::kMedium, "", "all subjects"});

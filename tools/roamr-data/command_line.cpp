@@ -117,6 +117,7 @@ CommandWords parseWords(const CommandSpec& spec, std::span<const std::string> wo
   std::vector<std::string> storage(words.begin(), words.end());
   storage.insert(storage.begin(), std::string(spec.name));
   std::vector<char*> argv;
+  argv.reserve(storage.size() + 1);
   for (std::string& word : storage) argv.push_back(word.data());
   argv.push_back(nullptr);
 

@@ -20,8 +20,8 @@ TerminfoProbe probeTerminfo(const std::string& term, int fd);
 // Keeps the terminal usable whatever ends the program while curses runs. A crash (SEGV, BUS,
 // FPE, ILL, ABRT), and every other signal whose default action ends the process (USR1, ALRM,
 // PIPE, XFSZ, the real-time signals, ...), writes the reset sequence and puts the saved modes
-// back before the default action runs; exit() and std::terminate end curses first; SIGINT, SIGTERM, SIGHUP and SIGQUIT
-// only leave a note for the event loop, which ends the program the normal way.
+// back before the default action runs; exit() and std::terminate end curses first; SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT only leave a note for the event loop, which ends the program the normal way.
 // Its state is process-wide, so only one may exist at a time.
 class TerminalRestore {
  public:
