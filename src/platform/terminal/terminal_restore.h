@@ -22,6 +22,7 @@ TerminfoProbe probeTerminfo(const std::string& term, int fd);
 // PIPE, XFSZ, the real-time signals, ...), writes the reset sequence and puts the saved modes
 // back before the default action runs; exit() and std::terminate end curses first; SIGINT, SIGTERM,
 // SIGHUP and SIGQUIT only leave a note for the event loop, which ends the program the normal way.
+// SIGTSTP is left to curses, which ends itself before the stop and sets up and redraws on SIGCONT.
 // Its state is process-wide, so only one may exist at a time.
 class TerminalRestore {
  public:
