@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/run_program.h"
 #include "platform/system/speaker.h"
+#include "platform/system/standard_output.h"
 #include "platform/terminal/terminal_backend.h"
 #include "program/form_catalog.h"
 
@@ -78,14 +79,18 @@ int main(int argc, char** argv) {
     std::fputs(kUsage.data(), stderr);
     return 2;
   }
-  if (options->help) {
-    std::fputs(kUsage.data(), stdout);
-    std::fputs(kHelp.data(), stdout);
-    return 0;
-  }
-  if (options->version) {
-    std::puts("roamr (Wayfarlex) 2.0");
-    return 0;
+  if (options->help || options->version) {
+    if (options->help) {
+      std::fputs(kUsage.data(), stdout);
+      std::fputs(kHelp.data(), stdout);
+    } else {
+      std::puts("roamr (Wayfarlex) 2.0");
+    }
+    // A full disk or a closed pipe behind standard output is a failure, not a success.
+    const std::string problem = closeStandardOutput();
+    if (problem.empty()) return 0;
+    std::fprintf(stderr, "roamr: cannot write standard output: %s\n", problem.c_str());
+    return 1;
   }
 
   std::unique_ptr<Backend> backend;
