@@ -10,6 +10,7 @@
 #include "roamr-data/dump_command.h"
 #include "roamr-data/generate_command.h"
 #include "roamr-data/imls_import.h"
+#include "wayfarlex_version.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -90,6 +91,10 @@ int runDataTool(std::span<const std::string> args, std::ostream& out, std::ostre
   const std::string& command = args.front();
   if (command == "--help" || command == "-h" || command == "help") {
     out << kUsage;
+    return 0;
+  }
+  if (command == "--version" || command == "-V") {
+    out << "roamr-data (Wayfarlex) " << kVersion << "\n";
     return 0;
   }
   const CommandWords words = splitWords(args.subspan(1));
