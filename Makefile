@@ -3,8 +3,8 @@ BUILD ?= build
 BUILD_TYPE := RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build run test check format-check tidy sanitize tsan clean format lint fuzz \
-  bench bench-micro
+.PHONY: all setup configure build run test package check format-check tidy sanitize tsan clean format \
+  lint fuzz fuzz-build fuzz-smoke bench bench-micro
 
 all: build
 
@@ -22,6 +22,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A Debian package in $(BUILD): dpkg -i $(BUILD)/wayfarlex_*.deb
+package: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls "$(CURDIR)/$(BUILD)"/wayfarlex_*.deb
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -58,15 +62,22 @@ lint: format-check tidy
 clean:
 	@rm -rf $(BUILD)
 
-# The input parser under libFuzzer (clang), with address and undefined-behaviour checks.
-FUZZ_TIME ?= 60
-fuzz:
-	@mkdir -p $(BUILD)/fuzz
-	@clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
-	  fuzz/input_parser_fuzz.cpp src/platform/terminal/input_parser.cpp src/platform/forms/key.cpp \
-	  src/platform/system/code_page.cpp -o $(BUILD)/fuzz/input_parser_fuzz
-	@mkdir -p $(BUILD)/fuzz/corpus
-	@$(BUILD)/fuzz/input_parser_fuzz -max_total_time=$(FUZZ_TIME) -max_len=4096 $(BUILD)/fuzz/corpus
+# The libFuzzer targets of fuzz/ (clang, with the address and undefined-behaviour checks), in a
+# build folder of their own: make fuzz runs each for FUZZ_TIME seconds, make fuzz-smoke each for
+# a few seconds (about a minute in all, for CI).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 300
+fuzz-build:
+	@scripts/setup.sh clang
+	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWAYFARLEX_FUZZ=ON \
+	  -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME)
+
+fuzz-smoke: fuzz-build
+	@fuzz/run.sh $(FUZZ_BUILD) 12
 
 # Scan speed: the program's searches as whole processes next to cat, a read() loop, a loop touching
 # one byte per mapped record, grep on the CSV dump and SQLite 3, run alternately, on generated
@@ -86,10 +97,12 @@ bench:
 	@python3 bench/scan_compare.py --build $(BENCH_BUILD) --data $(BENCH_DATA) \
 	  --out $(BENCH_OUT) $(BENCH_ARGS)
 
-# The search's inner loop in-process (Google Benchmark), beside the same build's read() floor.
+# In-process (Google Benchmark): the search's inner loop beside the same build's read() floor, and
+# the printed report. Needs the files make bench generates.
 bench-micro:
 	@scripts/setup.sh libbenchmark-dev libsqlite3-dev
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
 	  -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@$(BENCH_BUILD)/scan_bench $(BENCH_DATA) --benchmark_min_time=1
+	@$(BENCH_BUILD)/report_bench $(BENCH_DATA)/listings-100000.rl

@@ -1,17 +1,21 @@
-// The geography search's scan in-process on the headless backend, repeated on a warm page cache,
-// beside a read() loop over the same files. For the program against what a user would run
-// instead, whole process against whole process, see scan_compare.py.
+// Scans generated data files with the geography and the name search on the headless backend,
+// next to plain reads of the same files, `cat FILE > /dev/null`, `grep -c -F MUSEUM FILE`, and
+// `grep -c -F ZOO` on the CSV dump of the same listings (grep on the data file itself is no
+// peer of the name search: its text is scrambled and it has no line ends).
 //
 //   scan_bench DATA_DIR [benchmark flags]
 //
-// DATA_DIR holds listings-100000.rl, listings-1000000.rl and listings-4000000.rl (make bench
-// generates them with roamr-data).
+// DATA_DIR holds listings-100000.rl, listings-1000000.rl and listings-4000000.rl and their dumps
+// listings-N.csv (make bench makes them with roamr-data). In-process and on a warm cache: for the
+// program against what a user would run instead, whole process against whole process, in stated
+// cache states, see scan_compare.py.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,8 +24,9 @@
 #include "platform/system/speaker.h"
 #include "program/form_catalog.h"
 #include "search/searchge.h"
+#include "search/searchna.h"
 #include "testing/headless_backend.h"
-#include "testing/recording_printer.h"
+#include "testing/test_printer.h"
 
 namespace {
 
@@ -29,8 +34,8 @@ using namespace wayfarlex;
 
 std::filesystem::path gDataDir;  // set once from the command line
 
-std::filesystem::path dataFile(int64_t listings) {
-  return gDataDir / ("listings-" + std::to_string(listings) + ".rl");
+std::filesystem::path dataFile(int64_t listings, const char* extension = ".rl") {
+  return gDataDir / ("listings-" + std::to_string(listings) + extension);
 }
 
 // A folder holding only a link named ROAMR.RL to the generated file.
@@ -50,7 +55,8 @@ struct SearchCase {
   const char* subject;
 };
 
-void runSearch(benchmark::State& state, const SearchCase& search) {
+// The name search for ZOO: every place name compared, about one listing in five selected.
+void BM_SearchNameZoo(benchmark::State& state) {
   const int64_t listings = state.range(0);
   if (!std::filesystem::exists(dataFile(listings))) {
     state.SkipWithError(("missing " + dataFile(listings).string()).c_str());
@@ -59,6 +65,30 @@ void runSearch(benchmark::State& state, const SearchCase& search) {
   HeadlessBackend backend;
   SilentSpeaker speaker;
   RecordingPrinter printer;
+  App app(backend, speaker, printer);
+  registerForms(app);
+  app.files.setDirectory(searchFolder(listings));
+  int32_t matches = 0;
+  for (auto _ : state) {
+    app.state.SearchName = "ZOO";
+    app.state.NameShown = "ZOO";
+    app.runtime.screenHide();
+    SEARCHNA(app);
+    matches = app.state.MatchCount;
+  }
+  state.counters["matches"] = matches;
+  state.SetBytesProcessed(state.iterations() * listings * 1009);
+}
+
+void runSearch(benchmark::State& state, const SearchCase& search) {
+  const int64_t listings = state.range(0);
+  if (!std::filesystem::exists(dataFile(listings))) {
+    state.SkipWithError(("missing " + dataFile(listings).string()).c_str());
+    return;
+  }
+  HeadlessBackend backend;
+  SilentSpeaker speaker;
+  TestPrinter printer;
   App app(backend, speaker, printer);
   registerForms(app);
   app.files.setDirectory(searchFolder(listings));
@@ -78,9 +108,7 @@ void runSearch(benchmark::State& state, const SearchCase& search) {
     matches = st.MatchCount;
   }
   state.counters["matches"] = matches;
-  state.counters["ns_per_listing"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * listings),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetBytesProcessed(state.iterations() * listings * 1009);
 }
 
 void BM_SearchCityMuseums(benchmark::State& state) {
@@ -91,8 +119,8 @@ void BM_SearchWholeCountryAllSubjects(benchmark::State& state) {
   runSearch(state, {"all of U.S.A.", 0, 0, "all subjects"});
 }
 
-// A floor for the city search: read() of the whole file into a 4 MB buffer. The scan maps the
-// file instead; this is what copying it costs.
+// A floor: read() of the whole file in 4 MB blocks. The scan maps the file instead (or reads the
+// sidecar); this is what copying it costs.
 void BM_ReadFile(benchmark::State& state) {
   const int64_t listings = state.range(0);
   std::vector<char> buffer(4096 * 1009);
@@ -109,12 +137,39 @@ void BM_ReadFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * listings * 1009);
 }
 
+// GNU grep stops at the first match when its output is /dev/null, so a command that must read
+// everything writes through a pipe.
+void runCommand(benchmark::State& state, const std::string& command, const char* extension = ".rl",
+                const char* output = "> /dev/null") {
+  const int64_t listings = state.range(0);
+  if (!std::filesystem::exists(dataFile(listings, extension))) {
+    state.SkipWithError(("missing " + dataFile(listings, extension).string()).c_str());
+    return;
+  }
+  const std::string line = command + " '" + dataFile(listings, extension).string() + "' " + output;
+  for (auto _ : state) {
+    if (std::system(line.c_str()) == -1) state.SkipWithError("cannot run the command");
+  }
+  state.SetBytesProcessed(state.iterations() * listings * 1009);
+}
+
+void BM_Cat(benchmark::State& state) { runCommand(state, "cat"); }
+void BM_GrepMuseum(benchmark::State& state) { runCommand(state, "grep -c -F MUSEUM"); }
+// The name search's peer: the same listings as text lines.
+void BM_GrepZooInTheDump(benchmark::State& state) {
+  runCommand(state, "grep -c -F ZOO", ".csv", "| cat > /dev/null");
+}
+
 #define SIZES Arg(100000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_ReadFile)->SIZES;
+BENCHMARK(BM_Cat)->SIZES;
+BENCHMARK(BM_GrepMuseum)->SIZES;
 BENCHMARK(BM_SearchCityMuseums)->SIZES;
-// Reads no listing: this is the per-listing bookkeeping alone (figures, marks, key poll), not a
-// scan; its bytes per second mean nothing.
+// Reads no listing: the per-listing bookkeeping alone, not a scan; its bytes per second mean
+// nothing.
 BENCHMARK(BM_SearchWholeCountryAllSubjects)->SIZES;
+BENCHMARK(BM_GrepZooInTheDump)->SIZES;
+BENCHMARK(BM_SearchNameZoo)->SIZES;
 
 }  // namespace
 

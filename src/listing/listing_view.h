@@ -35,6 +35,9 @@ class ListingView {
     __builtin_prefetch(reinterpret_cast<const void*>(at));
     __builtin_prefetch(reinterpret_cast<const void*>(at + kBlockSize - 1));
   }
+  // Set once a read went past the end of the file, which shrank under the mapping: the bytes
+  // from there on are stored blanks, not the file's.
+  bool cut() const { return mapping_.cut(); }
   // Listings first .. first + count - 1 have been read: their memory can go (see
   // RandomFile::Mapping::releasePages).
   void release(int32_t first, int32_t count) const;

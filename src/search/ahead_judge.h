@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "listing/listing_view.h"
+#include "platform/system/runtime_error.h"
 #include "search/verdict_ring.h"
 
 namespace wayfarlex {
@@ -39,6 +40,8 @@ class AheadJudge {
       for (; judged < count; ++judged) {
         view_.prefetch(first + judged + kPrefetchAhead);
         verdicts[static_cast<size_t>(judged)] = test(view_.listing(first + judged)) ? 1 : 0;
+        // The file shrank under the scan: the listing just read was partly not there.
+        if (view_.cut()) throw RuntimeError(err::kBadRecordNumber);
       }
     } catch (...) {
       error = std::current_exception();

@@ -3,6 +3,7 @@
 #include "app/fatal_error_screen.h"
 #include "listing/data_file.h"
 #include "platform/screen/box_drawing.h"
+#include "platform/screen/dos_colour.h"
 #include "platform/screen/text_format.h"
 
 namespace wayfarlex {
@@ -16,7 +17,7 @@ const RandomFile& openForScan(App& app) {
 }
 
 void drawProgressLabels(TextPrinter& out) {
-  out.color(15, 1);
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
   out.locate(19, 28);
   out.print("Percent searched: ", false);
   out.locate(19, 49);
@@ -28,10 +29,10 @@ void drawProgressLabels(TextPrinter& out) {
 }  // namespace
 
 void drawProgressFrame(TextPrinter& out) {
-  out.color(0, 0);
+  out.color(DosColour::kBlack, DosColour::kBlack);
   out.cls();
   const BoxStyle& box = kSingleBox;
-  out.color(15, 1);
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
   out.locate(1, 1);
   out.print(boxLine(box.topLeft, repeatChar(78, box.top), box.topRight), false);
   for (int row = 2; row <= 22; ++row) {
@@ -41,7 +42,7 @@ void drawProgressFrame(TextPrinter& out) {
   out.locate(23, 1);
   out.print(boxLine(box.bottomLeft, repeatChar(78, box.top), box.bottomRight), false);
 
-  out.color(0, 15);
+  out.color(DosColour::kBlack, DosColour::kBrightWhite);
   out.locate(4, 23);
   out.print(boxLine(box.topLeft, repeatChar(32, box.top), box.topRight), false);
   out.locate(5, 23);
@@ -51,7 +52,7 @@ void drawProgressFrame(TextPrinter& out) {
   out.locate(7, 23);
   out.print(boxLine(box.bottomLeft, repeatChar(32, box.top), box.bottomRight), false);
   // The criteria lines and the figures come in bright white on blue.
-  out.color(15, 1);
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
 }
 
 void failSearch(App& app, int errorNumber) {
@@ -59,11 +60,15 @@ void failSearch(App& app, int errorNumber) {
   showFatalErrorScreen(app, FatalErrorScreen{errorNumber, kAdviceAllFiles, false});
 }
 
-ScanLoop::ScanLoop(App& app, const SearchTexts& texts)
-    : app_(app), texts_(texts), file_(openForScan(app)), scanner_(file_), figures_(app.runtime.text(), 19, 45) {
+ScanLoop::ScanLoop(App& app, const SearchSpec& spec)
+    : app_(app),
+      spec_(spec),
+      file_(openForScan(app)),
+      scanner_(file_),
+      figures_(app.runtime.text(), 19, 45) {
   SharedState& state = app_.state;
+  scanner_.fetchAhead(spec_.firstByteRead, spec_.lastByteRead);
   state.BlockCount = scanner_.listingCount();
-  state.ensureMatchListCovers(state.BlockCount);
   drawProgressLabels(app_.runtime.text());
   app_.captureCtrlS(true);
   state.MatchCount = 0;
@@ -83,7 +88,7 @@ void ScanLoop::finish(ScanStatus status) {
   SharedState& state = app_.state;
   if (status == ScanStatus::kOk) {
     if (state.RecNum < 10) {
-      state.ErrorLocation = texts_.noDataLocation;
+      state.ErrorLocation = spec_.noDataLocation;
       failSearch(app_, 0);
     }
     app_.captureCtrlS(false);
@@ -91,7 +96,7 @@ void ScanLoop::finish(ScanStatus status) {
 
   app_.closeAllFiles();
   TextPrinter& out = app_.runtime.text();
-  out.color(7, 0);
+  out.color(DosColour::kWhite, DosColour::kBlack);
   out.cls();
   // The cleared screen stays up while the tones sound, not the last figures flushed.
   app_.runtime.present(true);

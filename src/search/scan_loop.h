@@ -20,10 +20,13 @@
 namespace wayfarlex {
 
 // What sets one search's scan apart from the other's, beside its listing test and its progress
-// screen: the location texts it leaves for the fatal error screen.
-struct SearchTexts {
+// screen: the location texts it leaves for the fatal error screen, and the bytes of a listing
+// its test reads first (fetched a few listings ahead, so the scan keeps up with the disk).
+struct SearchSpec {
   std::string_view otherLocation;   // any run-time error of the search
   std::string_view noDataLocation;  // fewer than 10 listings read
+  int firstByteRead = 0;
+  int lastByteRead = 0;
 };
 
 // The frame and the "Searching..." notice that every progress screen has; each search prints
@@ -42,13 +45,14 @@ class ScanLoop {
  public:
   // Opens the data file, prints the figures' labels, traps Ctrl+S and resets the counters; the
   // progress screen goes to the terminal at once.
-  ScanLoop(App& app, const SearchTexts& texts);
+  ScanLoop(App& app, const SearchSpec& spec);
 
   ListingScanner& scanner() { return scanner_; }
   const RandomFile& file() const { return file_; }
 
   // Asks `judge(n)` whether listing n is selected, for n = 1, 2, ... in order, and marks it. A
-  // judge may work out verdicts ahead of the loop; the loop may stop asking at any n (Esc).
+  // judge may work out verdicts ahead of the loop, on other threads too, provided the listing
+  // test it runs there writes nothing shared; the loop may stop asking at any n (Esc).
   template <class Judge>
   ScanStatus scan(Judge&& judge) {
     SharedState& state = app_.state;
@@ -77,20 +81,20 @@ class ScanLoop {
  private:
   static void mark(SharedState& state, bool selected) { mark(state, state.RecNum, selected); }
   static void mark(SharedState& state, int32_t n, bool selected) {
-    const auto at = static_cast<size_t>(n);
     if (selected) {
-      state.MatchList[at] = SharedState::kSelected;
+      state.markListing(n, SharedState::kSelected);
       ++state.MatchCount;
       if (n < state.FirstMatch) state.FirstMatch = n;
       if (n > state.LastMatch) state.LastMatch = n;
     } else {
-      state.MatchList[at] = SharedState::kNotSelected;
+      state.markListing(n, SharedState::kNotSelected);
     }
   }
   void abort();
   // Marks listings first .. first + verdicts.size() - 1 (a verdict is 0 or 1) as mark() does
   // one by one; returns the count before the last of them.
   static int32_t markRun(SharedState& state, int32_t first, std::span<const uint8_t> verdicts) {
+    state.ensureMatchListCovers(first + static_cast<int32_t>(verdicts.size()) - 1);
     int16_t* marks = state.MatchList.data() + first;
     int32_t selected = 0;
     for (size_t i = 0; i < verdicts.size(); ++i) {
@@ -149,7 +153,7 @@ class ScanLoop {
   static constexpr int32_t kQuietRun = 4096;
 
   App& app_;
-  SearchTexts texts_;
+  SearchSpec spec_;
   const RandomFile& file_;
   ListingScanner scanner_;
   ScanFigures figures_;
@@ -165,15 +169,16 @@ class ScanLoop {
 // verdicts in order, and the workers are stopped and gone before the search goes on by any way
 // (the end, Esc, an error). Every run-time error ends on the fatal error screen.
 struct NoEntryTest {
-  bool operator()(const IndexEntry&) const { return false; }
+  uint8_t operator()(const IndexEntry&) const { return 0; }
+  [[noreturn]] void raise() const { throw RuntimeError(err::kIllegalFunctionCall); }
 };
 template <class Prepare, class EntryTestFor>
-void runSearch(App& app, const SearchTexts& texts, Prepare&& prepare, EntryTestFor&& entryTestFor) {
-  app.state.ErrorLocation = texts.otherLocation;
+void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare, EntryTestFor&& entryTestFor) {
+  app.state.ErrorLocation = spec.otherLocation;
   try {
     auto test = prepare();
     auto entryTest = entryTestFor();
-    ScanLoop loop(app, texts);
+    ScanLoop loop(app, spec);
     ListingScanner& scanner = loop.scanner();
     const int32_t count = scanner.listingCount();
     const ScanStatus status = [&] {
@@ -203,8 +208,8 @@ void runSearch(App& app, const SearchTexts& texts, Prepare&& prepare, EntryTestF
 }
 
 template <class Prepare>
-void runSearch(App& app, const SearchTexts& texts, Prepare&& prepare) {
-  runSearch(app, texts, std::forward<Prepare>(prepare),
+void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare) {
+  runSearch(app, spec, std::forward<Prepare>(prepare),
             [] { return std::optional<NoEntryTest>(); });
 }
 

@@ -145,12 +145,15 @@ void drawProgressScreen(TextPrinter& out, const SharedState& state) {
   out.print("Subject 3: " + state.Subject3, false);
 }
 
-constexpr SearchTexts kGeographyTexts{"SEARCHGE-other", "SEARCHGE - no data file"};
+// The test reads the three subject fields first.
+constexpr SearchSpec kGeographySpec{"SEARCHGE-other", "SEARCHGE - no data file",
+                                    field::kSubjectCode1.offset,
+                                    field::kSubjectCode3.offset + field::kSubjectCode3.width - 1};
 
 }  // namespace
 
 void SEARCHGE(App& app) {
-  runSearch(app, kGeographyTexts, [&app] {
+  runSearch(app, kGeographySpec, [&app] {
     SharedState& state = app.state;
     state.SearchType = SearchKind::kGeography;
     state.GeoChoice = std::string(trimBlanks(state.GeoChoice));

@@ -99,6 +99,7 @@ TEST(InputParser, TurnsReadsIntoDosKeys) {
       {"Latin-1 e acute is text", {{0, ch(U'é')}}, 50, {charKey(0x82)}},
       {"Latin-1 ae from a terminal without meta is text", {{0, ch(U'æ')}}, 50, {charKey(0x91)}},
       {"n tilde", {{0, ch(U'ñ')}}, 50, {charKey(0xA4)}},
+      {"u umlaut and A ring", {{0, ch(U'ü')}, {0, ch(U'Å')}}, 50, {charKey(0x81), charKey(0x8F)}},
       {"box drawing typed", {{0, ch(U'│')}}, 50, {charKey(0xB3)}},
       {"euro refused", {{0, ch(U'€')}}, 50, {keys::kRefusedChar}},
       {"emoji refused", {{0, ch(U'\U0001F600')}}, 50, {keys::kRefusedChar}},
