@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -33,10 +34,15 @@ uintptr_t pageSize() {
   return size;
 }
 
-// Replaces the pages from the one at `address` to the end of the range with `fill` bytes.
+// At most this much is patched at a time: the range may be a whole file of many gigabytes, read
+// by several threads, and a read past the patch only faults again.
+constexpr uintptr_t kPatchLimit = uintptr_t{1} << 20;
+
+// Replaces the pages from the one at `address` towards the end of the range, kPatchLimit at most,
+// with `fill` bytes.
 bool patch(uintptr_t address, uintptr_t end, int fill) {
   const uintptr_t page = address & ~(pageSize() - 1);
-  const size_t length = end - page;
+  const size_t length = std::min(end - page, kPatchLimit);
   void* at = ::mmap(reinterpret_cast<void*>(page),  // NOLINT(performance-no-int-to-ptr)
                     length, PROT_READ | PROT_WRITE, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (at == MAP_FAILED) return false;

@@ -8,9 +8,10 @@ namespace wayfarlex {
 
 // Keeps a read of a mapped file from killing the process when the file shrinks under it. A read
 // of a mapped page that lies past the file's new end raises SIGBUS; inside a watched range the
-// handler puts pages of `fill` bytes in place of the rest of the range, notes the cut, and lets
-// the read go on, so the reader can find out and fail with an error of its own. SIGBUS anywhere
-// else goes to whatever handler was there before.
+// handler puts pages of `fill` bytes in place of the range from there on (a megabyte at a time,
+// as the range may be a whole file read by several threads), notes the cut, and lets the read go
+// on, so the reader can find out and fail with an error of its own. SIGBUS anywhere else goes to
+// whatever handler was there before.
 //
 // The watched ranges are process-wide (a signal handler must reach them without locks); a fixed
 // number may be watched at once.
