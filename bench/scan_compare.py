@@ -204,7 +204,9 @@ def measure_headless(args, files, refs):
                 ns, rss, _ = run_timed(program_argv(args, files, search, variant))
                 peak[variant] = max(peak.get(variant, 0), rss)
                 program_ns.append(ns)
-                reference_ns.append(run_timed(argv)[0])
+                # Output to a file, not /dev/null: GNU grep stops at the first match when it
+                # sees /dev/null. cat's copy goes to /dev/null, as a user's would.
+                reference_ns.append(run_timed(argv, os.devnull if name == "cat" else None)[0])
             rows.append({"mode": "headless", "program": variant, "search": search,
                          "reference": name, **summarise(program_ns, reference_ns, files.size)})
     return rows, peak
