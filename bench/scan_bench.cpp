@@ -64,7 +64,7 @@ void BM_SearchNameZoo(benchmark::State& state) {
   }
   HeadlessBackend backend;
   SilentSpeaker speaker;
-  RecordingPrinter printer;
+  TestPrinter printer;
   App app(backend, speaker, printer);
   registerForms(app);
   app.files.setDirectory(searchFolder(listings));

@@ -17,7 +17,7 @@
 #include "platform/system/speaker.h"
 #include "program/form_catalog.h"
 #include "testing/headless_backend.h"
-#include "testing/recording_printer.h"
+#include "testing/test_printer.h"
 
 int main(int argc, char** argv) {
   using namespace wayfarlex;
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   }
   HeadlessBackend backend;
   SilentSpeaker speaker;
-  RecordingPrinter printer;
+  TestPrinter printer;
   App app(backend, speaker, printer);
   registerForms(app);
   if (const char* threads = std::getenv("SEARCH_ONCE_THREADS")) app.aheadThreads = std::atoi(threads);
