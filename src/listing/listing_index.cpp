@@ -1,9 +1,6 @@
 #include "listing/listing_index.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
 #include "listing/geography_table.h"
 #include "listing/subject_vocabulary.h"
@@ -127,14 +124,11 @@ IndexEntry indexEntryFor(ListingBytes listing, int scrambleOffset) {
   return entry;
 }
 
-bool writeListingIndex(const std::filesystem::path& data, const std::filesystem::path& path) {
+std::optional<std::vector<uint8_t>> listingIndexBytes(const std::filesystem::path& data) {
   try {
     const std::filesystem::path folder = data.has_parent_path() ? data.parent_path() : ".";
     const RandomFile file = RandomFile::open(folder, data.filename().string(), kBlockSize);
-    if (!file.exists()) {
-      errno = ENOENT;
-      return false;
-    }
+    if (!file.exists()) return std::nullopt;
     const int32_t listings = listingCountForLength(file.lengthBytes());
     Header header{kMagic, kVersion, sizeof(IndexEntry), file.lengthBytes(), file.modifiedNs(),
                   listings, kScrambleOffset, 0, 0};
@@ -155,34 +149,18 @@ bool writeListingIndex(const std::filesystem::path& data, const std::filesystem:
                            count * sizeof(IndexEntry)},
                           b);
     }
-
-    const std::filesystem::path temporary = path.string() + ".part";
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(&header), sizeof header);
-      out.write(reinterpret_cast<const char*>(checks.data()),
-                static_cast<std::streamsize>(checks.size() * sizeof(uint64_t)));
-      out.write(reinterpret_cast<const char*>(entries.data()),
-                static_cast<std::streamsize>(entries.size() * sizeof(IndexEntry)));
-      out.close();
-      if (!out) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        if (errno == 0) errno = EIO;
-        return false;
-      }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-      std::filesystem::remove(temporary, error);
-      errno = EIO;
-      return false;
-    }
-    return true;
+    std::vector<uint8_t> bytes;
+    const auto append = [&bytes](const void* from, size_t length) {
+      const auto* at = static_cast<const uint8_t*>(from);
+      bytes.insert(bytes.end(), at, at + length);
+    };
+    bytes.reserve(entriesOffset(listings) + entries.size() * sizeof(IndexEntry));
+    append(&header, sizeof header);
+    append(checks.data(), checks.size() * sizeof(uint64_t));
+    append(entries.data(), entries.size() * sizeof(IndexEntry));
+    return bytes;
   } catch (const RuntimeError&) {
-    errno = EIO;
-    return false;
+    return std::nullopt;
   }
 }
 

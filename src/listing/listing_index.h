@@ -46,9 +46,9 @@ uint8_t stateCode(std::string_view plain);
 // The entry of one listing, worked out with the search's own decoding.
 IndexEntry indexEntryFor(ListingBytes listing, int scrambleOffset = kScrambleOffset);
 
-// Writes the sidecar of the complete data file `data` to `path` (through a temporary file that
-// is renamed, so a reader never sees half of one). Returns false with errno set on failure.
-bool writeListingIndex(const std::filesystem::path& data, const std::filesystem::path& path);
+// The sidecar of the complete data file `data`, byte for byte; nothing when the file is not
+// there or cannot be read. The data tool writes it out.
+std::optional<std::vector<uint8_t>> listingIndexBytes(const std::filesystem::path& data);
 
 // A sidecar found to match its data file.
 class ListingIndex {

@@ -61,7 +61,12 @@ class SidecarRun {
   }
   std::filesystem::path path() const { return run_.dir() / "ROAMR.RL"; }
   std::filesystem::path sidecar() const { return run_.dir() / "ROAMR.RLX"; }
-  void writeSidecar() const { ASSERT_TRUE(writeListingIndex(path(), sidecar())); }
+  void writeSidecar() const {
+    const std::optional<std::vector<uint8_t>> bytes = listingIndexBytes(path());
+    ASSERT_TRUE(bytes.has_value());
+    std::ofstream out(sidecar(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+  }
 
   Outcome search(const Criteria& criteria) {
     run_.s.app().aheadThreads = 0;

@@ -1,10 +1,12 @@
 #include "roamr-data/index_command.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
+#include <optional>
+#include <system_error>
+#include <vector>
 
 #include "listing/listing_index.h"
+#include "roamr-data/output_file.h"
 
 namespace wayfarlex::data {
 
@@ -18,10 +20,20 @@ std::filesystem::path sidecarPathFor(const std::filesystem::path& data) {
 
 int indexCommand(const std::filesystem::path& data, std::ostream& err) {
   const std::filesystem::path sidecar = sidecarPathFor(data);
-  errno = 0;
-  if (!writeListingIndex(data, sidecar)) {
-    err << sidecar.string() << ": cannot write the sidecar of " << data.string() << ": "
-        << std::strerror(errno != 0 ? errno : EIO) << "\n";
+  const std::optional<std::vector<uint8_t>> bytes = listingIndexBytes(data);
+  if (!bytes) {
+    err << data.string() << ": cannot read the data file for its sidecar\n";
+    return 1;
+  }
+  try {
+    OutputFile out(sidecar);
+    out.write(*bytes);
+    out.commit();
+  } catch (const OutputRefused& refused) {
+    err << refused.what() << "\n";
+    return 1;
+  } catch (const std::system_error& error) {
+    err << sidecar.string() << ": cannot write the sidecar: " << error.code().message() << "\n";
     return 1;
   }
   return 0;
