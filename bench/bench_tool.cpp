@@ -4,11 +4,11 @@
 //
 //   bench_tool cache-written FILE     rewrite FILE with write(), synced, its time of change kept:
 //                                     the pages a copy leaves in the cache
-//   bench_tool cache-readback FILE    evict FILE's pages (posix_fadvise DONTNEED), then read it once
-//   bench_tool resident FILE          the share of FILE in the page cache (0 to 1)
-//   bench_tool read-loop FILE         read() FILE to its end in 128 KiB pieces
-//   bench_tool touch-records FILE     map FILE and touch one byte of every 1009-byte record
-//   bench_tool sqlite-load FILE DB    the listings of FILE as a table, with an index on
+//   bench_tool cache-readback FILE    evict FILE's pages (posix_fadvise DONTNEED), then read it
+//   once bench_tool resident FILE          the share of FILE in the page cache (0 to 1) bench_tool
+//   read-loop FILE         read() FILE to its end in 128 KiB pieces bench_tool touch-records FILE
+//   map FILE and touch one byte of every 1009-byte record bench_tool sqlite-load FILE DB    the
+//   listings of FILE as a table, with an index on
 //                                     (latitude, longitude) as the program reads them
 //   bench_tool city-sql LAT LON RANGE SUBJECT [full|index]
 //                                     the geography search's selection as one SQL count
@@ -26,12 +26,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <memory>
-#include <span>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,8 +165,8 @@ int readLoop(const std::string& path) {
 int touchRecords(const std::string& path) {
   Fd f(openOrDie(path, O_RDONLY));
   const uint64_t size = fileSize(f.fd);
-  const auto* map = static_cast<const volatile uint8_t*>(
-      ::mmap(nullptr, size, PROT_READ, MAP_SHARED, f.fd, 0));
+  const auto* map =
+      static_cast<const volatile uint8_t*>(::mmap(nullptr, size, PROT_READ, MAP_SHARED, f.fd, 0));
   if (map == MAP_FAILED) die("mmap " + path);
   unsigned sum = 0;
   uint64_t records = 0;
@@ -243,7 +243,8 @@ std::string exactly(float value) {
 int citySql(float lat, float lon, const std::string& range, const std::string& subject,
             const std::string& plan) {
   const SearchBox box = makeSearchBox(lat, lon, range == "LOW" ? Range::kLow : Range::kNone);
-  const std::string from = plan == "full" ? "listings NOT INDEXED" : "listings INDEXED BY listings_at";
+  const std::string from =
+      plan == "full" ? "listings NOT INDEXED" : "listings INDEXED BY listings_at";
   std::printf(
       "SELECT count(*) FROM %s WHERE (subject1_text = '%s' OR subject2_text = '%s' OR "
       "subject3_text = '%s') AND latitude > %s AND latitude < %s AND longitude > %s AND "
@@ -264,9 +265,9 @@ int timed(const std::string& out, char** argv) {
   int status = 0;
   struct rusage usage {};
   if (::wait4(child, &status, 0, &usage) < 0) die("wait4");
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::steady_clock::now() - start)
-                      .count();
+  const auto ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+          .count();
   const std::string temporary = out + ".part";
   FILE* file = std::fopen(temporary.c_str(), "w");
   if (!file) die(temporary);

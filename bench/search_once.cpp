@@ -30,8 +30,10 @@ int main(int argc, char** argv) {
   TestPrinter printer;
   App app(backend, speaker, printer);
   registerForms(app);
-  if (const char* threads = std::getenv("SEARCH_ONCE_THREADS")) app.aheadThreads = std::atoi(threads);
-  if (const char* chunk = std::getenv("SEARCH_ONCE_CHUNK")) app.aheadChunkListings = std::atoi(chunk);
+  if (const char* threads = std::getenv("SEARCH_ONCE_THREADS"))
+    app.aheadThreads = std::atoi(threads);
+  if (const char* chunk = std::getenv("SEARCH_ONCE_CHUNK"))
+    app.aheadChunkListings = std::atoi(chunk);
   app.files.setDirectory(argv[1]);
   SharedState& state = app.state;
   const std::string_view kind = argv[2];

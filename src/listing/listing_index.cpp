@@ -103,15 +103,15 @@ IndexEntry indexEntryFor(ListingBytes listing, int scrambleOffset) {
   int firstBad = 0;
   for (size_t k = 0; k < subjects.size(); ++k) {
     // A field with a byte that decodes to nothing equals no criterion: "other".
-    const bool clean = decodeFieldLenient(text, listing, *subjects[k], '\0', firstBad,
-                                          scrambleOffset) == 0;
+    const bool clean =
+        decodeFieldLenient(text, listing, *subjects[k], '\0', firstBad, scrambleOffset) == 0;
     // The field must hold the text and blanks only: a criterion is compared padded.
     entry.subjects[k] = clean ? subjectCode(text) : 0;
   }
-  entry.state = decodeFieldLenient(text, listing, field::kStateCode, '\0', firstBad,
-                                   scrambleOffset) == 0
-                    ? stateCode(text)
-                    : 0;
+  entry.state =
+      decodeFieldLenient(text, listing, field::kStateCode, '\0', firstBad, scrambleOffset) == 0
+          ? stateCode(text)
+          : 0;
   try {
     decodeFieldInto(text, listing, field::kLatitudeText, scrambleOffset);
     entry.latitude = readCoordinate(text);
@@ -130,8 +130,15 @@ std::optional<std::vector<uint8_t>> listingIndexBytes(const std::filesystem::pat
     const RandomFile file = RandomFile::open(folder, data.filename().string(), kBlockSize);
     if (!file.exists()) return std::nullopt;
     const int32_t listings = listingCountForLength(file.lengthBytes());
-    Header header{kMagic, kVersion, sizeof(IndexEntry), file.lengthBytes(), file.modifiedNs(),
-                  listings, kScrambleOffset, 0, 0};
+    Header header{kMagic,
+                  kVersion,
+                  sizeof(IndexEntry),
+                  file.lengthBytes(),
+                  file.modifiedNs(),
+                  listings,
+                  kScrambleOffset,
+                  0,
+                  0};
     if (listings > 0) header.sample = sampleOf(file, listings);
     header.headerCheck = headerCheckOf(header);
 
@@ -145,9 +152,9 @@ std::optional<std::vector<uint8_t>> listingIndexBytes(const std::filesystem::pat
     for (size_t b = 0; b < checks.size(); ++b) {
       const size_t first = b * kIndexBlockEntries;
       const size_t count = std::min<size_t>(kIndexBlockEntries, entries.size() - first);
-      checks[b] = checkOf({reinterpret_cast<const uint8_t*>(entries.data() + first),
-                           count * sizeof(IndexEntry)},
-                          b);
+      checks[b] = checkOf(
+          {reinterpret_cast<const uint8_t*>(entries.data() + first), count * sizeof(IndexEntry)},
+          b);
     }
     std::vector<uint8_t> bytes;
     const auto append = [&bytes](const void* from, size_t length) {
@@ -210,8 +217,7 @@ bool ListingIndex::readBlock(int32_t block, std::span<IndexEntry> out) const {
   } catch (const RuntimeError&) {
     return false;
   }
-  return checkOf({raw, bytes}, static_cast<uint64_t>(block)) ==
-         checks_[static_cast<size_t>(block)];
+  return checkOf({raw, bytes}, static_cast<uint64_t>(block)) == checks_[static_cast<size_t>(block)];
 }
 
 }  // namespace wayfarlex

@@ -25,8 +25,8 @@ inline constexpr int32_t kIndexBlockEntries = 4096;
 
 // One listing as the geography search sees it.
 struct IndexEntry {
-  float latitude;   // as the search reads the field (0 when decoding it fails)
-  float longitude;  // west positive
+  float latitude;                   // as the search reads the field (0 when decoding it fails)
+  float longitude;                  // west positive
   std::array<uint8_t, 3> subjects;  // each subject field's code (subjectCode), 0 for any other
   uint8_t state;                    // the state field's code (stateCode), 0 for any other
   uint8_t flags;                    // kCoordinatesFail

@@ -6,9 +6,10 @@ namespace wayfarlex {
 
 ListingView::ListingView(const RandomFile& file, int32_t listingCount)
     : count_(listingCount),
-      fullCount_(static_cast<int32_t>(
-          std::min<uint64_t>(file.lengthBytes() / kBlockSize, static_cast<uint64_t>(listingCount)))) {
-  if (fullCount_ > 0) mapping_ = file.map(0, static_cast<size_t>(fullCount_) * kBlockSize, kStoredBlank);
+      fullCount_(static_cast<int32_t>(std::min<uint64_t>(file.lengthBytes() / kBlockSize,
+                                                         static_cast<uint64_t>(listingCount)))) {
+  if (fullCount_ > 0)
+    mapping_ = file.map(0, static_cast<size_t>(fullCount_) * kBlockSize, kStoredBlank);
   if (count_ > fullCount_) file.readRecord(count_, tail_, kStoredBlank);
 }
 

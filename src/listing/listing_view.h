@@ -30,8 +30,8 @@ class ListingView {
   // as a number, as a pointer past the mapping would not be valid (and a prefetch behind a bounds
   // check is dropped by the compiler).
   void prefetch(int32_t n) const {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(mapping_.data()) +
-                         static_cast<uintptr_t>(n - 1) * kBlockSize;
+    const uintptr_t at =
+        reinterpret_cast<uintptr_t>(mapping_.data()) + static_cast<uintptr_t>(n - 1) * kBlockSize;
     __builtin_prefetch(reinterpret_cast<const void*>(at));
     __builtin_prefetch(reinterpret_cast<const void*>(at + kBlockSize - 1));
   }

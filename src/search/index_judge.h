@@ -21,7 +21,10 @@ class IndexJudge {
  public:
   IndexJudge(const ListingIndex& index, const EntryTest& entryTest, Test& test,
              ListingScanner& scanner)
-      : index_(index), entryTest_(entryTest), test_(test), scanner_(scanner),
+      : index_(index),
+        entryTest_(entryTest),
+        test_(test),
+        scanner_(scanner),
         entries_(static_cast<size_t>(kIndexBlockEntries)) {}
 
   bool operator()(int32_t n) {
@@ -46,12 +49,11 @@ class IndexJudge {
   void load(int32_t n) {
     const int32_t block = (n - 1) / kIndexBlockEntries;
     first_ = block * kIndexBlockEntries + 1;
-    const int32_t count =
-        std::min<int32_t>(kIndexBlockEntries, index_.listingCount() - first_ + 1);
+    const int32_t count = std::min<int32_t>(kIndexBlockEntries, index_.listingCount() - first_ + 1);
     end_ = first_ + count;
     failAt_ = first_;
-    trusted_ = index_.readBlock(block, std::span<IndexEntry>(entries_.data(),
-                                                             static_cast<size_t>(count)));
+    trusted_ =
+        index_.readBlock(block, std::span<IndexEntry>(entries_.data(), static_cast<size_t>(count)));
     if (!trusted_) return;
     unsigned fails = 0;
     for (size_t i = 0; i < static_cast<size_t>(count); ++i) {

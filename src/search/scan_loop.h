@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "app/app.h"
 #include "listing/listing_index.h"
@@ -193,9 +193,9 @@ void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare, EntryTestFor
       if (threads > 0) {
         const ListingView view(loop.file(), count);
         if (view.mapped()) {
-          AheadJudge judge(view, test, threads,
-                           app.aheadChunkListings > 0 ? app.aheadChunkListings
-                                                      : kAheadChunkListings);
+          AheadJudge judge(
+              view, test, threads,
+              app.aheadChunkListings > 0 ? app.aheadChunkListings : kAheadChunkListings);
           return loop.scan(judge);
         }
       }
@@ -209,8 +209,7 @@ void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare, EntryTestFor
 
 template <class Prepare>
 void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare) {
-  runSearch(app, spec, std::forward<Prepare>(prepare),
-            [] { return std::optional<NoEntryTest>(); });
+  runSearch(app, spec, std::forward<Prepare>(prepare), [] { return std::optional<NoEntryTest>(); });
 }
 
 }  // namespace wayfarlex

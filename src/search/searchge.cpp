@@ -153,21 +153,24 @@ constexpr SearchSpec kGeographySpec{"SEARCHGE-other", "SEARCHGE - no data file",
 }  // namespace
 
 void SEARCHGE(App& app) {
-  runSearch(app, kGeographySpec, [&app] {
-    SharedState& state = app.state;
-    state.SearchType = SearchKind::kGeography;
-    state.GeoChoice = std::string(trimBlanks(state.GeoChoice));
-    state.GeoKind = classifyGeography(state.GeoChoice);
-    if (state.GeoKind != GeographyKind::kCity) state.RangeText = std::string(17, ' ');
-    drawProgressScreen(app.runtime.text(), state);
+  runSearch(
+      app, kGeographySpec,
+      [&app] {
+        SharedState& state = app.state;
+        state.SearchType = SearchKind::kGeography;
+        state.GeoChoice = std::string(trimBlanks(state.GeoChoice));
+        state.GeoKind = classifyGeography(state.GeoChoice);
+        if (state.GeoKind != GeographyKind::kCity) state.RangeText = std::string(17, ' ');
+        drawProgressScreen(app.runtime.text(), state);
 
-    state.ScrambleOffset = kScrambleOffset;
-    return [criteria = encodeCriteria(state), offset = state.ScrambleOffset,
-            scratch = std::string()](ListingBytes listing) mutable {
-      return subjectsMatch(listing, criteria) &&
-             geographyMatches(listing, criteria, offset, scratch);
-    };
-  }, [&app] { return entryCriteriaFor(app.state); });
+        state.ScrambleOffset = kScrambleOffset;
+        return [criteria = encodeCriteria(state), offset = state.ScrambleOffset,
+                scratch = std::string()](ListingBytes listing) mutable {
+          return subjectsMatch(listing, criteria) &&
+                 geographyMatches(listing, criteria, offset, scratch);
+        };
+      },
+      [&app] { return entryCriteriaFor(app.state); });
 }
 
 }  // namespace wayfarlex

@@ -30,8 +30,7 @@ int aheadThreadsFor(int32_t listingCount) {
   return std::min(usableCores() - 1, kMaxAheadThreads);
 }
 
-VerdictRing::VerdictRing(int32_t listingCount, int threads, int32_t chunkListings,
-                         JudgeChunk judge)
+VerdictRing::VerdictRing(int32_t listingCount, int threads, int32_t chunkListings, JudgeChunk judge)
     : listingCount_(listingCount),
       chunkListings_(std::max<int32_t>(chunkListings, 1)),
       chunkCount_((int64_t{listingCount} + chunkListings_ - 1) / chunkListings_),
@@ -78,9 +77,9 @@ void VerdictRing::work(int worker) {
     const int32_t count = std::min(chunkListings_, listingCount_ - first + 1);
     slot.error = nullptr;
     try {
-      slot.judged = judge_(worker, first,
-                           std::span<uint8_t>(slot.verdicts.data(), static_cast<size_t>(count)),
-                           slot.error);
+      slot.judged =
+          judge_(worker, first,
+                 std::span<uint8_t>(slot.verdicts.data(), static_cast<size_t>(count)), slot.error);
     } catch (...) {
       // A judge that could not even start its chunk: its first listing carries the error.
       slot.judged = 0;
@@ -105,8 +104,8 @@ void VerdictRing::takeChunk(int32_t n) {
   current_ = &slot;
   currentChunk_ = chunk;
   chunkFirst_ = static_cast<int32_t>(chunk * chunkListings_) + 1;
-  chunkEnd_ = static_cast<int32_t>(std::min<int64_t>(int64_t{chunkFirst_} + chunkListings_,
-                                                     int64_t{listingCount_} + 1));
+  chunkEnd_ = static_cast<int32_t>(
+      std::min<int64_t>(int64_t{chunkFirst_} + chunkListings_, int64_t{listingCount_} + 1));
 }
 
 }  // namespace wayfarlex

@@ -62,8 +62,8 @@ TEST(AheadJudge, GivesEveryListingTheVerdictOfItsTestInOrder) {
     ASSERT_TRUE(view.mapped());
     AheadJudge judge(view, EveryThird{}, c.threads, c.chunk);
     for (int32_t n = 1; n <= c.count; ++n) {
-      ASSERT_EQ(judge(n), n % 3 == 0) << "listing " << n << " of " << c.count << ", "
-                                      << c.threads << " threads, chunks of " << c.chunk;
+      ASSERT_EQ(judge(n), n % 3 == 0) << "listing " << n << " of " << c.count << ", " << c.threads
+                                      << " threads, chunks of " << c.chunk;
     }
   }
 }

@@ -65,7 +65,8 @@ class SidecarRun {
     const std::optional<std::vector<uint8_t>> bytes = listingIndexBytes(path());
     ASSERT_TRUE(bytes.has_value());
     std::ofstream out(sidecar(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    out.write(reinterpret_cast<const char*>(bytes->data()),
+              static_cast<std::streamsize>(bytes->size()));
   }
 
   Outcome search(const Criteria& criteria) {

@@ -84,13 +84,14 @@ TEST(ThreadedScan, GivesTheSameResultsAsTheSingleThreadedScan) {
   };
   // Whole scans, an error early, mid-chunk and at the last listing, and Esc before and after
   // the workers have run ahead of the scan.
-  for (const Case c : {Case{1, 203, 0, 0}, Case{2, 64, 0, 0}, Case{3, 150, 2, 0},
-                       Case{4, 150, 87, 0}, Case{5, 150, 150, 0}, Case{6, 180, 0, 9},
-                       Case{7, 180, 0, 121}, Case{8, 180, 140, 100}}) {
+  for (const Case c :
+       {Case{1, 203, 0, 0}, Case{2, 64, 0, 0}, Case{3, 150, 2, 0}, Case{4, 150, 87, 0},
+        Case{5, 150, 150, 0}, Case{6, 180, 0, 9}, Case{7, 180, 0, 121}, Case{8, 180, 140, 100}}) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
     std::vector<FixtureListing> listings = mixedListings(c.seed, c.listings);
     // Only a listing that passes the subject test has its coordinates read.
-    if (c.damagedListing > 0) listings[static_cast<size_t>(c.damagedListing - 1)].subject1 = "MUSEUM";
+    if (c.damagedListing > 0)
+      listings[static_cast<size_t>(c.damagedListing - 1)].subject1 = "MUSEUM";
     const Outcome alone = search(listings, 0, c.damagedListing, c.escAt);
     for (const int threads : {1, 3}) {
       const Outcome ahead = search(listings, threads, c.damagedListing, c.escAt);

@@ -197,8 +197,7 @@ int runCommand(const CommandSpec& spec, const CommandWords& words, std::ostream&
       const std::optional<uint64_t> seed =
           words.seed ? parseNumber<uint64_t>(*words.seed) : std::optional<uint64_t>(1);
       if (!seed) return usage(err, "not a seed: " + *words.seed);
-      return withSidecar(generateCommand(*count, *words.output, *seed, err), *words.output,
-                         err);
+      return withSidecar(generateCommand(*count, *words.output, *seed, err), *words.output, err);
     }
     case Command::kIndex:
       return indexCommand(operands[0], err);
