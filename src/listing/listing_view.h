@@ -32,8 +32,9 @@ class ListingView {
   void prefetch(int32_t n) const {
     const uintptr_t at =
         reinterpret_cast<uintptr_t>(mapping_.data()) + static_cast<uintptr_t>(n - 1) * kBlockSize;
-    __builtin_prefetch(reinterpret_cast<const void*>(at));
-    __builtin_prefetch(reinterpret_cast<const void*>(at + kBlockSize - 1));
+    __builtin_prefetch(reinterpret_cast<const void*>(at));  // NOLINT(performance-no-int-to-ptr)
+    __builtin_prefetch(
+        reinterpret_cast<const void*>(at + kBlockSize - 1));  // NOLINT(performance-no-int-to-ptr)
   }
   // Set once a read went past the end of the file, which shrank under the mapping: the bytes
   // from there on are stored blanks, not the file's.

@@ -36,7 +36,7 @@ VerdictRing::VerdictRing(int32_t listingCount, int threads, int32_t chunkListing
       chunkCount_((int64_t{listingCount} + chunkListings_ - 1) / chunkListings_),
       judge_(std::move(judge)) {
   threads = std::max(threads, 1);
-  slots_.resize(static_cast<size_t>(threads * kChunksPerThread));
+  slots_.resize(static_cast<size_t>(threads) * kChunksPerThread);
   for (auto& slot : slots_) {
     slot = std::make_unique<Chunk>();
     slot->verdicts.resize(static_cast<size_t>(chunkListings_));

@@ -217,7 +217,8 @@ void RandomFile::Mapping::releasePages(size_t from, size_t length) const {
   const uintptr_t last = end / kPage * kPage;
   if (last > first) {
     // Read-only: nothing is lost, the pages are simply unmapped.
-    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    ::madvise(reinterpret_cast<void*>(first),  // NOLINT(performance-no-int-to-ptr)
+              last - first, MADV_DONTNEED);
   }
 }
 
