@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <vector>
 
 #include "listing/listing_index.h"
 #include "listing/listing_scanner.h"
+#include "search/verdict_ring.h"
 
 namespace wayfarlex {
 
@@ -86,6 +88,78 @@ class IndexJudge {
   int32_t end_ = 0;
   int32_t failAt_ = 0;  // verdicts_ holds the verdicts of first_ .. failAt_ - 1
   bool trusted_ = false;
+};
+
+// The same on worker threads, a block of entries each at a time, for a machine with cores to
+// spare: the workers read and judge blocks ahead into a VerdictRing, and the scan takes the
+// verdicts in order. A block that fails its check comes back as such, and the scan judges its
+// listings from the data file itself.
+template <class EntryTest, class Test>
+class IndexAheadJudge {
+ public:
+  IndexAheadJudge(const ListingIndex& index, const EntryTest& entryTest, Test& test,
+                  ListingScanner& scanner, int threads)
+      : index_(index),
+        entryTest_(entryTest),
+        test_(test),
+        scanner_(scanner),
+        buffers_(static_cast<size_t>(std::max(threads, 1)),
+                 std::vector<IndexEntry>(static_cast<size_t>(kIndexBlockEntries))),
+        ring_(index.listingCount(), threads, kIndexBlockEntries,
+              [this](int worker, int32_t first, std::span<uint8_t> verdicts,
+                     std::exception_ptr& error) {
+                return judgeBlock(buffers_[static_cast<size_t>(worker)], first, verdicts, error);
+              }) {}
+
+  bool operator()(int32_t n) {
+    if (n < untrustedEnd_) return test_(scanner_.listing(n));
+    try {
+      return ring_.verdict(n);
+    } catch (const UntrustedBlock&) {
+      const int32_t block = (n - 1) / kIndexBlockEntries;
+      untrustedEnd_ = (block + 1) * kIndexBlockEntries + 1;
+      return test_(scanner_.listing(n));
+    }
+  }
+  std::span<const uint8_t> ready(int32_t n, int32_t last) {
+    if (n < untrustedEnd_) return {};
+    return ring_.ready(n, last);
+  }
+
+ private:
+  struct UntrustedBlock {};
+
+  int32_t judgeBlock(std::vector<IndexEntry>& entries, int32_t first, std::span<uint8_t> verdicts,
+                     std::exception_ptr& error) const {
+    const std::span<IndexEntry> block(entries.data(), verdicts.size());
+    if (!index_.readBlock((first - 1) / kIndexBlockEntries, block)) {
+      error = std::make_exception_ptr(UntrustedBlock{});
+      return 0;
+    }
+    unsigned fails = 0;
+    for (size_t i = 0; i < block.size(); ++i) {
+      const uint8_t verdict = entryTest_(block[i]);
+      verdicts[i] = verdict & 1U;
+      fails |= verdict;
+    }
+    if ((fails & 2U) == 0) return static_cast<int32_t>(block.size());
+    size_t i = 0;
+    while ((entryTest_(block[i]) & 2U) == 0) ++i;
+    try {
+      entryTest_.raise();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    return static_cast<int32_t>(i);
+  }
+
+  const ListingIndex& index_;
+  EntryTest entryTest_;
+  Test& test_;
+  ListingScanner& scanner_;
+  std::vector<std::vector<IndexEntry>> buffers_;  // one block's entries for each worker
+  int32_t untrustedEnd_ = 0;  // listings before this are in a block judged from the data file
+  VerdictRing ring_;          // last: it stops the workers before the buffers go
 };
 
 }  // namespace wayfarlex

@@ -182,14 +182,18 @@ void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare, EntryTestFor
     ListingScanner& scanner = loop.scanner();
     const int32_t count = scanner.listingCount();
     const ScanStatus status = [&] {
+      const int threads = app.aheadThreads >= 0 ? app.aheadThreads : aheadThreadsFor(count);
       if (entryTest) {
         if (const std::optional<ListingIndex> index =
                 ListingIndex::open(app.files.directory(), loop.file(), count)) {
+          if (threads > 0) {
+            IndexAheadJudge judge(*index, *entryTest, test, scanner, threads);
+            return loop.scan(judge);
+          }
           IndexJudge judge(*index, *entryTest, test, scanner);
           return loop.scan(judge);
         }
       }
-      const int threads = app.aheadThreads >= 0 ? app.aheadThreads : aheadThreadsFor(count);
       if (threads > 0) {
         const ListingView view(loop.file(), count);
         if (view.mapped()) {

@@ -69,8 +69,8 @@ class SidecarRun {
               static_cast<std::streamsize>(bytes->size()));
   }
 
-  Outcome search(const Criteria& criteria) {
-    run_.s.app().aheadThreads = 0;
+  Outcome search(const Criteria& criteria, int threads = 0) {
+    run_.s.app().aheadThreads = threads;
     run_.s.app().state.MatchList.clear();
     run_.start(criteria);
     const SharedState& st = run_.s.state();
@@ -107,9 +107,11 @@ TEST(SidecarSearch, SelectsAndFailsExactlyAsReadingTheListings) {
                    criteria.subject1);
       SidecarRun without(listings, c.damaged);
       const Outcome expected = without.search(criteria);
-      SidecarRun with(listings, c.damaged);
-      with.writeSidecar();
-      EXPECT_EQ(with.search(criteria), expected);
+      for (const int threads : {0, 3}) {
+        SidecarRun with(listings, c.damaged);
+        with.writeSidecar();
+        EXPECT_EQ(with.search(criteria, threads), expected) << threads << " threads";
+      }
       if (criteria.geoChoice == "CA-Los Angeles" && !c.damaged.empty()) {
         EXPECT_TRUE(expected.fatalLine.starts_with("FATAL ERROR # 5 ")) << expected.fatalLine;
       }
@@ -181,14 +183,17 @@ TEST(SidecarSearch, IsIgnoredWhenStaleDamagedOrAnotherFilesAndReadOtherwise) {
   };
   std::vector<FixtureListing> listings = numberedListings(12, listingAt("34.05", "118.24"));
   for (const Tampering& t : cases) {
-    SCOPED_TRACE(t.name);
-    SidecarRun run(listings, {});
-    run.writeSidecar();
-    t.change(run);
-    const Outcome outcome = run.search(kLosAngelesMuseums);
-    // Read from the file, listing 2 has lost its subject; the sidecar still has it.
-    EXPECT_EQ(outcome.marks.at(2), t.trusted ? SharedState::kSelected : SharedState::kNotSelected);
-    EXPECT_EQ(outcome.matchCount, t.trusted ? 12 : 11);
+    for (const int threads : {0, 2}) {
+      SCOPED_TRACE(t.name + ", " + std::to_string(threads) + " threads");
+      SidecarRun run(listings, {});
+      run.writeSidecar();
+      t.change(run);
+      const Outcome outcome = run.search(kLosAngelesMuseums, threads);
+      // Read from the file, listing 2 has lost its subject; the sidecar still has it.
+      EXPECT_EQ(outcome.marks.at(2),
+                t.trusted ? SharedState::kSelected : SharedState::kNotSelected);
+      EXPECT_EQ(outcome.matchCount, t.trusted ? 12 : 11);
+    }
   }
 }
 
