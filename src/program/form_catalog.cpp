@@ -5,7 +5,9 @@
 #include "output/outprint.h"
 #include "output/outscren.h"
 #include "search/searchge.h"
+#include "search/searchna.h"
 #include "selection/menu.h"
+#include "selection/whatname.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/title1.h"
@@ -18,14 +20,13 @@ void registerForms(App& app) {
   catalog.add<Options>(FormId::kOptions);
   catalog.add<Loading>(FormId::kLoading);
   catalog.add<Menu>(FormId::kMenu);
+  catalog.add<Whatname>(FormId::kWhatname);
   catalog.add<Howview>(FormId::kHowview);
   catalog.add<Nomatch>(FormId::kNomatch);
   catalog.add<Outscren>(FormId::kOutscren);
   catalog.add(ModuleId::kSEARCHGE, SEARCHGE);
+  catalog.add(ModuleId::kSEARCHNA, SEARCHNA);
   catalog.add(ModuleId::kOUTPRINT, OUTPRINT);
-
-  // Not built yet: the name entry form leads back to the search-type menu.
-  catalog.add<Options>(FormId::kWhatname);
 }
 
 }  // namespace wayfarlex
