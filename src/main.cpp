@@ -20,10 +20,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "roamr: %s\n%s", line.error.c_str(), usageText().data());
       return 2;
     case CommandAction::kHelp:
-    case CommandAction::kVersion:
-    {
-      const std::string text =
-          line.action == CommandAction::kHelp ? helpText() : versionText();
+    case CommandAction::kVersion: {
+      const std::string text = line.action == CommandAction::kHelp ? helpText() : versionText();
       std::fwrite(text.data(), 1, text.size(), stdout);
       // A full disk or a closed pipe behind standard output is a failure, not a success.
       const std::string problem = closeStandardOutput();

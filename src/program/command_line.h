@@ -23,5 +23,4 @@ std::string_view usageText();
 std::string helpText();
 std::string versionText();
 
-
 }  // namespace wayfarlex
