@@ -6,7 +6,8 @@
 
 #include "platform/system/speaker.h"
 
-using snd_pcm_t = struct _snd_pcm;
+// alsa-lib's own name for its device handle, declared here so the header needs no ALSA headers.
+using snd_pcm_t = struct _snd_pcm;  // NOLINT(bugprone-reserved-identifier)
 
 namespace wayfarlex {
 
