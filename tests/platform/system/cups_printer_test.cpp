@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/system/printer_spec.h"
 #include "platform/system/runtime_error.h"
 
 namespace wayfarlex {
@@ -204,6 +205,26 @@ TEST_F(CupsPrinterTest, NoSchedulerOrNoQueueIsAFaultAndASilentSchedulerATimeout)
   CupsPrinter printer("q", quick());
   EXPECT_EQ(printAll(printer), err::kDeviceFault);
   EXPECT_EQ(cupsDefaultDestination(), std::nullopt);
+}
+
+// With no printer named, each report goes to the scheduler's default destination while one
+// answers, and to ROAMR.PRN in the current directory when none does.
+TEST_F(CupsPrinterTest, WithNoPrinterNamedTheDefaultQueueElseROAMR_PRN) {
+  const fs::path before = fs::current_path();
+  fs::create_directory(dir_ / "here");
+  fs::current_path(dir_ / "here");
+  const std::unique_ptr<Printer> printer = makeDefaultPrinter();
+  EXPECT_EQ(printAll(*printer), 0);
+  EXPECT_EQ(endReport(*printer), 0);
+  EXPECT_EQ(readAll(dir_ / "out.txt"), joined());
+
+  const std::string nowhere = (dir_ / "nothing-listens-here.sock").string();
+  setenv("CUPS_SERVER", nowhere.c_str(), 1);
+  useServer(nowhere);
+  EXPECT_EQ(printAll(*printer), 0);
+  EXPECT_EQ(endReport(*printer), 0);
+  EXPECT_EQ(readAll(dir_ / "here" / "ROAMR.PRN"), joined());
+  fs::current_path(before);
 }
 
 TEST_F(CupsPrinterTest, AbandoningTheReportCancelsItsJob) {
