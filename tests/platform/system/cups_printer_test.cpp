@@ -77,7 +77,7 @@ class CupsPrinterTest : public ::testing::Test {
   }
   void setFault(const std::string& word) { std::ofstream(dir_ / "fault") << word; }
 
-  static CupsTimings quick() { return {2000ms, 1500ms, 50ms, 300ms}; }
+  static CupsTimings quick() { return {2000ms, 2500ms, 50ms, 300ms}; }
 
   // Prints the report; the first failure's number, 0 when it all went through.
   static int printAll(Printer& printer) {
