@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build run test package check format-check tidy sanitize clean format lint fuzz bench
+.PHONY: all setup configure build run test package check format-check tidy sanitize clean format lint fuzz fuzz-build fuzz-smoke bench
 
 all: build
 
@@ -52,15 +52,22 @@ lint: format-check tidy
 clean:
 	@rm -rf $(BUILD)
 
-# The input parser under libFuzzer (clang), with address and undefined-behaviour checks.
-FUZZ_TIME ?= 60
-fuzz:
-	@mkdir -p $(BUILD)/fuzz
-	@clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
-	  fuzz/input_parser_fuzz.cpp src/platform/terminal/input_parser.cpp src/platform/forms/key.cpp \
-	  src/platform/system/code_page.cpp -o $(BUILD)/fuzz/input_parser_fuzz
-	@mkdir -p $(BUILD)/fuzz/corpus
-	@$(BUILD)/fuzz/input_parser_fuzz -max_total_time=$(FUZZ_TIME) -max_len=4096 $(BUILD)/fuzz/corpus
+# The libFuzzer targets of fuzz/ (clang, with the address and undefined-behaviour checks), in a
+# build folder of their own: make fuzz runs each for FUZZ_TIME seconds, make fuzz-smoke each for
+# a few seconds (about a minute in all, for CI).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 300
+fuzz-build:
+	@scripts/setup.sh clang
+	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWAYFARLEX_FUZZ=ON \
+	  -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME)
+
+fuzz-smoke: fuzz-build
+	@fuzz/run.sh $(FUZZ_BUILD) 12
 
 # Scan speed: generated files of 5,000, 100,000 and 1,000,000 listings (about 1 GB), searched on
 # the headless backend and as a whole process in tmux, next to cat and grep of the same files.
@@ -78,4 +85,5 @@ bench:
 	    $(BUILD)/roamr-data dump $(BENCH_DATA)/listings-$$n.rl > $(BENCH_DATA)/listings-$$n.csv || exit 1; \
 	done
 	@$(BUILD)/scan_bench $(BENCH_DATA) --benchmark_min_time=1
+	@$(BUILD)/report_bench $(BENCH_DATA)/listings-100000.rl
 	@bench/scan_terminal.sh $(BUILD)/roamr $(foreach n,$(BENCH_SIZES),$(BENCH_DATA)/listings-$(n).rl)

@@ -24,7 +24,7 @@
 #include "search/searchge.h"
 #include "search/searchna.h"
 #include "testing/headless_backend.h"
-#include "testing/recording_printer.h"
+#include "testing/test_printer.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void runSearch(benchmark::State& state, const SearchCase& search) {
   }
   HeadlessBackend backend;
   SilentSpeaker speaker;
-  RecordingPrinter printer;
+  TestPrinter printer;
   App app(backend, speaker, printer);
   registerForms(app);
   app.files.setDirectory(searchFolder(listings));

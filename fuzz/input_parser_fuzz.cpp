@@ -11,6 +11,7 @@ using wayfarlex::InputToken;
 using wayfarlex::NamedKey;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
   InputParser parser(std::chrono::milliseconds(data[0] % 32));
   InputParser::Clock::time_point now{};
   for (size_t i = 1; i + 2 < size; i += 3) {

@@ -1,12 +1,11 @@
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "app/app.h"
 #include "app/run_program.h"
+#include "platform/system/standard_output.h"
 #include "platform/terminal/terminal_backend.h"
 #include "program/command_line.h"
 #include "program/form_catalog.h"
@@ -21,12 +20,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "roamr: %s\n%s", line.error.c_str(), usageText().data());
       return 2;
     case CommandAction::kHelp:
-    case CommandAction::kVersion:
-      if (!writeToStdout(line.action == CommandAction::kHelp ? helpText() : versionText())) {
-        std::fprintf(stderr, "roamr: cannot write to standard output: %s\n", std::strerror(errno));
-        return 1;
-      }
-      return 0;
+    case CommandAction::kVersion: {
+      const std::string text = line.action == CommandAction::kHelp ? helpText() : versionText();
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      // A full disk or a closed pipe behind standard output is a failure, not a success.
+      const std::string problem = closeStandardOutput();
+      if (problem.empty()) return 0;
+      std::fprintf(stderr, "roamr: cannot write standard output: %s\n", problem.c_str());
+      return 1;
+    }
     case CommandAction::kRun:
       break;
   }

@@ -20,8 +20,8 @@ struct SharedState {
   // The match marks: entry i belongs to listing i (entry 0 is never used).
   static constexpr int16_t kSelected = 9;
   static constexpr int16_t kNotSelected = 0;
-  // The title form allocates room for listings 1 to 5000; a search grows the table to the
-  // number of listings in its file.
+  // The title form allocates room for listings 1 to 5000; a search grows the table as it reads
+  // further listings.
   static constexpr int32_t kInitialMatchListSize = 5001;
   static constexpr int32_t kNoFirstMatch = 9999;
 
@@ -60,6 +60,12 @@ struct SharedState {
     if (lastListing >= static_cast<int32_t>(MatchList.size())) {
       MatchList.resize(static_cast<size_t>(lastListing) + 1, kNotSelected);
     }
+  }
+  // Marks listing `recNum` as a scan reaches it. The table grows with the listings read, not
+  // with the size of the file, so a huge file costs nothing before it is read.
+  void markListing(int32_t recNum, int16_t mark) {
+    if (static_cast<size_t>(recNum) >= MatchList.size()) ensureMatchListCovers(recNum);
+    MatchList[static_cast<size_t>(recNum)] = mark;
   }
 };
 

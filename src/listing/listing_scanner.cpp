@@ -29,13 +29,19 @@ void ListingScanner::readBlock(int32_t first, int32_t count) {
   block_ = buffer_.get();
 }
 
+void ListingScanner::confirmWhole() const {
+  if (*cut_ != 0) throw RuntimeError(err::kBadRecordNumber);
+}
+
 void ListingScanner::fill(int32_t first) {
   const int32_t count = std::min(perBlock_, fullCount_ - first + 1);
   const uint64_t offset = static_cast<uint64_t>(first - 1) * kBlockSize;
   const size_t bytes = static_cast<size_t>(count) * kBlockSize;
   mapping_ = RandomFile::Mapping{};
+  cut_ = mapping_.cutFlag();
   if (access_ == Access::kMapped) {
-    mapping_ = file_.map(offset, bytes);
+    mapping_ = file_.map(offset, bytes, kStoredBlank);
+    cut_ = mapping_.cutFlag();
     if (mapping_.data() != nullptr) {
       block_ = mapping_.data();
     } else {
@@ -51,9 +57,17 @@ ListingBytes ListingScanner::listingAtEdge(int32_t n) {
   if (n < 1 || n > count_) {
     throw RuntimeError(err::kBadRecordNumber);
   }
-  if (n > fullCount_) {
+  confirmWhole();
+  if (n == count_) {
+    // Read, not mapped, so that a scan ending here has nothing mapped left to check.
     if (!tailRead_) {
-      file_.readRecord(n, tail_, kStoredBlank);
+      const uint64_t offset = static_cast<uint64_t>(n - 1) * kBlockSize;
+      const uint64_t stored = file_.lengthBytes() - offset;
+      const size_t expected = static_cast<size_t>(std::min<uint64_t>(stored, kBlockSize));
+      if (file_.readAt(offset, std::span<uint8_t>(tail_.data(), expected)) < expected) {
+        throw RuntimeError(err::kBadRecordNumber);  // the file shrank
+      }
+      std::fill(tail_.begin() + static_cast<ptrdiff_t>(expected), tail_.end(), kStoredBlank);
       tailRead_ = true;
     }
     return ListingBytes(tail_);

@@ -13,6 +13,10 @@ namespace wayfarlex {
 // Hands out the listings of a data file one at a time, front to back, a large block at a time.
 // The blocks are mapped into memory where the file allows it, so a scan reads only the bytes it
 // looks at; otherwise they are read into one buffer. Memory stays the same for any file size.
+// A file that shrinks during the scan is error 63, as a record read past the end is: a mapped
+// read past the new end finds filler, and the next call (or confirmWhole()) throws, within a
+// listing or two of the new end. The last listing is always read, not mapped, so a scan that
+// reaches its end has been checked whole.
 class ListingScanner {
  public:
   static constexpr int32_t kListingsPerBlock = 16384;  // about 16 MB
@@ -31,7 +35,7 @@ class ListingScanner {
   // Listing n, 1 <= n <= listingCount(); fastest when asked in order. A short last listing is
   // filled up with stored blanks.
   ListingBytes listing(int32_t n) {
-    if (n >= first_ && n + kAhead < first_ + loaded_) {
+    if (n >= first_ && n + kAhead < first_ + loaded_ && *cut_ == 0) {
       // Inside the block, with the listings ahead of it there too: the path a scan takes.
       const uint8_t* at = block_ + static_cast<size_t>(n - first_) * kBlockSize;
       __builtin_prefetch(at + aheadFirst_);
@@ -40,6 +44,10 @@ class ListingScanner {
     }
     return listingAtEdge(n);
   }
+  // Throws error 63 once a read of a listing handed out went past the end of the file, because
+  // the file shrank after it was mapped. For a reader that writes a listing out before asking
+  // for the next one.
+  void confirmWhole() const;
 
  private:
   // Listings lie 1009 bytes apart, a stride the hardware does not follow across pages: a scan
@@ -63,6 +71,7 @@ class ListingScanner {
   int32_t perBlock_;
   Access access_;
   RandomFile::Mapping mapping_;
+  const volatile std::sig_atomic_t* cut_ = mapping_.cutFlag();
   std::unique_ptr<uint8_t[], AlignedDelete> buffer_;
   const uint8_t* block_ = nullptr;
   int32_t first_ = 0;  // listing number of the block's first listing; 0 when none

@@ -113,14 +113,4 @@ std::string helpText() {
 
 std::string versionText() { return "roamr (Wayfarlex) " + std::string(kVersion) + "\n"; }
 
-bool writeToStdout(std::string_view text) {
-  errno = 0;
-  const size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0 || written != text.size() || std::ferror(stdout)) {
-    if (errno == 0) errno = EIO;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace wayfarlex

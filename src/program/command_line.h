@@ -23,7 +23,4 @@ std::string_view usageText();
 std::string helpText();
 std::string versionText();
 
-// Writes `text` to stdout and flushes it; false (with errno set) when it could not be written.
-bool writeToStdout(std::string_view text);
-
 }  // namespace wayfarlex

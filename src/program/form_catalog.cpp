@@ -2,6 +2,8 @@
 
 #include "output/howview.h"
 #include "output/nomatch.h"
+#include "output/outprint.h"
+#include "output/outscren.h"
 #include "search/searchge.h"
 #include "search/searchna.h"
 #include "selection/menu.h"
@@ -21,13 +23,10 @@ void registerForms(App& app) {
   catalog.add<Whatname>(FormId::kWhatname);
   catalog.add<Howview>(FormId::kHowview);
   catalog.add<Nomatch>(FormId::kNomatch);
+  catalog.add<Outscren>(FormId::kOutscren);
   catalog.add(ModuleId::kSEARCHGE, SEARCHGE);
   catalog.add(ModuleId::kSEARCHNA, SEARCHNA);
-
-  // Not built yet: the screen viewer leads back to the search-type menu, and the printed report
-  // prints nothing.
-  catalog.add<Options>(FormId::kOutscren);
-  catalog.add(ModuleId::kOUTPRINT, [](App&) {});
+  catalog.add(ModuleId::kOUTPRINT, OUTPRINT);
 }
 
 }  // namespace wayfarlex

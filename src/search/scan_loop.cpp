@@ -65,7 +65,6 @@ ScanLoop::ScanLoop(App& app, const SearchSpec& spec)
   SharedState& state = app_.state;
   scanner_.fetchAhead(spec_.firstByteRead, spec_.lastByteRead);
   state.BlockCount = scanner_.listingCount();
-  state.ensureMatchListCovers(state.BlockCount);
   drawProgressLabels(app_.runtime.text());
   app_.captureCtrlS(true);
   state.MatchCount = 0;

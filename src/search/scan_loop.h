@@ -69,14 +69,13 @@ class ScanLoop {
 
  private:
   static void mark(SharedState& state, bool selected) {
-    const auto at = static_cast<size_t>(state.RecNum);
     if (selected) {
-      state.MatchList[at] = SharedState::kSelected;
+      state.markListing(state.RecNum, SharedState::kSelected);
       ++state.MatchCount;
       if (state.RecNum < state.FirstMatch) state.FirstMatch = state.RecNum;
       if (state.RecNum > state.LastMatch) state.LastMatch = state.RecNum;
     } else {
-      state.MatchList[at] = SharedState::kNotSelected;
+      state.markListing(state.RecNum, SharedState::kNotSelected);
     }
   }
   void abort();

@@ -50,19 +50,20 @@ void ScanFigures::showPercent(int32_t recNum, int32_t blockCount) {
   update(percent_, row_, percent);
   blockCount_ = blockCount;
   // The percentage never falls as the listing number grows: search for the first listing that
-  // shows more, and the last one that shows less.
-  int32_t low = recNum;
-  int32_t high = std::max(recNum, blockCount) + 1;
+  // shows more, and the last one that shows less. 64-bit, as a file may hold up to INT32_MAX
+  // listings and the bounds lie one beyond.
+  int64_t low = recNum;
+  int64_t high = int64_t{std::max(recNum, blockCount)} + 1;
   while (high - low > 1) {
-    const int32_t mid = low + (high - low) / 2;
-    (percentSearched(mid, blockCount) > percent ? high : low) = mid;
+    const int64_t mid = low + (high - low) / 2;
+    (percentSearched(static_cast<int32_t>(mid), blockCount) > percent ? high : low) = mid;
   }
   percentUntil_ = high;
-  low = std::min(recNum, 0) - 1;
+  low = int64_t{std::min(recNum, 0)} - 1;
   high = recNum;
   while (high - low > 1) {
-    const int32_t mid = low + (high - low) / 2;
-    (percentSearched(mid, blockCount) < percent ? low : high) = mid;
+    const int64_t mid = low + (high - low) / 2;
+    (percentSearched(static_cast<int32_t>(mid), blockCount) < percent ? low : high) = mid;
   }
   percentFrom_ = high;
 }

@@ -45,8 +45,8 @@ class ScanFigures {
   Shown percent_;
   Shown count_;
   int32_t blockCount_ = -1;
-  int32_t percentFrom_ = 0;   // the percentage shown holds from this listing
-  int32_t percentUntil_ = 0;  // to the one before this
+  int64_t percentFrom_ = 0;   // the percentage shown holds from this listing
+  int64_t percentUntil_ = 0;  // to the one before this
 };
 
 }  // namespace wayfarlex

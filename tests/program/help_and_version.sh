@@ -14,7 +14,7 @@ for option in --help --version; do
   message=$("$roamr" $option 2>&1 >/dev/full)
   status=$?
   [ $status -eq 1 ] || fail "roamr $option to a full device: status $status"
-  [[ $message == *"cannot write to standard output"* ]] || fail "roamr $option: '$message'"
+  [[ $message == *"cannot write standard output"* ]] || fail "roamr $option: '$message'"
 done
 [ $failures -eq 0 ] && echo "help and version: all checks passed"
 exit $((failures > 0))

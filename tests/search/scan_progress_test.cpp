@@ -31,5 +31,25 @@ TEST(ScanFigures, CellsMatchPrintingTheNumbersEachTime) {
   }
 }
 
+// The largest file the listing numbers allow: the figures at its first, middle and last listings
+// (the sanitizer build catches any arithmetic that passes 32 bits on the way).
+TEST(ScanFigures, HoldForTheLargestListingCount) {
+  CellGrid quick(25, 80);
+  CellGrid plain(25, 80);
+  TextPrinter quickOut(quick);
+  TextPrinter plainOut(plain);
+  ScanFigures figures(quickOut, 19, 45);
+  const int32_t total = INT32_MAX;
+  for (const int32_t recNum : {1, 2, total / 200, total / 2, total - 1, total}) {
+    figures.show(recNum, total, 0);
+    plainOut.locate(19, 45);
+    plainOut.printNumber(percentSearched(recNum, total));
+    plainOut.locate(20, 45);
+    plainOut.printNumber(0);
+    ASSERT_EQ(quick, plain) << "listing " << recNum;
+  }
+  EXPECT_EQ(percentSearched(total, total), 100);
+}
+
 }  // namespace
 }  // namespace wayfarlex::testing

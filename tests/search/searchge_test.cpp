@@ -227,6 +227,46 @@ TEST(GeographySearch, ADamagedCoordinateEndsOnTheFatalScreenAtThatListing) {
   EXPECT_EQ(run.s.exitStatus(), 1);
 }
 
+// The file is cut to 50 listings while the scan is at listing 30, whether the scan reads the
+// listings (a state search) or only counts them (the whole country, all subjects).
+TEST(GeographySearch, AFileThatShrinksDuringTheScanEndsOnTheFatalScreen) {
+  for (const char* geography : {"IL ILLINOIS (state)", "all of U.S.A."}) {
+    SCOPED_TRACE(geography);
+    SearchRun run(numberedListings(200));
+    const std::filesystem::path file = run.dir() / "ROAMR.RL";
+    bool cut = false;
+    run.s.backend().pushWhen(
+        [&] {
+          if (!cut && run.s.state().RecNum == 30) {
+            std::filesystem::resize_file(file, 50 * kBlockSize);
+            cut = true;
+          }
+          return false;
+        },
+        keys::kEsc);
+    run.start({geography, 0, 0, Range::kMedium, "", "all subjects"});
+    EXPECT_EQ(fatalLine(run.s, 3).substr(0, 17), "FATAL ERROR # 63 ");
+    EXPECT_EQ(fatalLine(run.s, 4).substr(0, 31), "ERROR LOCATION = SEARCHGE-other");
+    run.s.press(charKey(' '));
+    EXPECT_EQ(run.s.exitStatus(), 1);
+  }
+}
+
+// A sparse file of the most listings a listing number allows: the marks grow with the listings
+// read, so stopping after a thousand has cost next to nothing.
+TEST(GeographySearch, MarksGrowWithTheListingsReadNotWithTheFileSize) {
+  SearchRun run(nullptr);
+  { std::ofstream(run.dir() / "ROAMR.RL", std::ios::binary); }
+  std::filesystem::resize_file(run.dir() / "ROAMR.RL", uint64_t{INT32_MAX} * kBlockSize);
+  run.s.backend().pushWhen([&] { return run.s.state().RecNum == 1000; }, keys::kEsc);
+  run.start({"IL ILLINOIS (state)", 0, 0, Range::kMedium, "", "all subjects"});
+  const SharedState& st = run.s.state();
+  EXPECT_EQ(st.BlockCount, INT32_MAX);
+  EXPECT_EQ(st.RecNum, 1000);
+  EXPECT_LE(st.MatchList.capacity(), size_t{SharedState::kInitialMatchListSize});
+  EXPECT_TRUE(run.s.app().isLoaded(FormId::kOptions));
+}
+
 TEST(GeographySearch, SearchesFilesPastTheOldLimitCompletely) {
   std::vector<FixtureListing> listings = numberedListings(6000);
   listings[5999].subject2 = "ZOO";

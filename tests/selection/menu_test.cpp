@@ -420,7 +420,7 @@ class FilmedBackend : public HeadlessBackend {
 TEST(MenuLoading, TheNoticeShowsWhileTheFirstLoadRunsAndNeverAgain) {
   FilmedBackend backend;
   RecordingSpeaker speaker;
-  RecordingPrinter printer;
+  TestPrinter printer;
   App app(backend, speaker, printer);
   registerForms(app);
   app.show<Options>().cmdGEOGRAPHYSUBJECTS.click();

@@ -83,10 +83,14 @@ check_refused() {
 }
 
 # ---- Ways out of a running program ------------------------------------------------------------
-for way in esc altx sigterm sighup sigsegv; do
+# Every other signal whose default action ends the process, sent by another program.
+ending_signals="USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ SYS TRAP PWR STKFLT IO RTMIN RTMAX"
+ways="esc altx sigterm sighup sigsegv"
+for signal in $ending_signals; do ways="$ways sig$signal"; done
+for way in $ways; do
   start_run "$way" ""
 done
-for way in esc altx sigterm sighup sigsegv; do
+for way in $ways; do
   wait_for 5 screen_has "$way" WAYFARLEX || fail "$way: no title screen"
 done
 
@@ -106,11 +110,50 @@ tm send-keys -t main:altx M-x
 kill -TERM "$(cat "$work/sigterm/pid")"
 kill -HUP "$(cat "$work/sighup/pid")"
 kill -SEGV "$(cat "$work/sigsegv/pid")"
+for signal in $ending_signals; do
+  kill "-$signal" "$(cat "$work/sig$signal/pid")"
+done
 for way in esc altx sigterm sighup sigsegv; do
   check_restored "$way"
 done
 check_status esc 0
 check_status altx 0
+for signal in $ending_signals; do
+  check_restored "sig$signal"
+  check_status "sig$signal" $((128 + $(kill -l "$signal")))
+done
+
+# ---- Stopped and continued, as from a shell with job control ---------------------------------
+# Stopped, the terminal is the shell's again; brought back with fg, the program takes it back and
+# redraws its screen.
+dir="$work/tstp"
+mkdir -p "$dir"
+cat >"$dir/run.sh" <<EOF
+set -m
+cd "$dir"
+"$roamr" --sound=off 2>err &
+echo \$! >pid
+fg
+echo \$? >first-stop
+while [ ! -e resume ]; do sleep 0.01; done
+fg
+echo \$? >rc
+exec sleep 60
+EOF
+tm new-window -d -t main -n tstp -e "TERM=$term" -e LANG=C.UTF-8 -e LC_ALL= "bash $dir/run.sh"
+wait_for 5 screen_has tstp WAYFARLEX || fail "tstp: no title screen"
+kill -TSTP "$(cat "$dir/pid")"
+wait_for 5 test -e "$dir/first-stop" || fail "tstp: the program did not stop"
+[ "$(cat "$dir/first-stop" 2>/dev/null)" = 148 ] || fail "tstp: fg gave '$(cat "$dir/first-stop")'"
+flags=$(tm display -p -t main:tstp 'alt=#{alternate_on} any=#{mouse_any_flag} cursor=#{cursor_flag}')
+[ "$flags" = "alt=0 any=0 cursor=1" ] || fail "tstp: stopped, the terminal is left as $flags"
+touch "$dir/resume"
+wait_for 5 screen_has tstp WAYFARLEX || fail "tstp: no title screen after fg"
+flags=$(tm display -p -t main:tstp 'alt=#{alternate_on} any=#{mouse_any_flag}')
+[ "$flags" = "alt=1 any=1" ] || fail "tstp: continued, the terminal is $flags"
+tm send-keys -t main:tstp Escape
+wait_for 5 test -e "$dir/rc" || fail "tstp: the program did not end after Esc"
+[ "$(cat "$dir/rc" 2>/dev/null)" = 0 ] || fail "tstp: exit status '$(cat "$dir/rc")', want 0"
 
 # ---- Refusals before the terminal is touched --------------------------------------------------
 start_run dumb "TERM=dumb"
@@ -123,4 +166,4 @@ done
 check_refused badoption 2
 
 finish "title screen, resize notice and terminal restore after Esc, Alt+X, SIGTERM, SIGHUP," \
-  "SIGSEGV; refusals of dumb, unset and unknown TERM and of a bad option"
+  "SIGSEGV, $ending_signals; a stop and fg; refusals of dumb, unset and unknown TERM and of a bad option"

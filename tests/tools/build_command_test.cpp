@@ -212,5 +212,57 @@ TEST(BuildCommand, AMissingInputIsReported) {
   EXPECT_THAT(filesIn(dir.path()), IsEmpty());
 }
 
+TEST(BuildCommand, AcceptsAByteOrderMarkBeforeAQuotedFirstCell) {
+  TempDir dir;
+  const std::string row =
+      "MUSEUM,,,Name,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65\n";
+  writeText(dir / "plain.csv", kCsvHeader + row);
+  writeText(dir / "quoted.csv", "\xEF\xBB\xBF\"subject1\"" + kCsvHeader.substr(8) + row);
+  ASSERT_EQ(buildFrom(dir / "plain.csv", dir / "A.RL").status, 0);
+  const BuildRun run = buildFrom(dir / "quoted.csv", dir / "B.RL");
+  ASSERT_EQ(run.status, 0) << run.messages;
+  EXPECT_EQ(readText(dir / "B.RL"), readText(dir / "A.RL"));
+}
+
+// An input that opens but cannot be read (a folder) is one line naming it, not an abort.
+TEST(BuildCommand, AnUnreadableInputIsOneLineNamingItAndTheReason) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "folder");
+  const BuildRun run = buildFrom(dir / "folder", dir / "ROAMR.RL");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.messages, (dir / "folder").string() + ": cannot read: Is a directory\n");
+  EXPECT_THAT(filesIn(dir.path()), UnorderedElementsAre("folder"));
+}
+
+// Header cells come from the input: in messages they are printable glyphs, cut to a sane length,
+// so no escape sequence, NUL or flood of binary reaches the user's terminal.
+TEST(BuildCommand, HeaderCellsArePrintableAndShortInMessages) {
+  TempDir dir;
+  const std::string hostile = "\x1B[2J\x1B]0;owned\x07\x9B" + std::string("\0\x01\x7F\xFF\xC3", 5) +
+                              "\xE2\x80\xAE" + std::string(5000, '\x90');
+  writeText(dir / "unknown.csv",
+            kCsvHeader.substr(0, kCsvHeader.size() - 1) + "," + hostile + "\n");
+  writeText(dir / "twice.csv", hostile + "," + hostile + "\n");
+  for (const char* input : {"unknown.csv", "twice.csv"}) {
+    SCOPED_TRACE(input);
+    const BuildRun run = buildFrom(dir / input, dir / "ROAMR.RL");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.messages, HasSubstr("\u2190[2J\u2190]0;owned\u2022"));
+    std::istringstream lines(run.messages);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+      for (size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        ASSERT_TRUE(byte >= 0x20 && byte != 0x7F) << "byte " << int{byte} << " in " << line;
+        // No C1 control in its UTF-8 form (C2 80 to C2 9F), nor a direction override.
+        if (byte == 0xC2 && i + 1 < line.size()) {
+          ASSERT_GE(static_cast<unsigned char>(line[i + 1]), 0xA0) << line;
+        }
+        ASSERT_EQ(line.find("\xE2\x80\xAE"), std::string::npos) << line;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wayfarlex::testing

@@ -62,7 +62,8 @@ TEST(CheckCommand, ReportsEachDamageByListingAndField) {
   // The tail counts as listing 5; its coordinates lie in the missing part and read as blanks.
   EXPECT_THAT(run.report, HasSubstr(at + "listing 5: latitude: unreadable coordinate \"\""));
   EXPECT_THAT(run.report, HasSubstr("warning: listing 5 is short, 600 of 1009 bytes"));
-  EXPECT_THAT(run.report, HasSubstr(at + "5 listings, 6 problems\n"));
+  // Six in the listings, and five listings are too few for the program.
+  EXPECT_THAT(run.report, HasSubstr(at + "5 listings, 7 problems\n"));
   EXPECT_THAT(run.report, Not(HasSubstr("listing 1:")));
 }
 
@@ -76,14 +77,32 @@ TEST(CheckCommand, CleanFileExitsZeroAndAShortTailIsOnlyAWarning) {
   EXPECT_THAT(run.report, HasSubstr(file.string() + ": 12 listings, no problems\n"));
 }
 
-TEST(CheckCommand, WarnsWhenTheProgramWouldTakeTheFileForMissing) {
+// The status says whether the program can use the file: one it would take for a missing data
+// file, or one with listings that build would have refused, fails.
+TEST(CheckCommand, FailsWhatTheProgramCannotUseOrBuildWouldRefuse) {
   TempDir dir;
   const std::filesystem::path file = dir / "ROAMR.RL";
-  writeDataFile(file, numberedListings(9));
+  for (const int count : {0, 1, 9}) {
+    SCOPED_TRACE(count);
+    writeDataFile(file, numberedListings(count));
+    const CheckRun run = check(file);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.report, HasSubstr(": the program takes a file of fewer than 10 for a missing "
+                                      "data file\n"));
+  }
+  // Stored bytes that decode to control codes: NUL (a stored 5), LF and DEL.
+  writeDataFile(file, numberedListings(10));
+  overwriteByte(file, field::kPlaceName.offset + 2, kScrambleOffset);
+  overwriteByte(file, kBlockSize + field::kCityName.offset, '\n' + kScrambleOffset);
+  overwriteByte(file, kBlockSize + field::kCityName.offset + 3, 0x7F + kScrambleOffset);
   const CheckRun run = check(file);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.report, HasSubstr("warning: 9 listings; the program takes a file of fewer than"
-                                    " 10 for a missing data file"));
+  EXPECT_EQ(run.status, 1);
+  const std::string at = file.string() + ": ";
+  EXPECT_THAT(run.report, HasSubstr(at + "listing 1: name: 1 byte that decodes to a control "
+                                         "code, the first at position 3 of 40\n"));
+  EXPECT_THAT(run.report, HasSubstr(at + "listing 2: city: 2 bytes that decode to control codes, "
+                                         "the first at position 1 of 20\n"));
+  EXPECT_THAT(run.report, HasSubstr(at + "10 listings, 2 problems\n"));
 }
 
 TEST(CheckCommand, AMissingFileFails) {
@@ -106,6 +125,21 @@ TEST(DumpCommand, WritesADamagedFileAsFarAsItGoesAndFails) {
   const std::string csv = out.str();
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 6);
   EXPECT_THAT(csv, HasSubstr("MUSEUM,SHOPPING,,PLACE 2,"));
+}
+
+// A NUL in the decoded text must not pass as a blank: dump says so, writes '?', and fails.
+TEST(DumpCommand, TellsOfBytesThatDecodeToControlCodes) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "ROAMR.RL";
+  writeDataFile(file, numberedListings(10));
+  overwriteByte(file, 3 * kBlockSize + field::kPlaceName.offset + 5, kScrambleOffset);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(data::dumpCommand(file, out, err), 1);
+  EXPECT_EQ(err.str(), file.string() +
+                           ": listing 4: name: bytes that decode to control codes, "
+                           "written as '?'\n");
+  EXPECT_THAT(out.str(), HasSubstr(",PLACE?4,"));
 }
 
 }  // namespace

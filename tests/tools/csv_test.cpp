@@ -34,6 +34,33 @@ TEST(CsvReader, ReadsQuotedFieldsAndBothLineEnds) {
   }
 }
 
+// A byte-order mark starts only the input, and it may stand before a quoted first cell; bytes
+// that only begin like one stay in the field.
+TEST(CsvReader, SkipsAByteOrderMarkAtTheStartOnly) {
+  const struct {
+    std::string text;
+    std::vector<std::string> first;
+  } cases[] = {
+      {"\xEF\xBB\xBF\"subject1\",b\n", {"subject1", "b"}},
+      {"\xEF\xBB\xBF"
+       "a,b\n",
+       {"a", "b"}},
+      {"\"a\",b\n", {"a", "b"}},
+      {"\xEF\xBBx,b\n", {"\xEF\xBBx", "b"}},
+      {"\xEF,b\n", {"\xEF", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto records = readAll(c.text + "\xEF\xBB\xBF\"x\"\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_THAT(records[0].fields, ElementsAreArray(c.first));
+    EXPECT_FALSE(records[0].error);
+    // Further on, the same bytes are text, and a quote after them is a fault.
+    EXPECT_TRUE(records[1].error);
+  }
+  EXPECT_TRUE(readAll("\xEF\xBB\xBF").empty());
+}
+
 TEST(CsvReader, ReportsSyntaxFaultsWithTheirField) {
   struct Case {
     std::string text;

@@ -113,8 +113,11 @@ TEST(ImlsImport, TurnsFixtureRowsIntoListings) {
   DumpedListing& arts = byName.at("SOUTH ARKANSAS ARTS CENTER");
   EXPECT_EQ(arts["phone"], "");
 
+  // Every listing is clean; eight are only too few for the program to take the file.
   std::ostringstream report;
-  EXPECT_EQ(data::checkCommand(dir / "ROAMR.RL", report), 0) << report.str();
+  data::checkCommand(dir / "ROAMR.RL", report);
+  EXPECT_THAT(report.str(), ::testing::EndsWith("8 listings, 1 problem\n"));
+  EXPECT_THAT(report.str(), HasSubstr("8 listings: the program takes a file of fewer than 10"));
 }
 
 TEST(ImlsImport, AFileWithoutTheNeededColumnsWritesNothing) {

@@ -5,20 +5,21 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
 #include "roamr-data/csv.h"
 #include "roamr-data/csv_listing.h"
 #include "roamr-data/output_file.h"
 #include "roamr-data/problem_log.h"
+#include "roamr-data/text_conversion.h"
 
 namespace wayfarlex::data {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
+// The column is a header cell, which may hold anything: it is shown as printable text.
 std::string location(const std::filesystem::path& csv, int64_t row, const std::string& column) {
-  return csv.string() + ":" + std::to_string(row) + ":" + column + ": ";
+  return csv.string() + ":" + std::to_string(row) + ":" + printableText(column) + ": ";
 }
 
 std::string columnName(const CsvColumns* columns, const std::vector<std::string>& header,
@@ -29,25 +30,15 @@ std::string columnName(const CsvColumns* columns, const std::vector<std::string>
   return column < header.size() ? header[column] : "field " + std::to_string(column + 1);
 }
 
-}  // namespace
-
-int buildCommand(const std::filesystem::path& csvPath, const std::filesystem::path& outputPath,
-                 std::ostream& err) {
-  std::ifstream in(csvPath, std::ios::binary);
-  if (!in) {
-    err << csvPath.string() << ": cannot open: " << std::strerror(errno) << '\n';
-    return 1;
-  }
+int buildFrom(const std::filesystem::path& csvPath, std::istream& in,
+              const std::filesystem::path& outputPath, std::ostream& err) {
   CsvReader reader(in);
   CsvRecord record;
   if (!reader.next(record)) {
     err << location(csvPath, 1, "subject1") << "no header row\n";
     return 1;
   }
-  std::vector<std::string> header = record.fields;
-  if (header.front().starts_with(kByteOrderMark)) {
-    header.front().erase(0, kByteOrderMark.size());
-  }
+  const std::vector<std::string> header = record.fields;
   if (record.error) {
     err << location(csvPath, 1, columnName(nullptr, header, record.error->field))
         << record.error->reason << '\n';
@@ -65,8 +56,10 @@ int buildCommand(const std::filesystem::path& csvPath, const std::filesystem::pa
   std::optional<OutputFile> output;
   try {
     output.emplace(outputPath);
-  } catch (const std::system_error& e) {
-    err << outputPath.string() << ": " << e.what() << '\n';
+  } catch (const std::ios_base::failure&) {
+    throw;  // a read error, told with the input's name
+  } catch (const std::runtime_error& e) {
+    err << e.what() << '\n';
     return 1;
   }
   ProblemLog problems(err);
@@ -104,12 +97,30 @@ int buildCommand(const std::filesystem::path& csvPath, const std::filesystem::pa
       return 1;
     }
     output->commit();
-  } catch (const std::system_error& e) {
+  } catch (const std::runtime_error& e) {
     err << e.what() << '\n';
     return 1;
   }
   err << outputPath.string() << ": " << written << " listings\n";
   return 0;
+}
+
+}  // namespace
+
+int buildCommand(const std::filesystem::path& csvPath, const std::filesystem::path& outputPath,
+                 std::ostream& err) {
+  std::ifstream in(csvPath, std::ios::binary);
+  if (!in) {
+    err << csvPath.string() << ": cannot open: " << std::strerror(errno) << '\n';
+    return 1;
+  }
+  try {
+    return buildFrom(csvPath, in, outputPath, err);
+  } catch (const std::ios_base::failure& failure) {
+    // The output, if begun, has been removed on the way here.
+    err << csvPath.string() << ": cannot read: " << readFailureReason(failure) << '\n';
+    return 1;
+  }
 }
 
 }  // namespace wayfarlex::data

@@ -28,9 +28,14 @@ class ListingChecker {
     std::array<bool, kFieldCount> isBad{};
     for (const BadBytes& bad : bad_) {
       isBad[bad.fieldSlot] = true;
+      const bool one = bad.count == 1;
+      const char* what =
+          bad.fault == ByteFault::kNoCharacter
+              ? (one ? " byte below the scramble offset" : " bytes below the scramble offset")
+              : (one ? " byte that decodes to a control code"
+                     : " bytes that decode to control codes");
       report(number, bad.fieldSlot,
-             std::to_string(bad.count) + (bad.count == 1 ? " byte" : " bytes") +
-                 " below the scramble offset, the first at position " +
+             std::to_string(bad.count) + what + ", the first at position " +
                  std::to_string(bad.firstPosition) + " of " +
                  std::to_string(slots[bad.fieldSlot].width));
     }
@@ -72,8 +77,10 @@ class ListingChecker {
   int64_t problems_ = 0;
 };
 
-void warnAboutLength(const std::filesystem::path& path, uint64_t length, int32_t count,
-                     std::ostream& out) {
+// Returns whether the program can use a file of this length: a short tail is only a warning,
+// too few listings are a problem.
+bool checkLength(const std::filesystem::path& path, uint64_t length, int32_t count,
+                 std::ostream& out) {
   // A tail of half a record or more counts as a listing.
   constexpr uint64_t kShortestListing = (kBlockSize + 1) / 2;
   const uint64_t tail = length % kBlockSize;
@@ -85,9 +92,12 @@ void warnAboutLength(const std::filesystem::path& path, uint64_t length, int32_t
         << kBlockSize << " bytes; the rest reads as blanks\n";
   }
   if (count < kFewestListings) {
-    out << path.string() << ": warning: " << count << " listings; the program takes a file of"
-        << " fewer than " << kFewestListings << " for a missing data file\n";
+    out << path.string() << ": " << count << (count == 1 ? " listing" : " listings")
+        << ": the program takes a file of fewer than " << kFewestListings
+        << " for a missing data file\n";
+    return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -102,13 +112,14 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out) {
       checker.check(number, scanner.listing(number));
     }
     const int32_t count = scanner.listingCount();
-    warnAboutLength(dataFile, file.lengthBytes(), count, out);
+    const int64_t problems =
+        checker.problems() + (checkLength(dataFile, file.lengthBytes(), count, out) ? 0 : 1);
     out << dataFile.string() << ": " << count << (count == 1 ? " listing, " : " listings, ");
-    if (checker.problems() == 0) {
+    if (problems == 0) {
       out << "no problems\n";
       return 0;
     }
-    out << checker.problems() << (checker.problems() == 1 ? " problem\n" : " problems\n");
+    out << problems << (problems == 1 ? " problem\n" : " problems\n");
     return 1;
   } catch (const RuntimeError& e) {
     out << dataFile.string() << ": ";

@@ -1,5 +1,8 @@
 #include "roamr-data/command_line.h"
 
+#include <getopt.h>
+
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -21,21 +24,60 @@ constexpr std::string_view kUsage =
     "       roamr-data check ROAMR.RL\n"
     "       roamr-data import-imls FILE... -o ROAMR.RL\n"
     "       roamr-data generate COUNT -o ROAMR.RL [--seed N]\n"
-    "\n"
-    "build     writes the listings of a UTF-8 CSV (header subject1,subject2,subject3,name,\n"
-    "          street,city,state,zip,area_code,phone,desc1,...,desc12,latitude,longitude;\n"
-    "          degrees signed, west negative) into a data file; any fault is reported as\n"
-    "          FILE:ROW:COLUMN: reason and nothing is written\n"
-    "dump      writes a data file's listings as that CSV to standard output\n"
-    "check     reads every listing and reports bytes that decode to nothing, unknown\n"
-    "          subjects and unreadable coordinates; exit status 1 if any\n"
-    "import-imls  makes listings of Museum Universe Data Files (Windows-1252 CSV)\n"
-    "generate  writes COUNT synthetic listings for benchmarks, the same for the same seed\n";
+    "       roamr-data COMMAND --help | --help | --version\n";
+
+enum class Command { kBuild, kDump, kCheck, kImportImls, kGenerate };
+
+struct CommandSpec {
+  Command command;
+  std::string_view name;
+  std::string_view help;  // after the usage line
+  size_t fewestOperands;
+  size_t mostOperands;
+  bool output;  // takes -o FILE, and needs it
+  bool seed;    // takes --seed N
+};
+
+constexpr size_t kAny = static_cast<size_t>(-1);
+
+constexpr std::array<CommandSpec, 5> kCommands = {{
+    {Command::kBuild, "build",
+     "usage: roamr-data build LISTINGS.csv -o ROAMR.RL\n"
+     "Writes the listings of a UTF-8 CSV into a data file. The header names the columns, in any\n"
+     "order: subject1,subject2,subject3,name,street,city,state,zip,area_code,phone,desc1,...,\n"
+     "desc12,latitude,longitude; degrees signed, west negative. Any fault is reported as\n"
+     "FILE:ROW:COLUMN: reason, and then nothing is written.\n"
+     "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n",
+     1, 1, true, false},
+    {Command::kDump, "dump",
+     "usage: roamr-data dump ROAMR.RL > LISTINGS.csv\n"
+     "Writes a data file's listings to standard output as the CSV that build reads. Damage is\n"
+     "reported on standard error, and the exit status is then 1.\n",
+     1, 1, false, false},
+    {Command::kCheck, "check",
+     "usage: roamr-data check ROAMR.RL\n"
+     "Reads every listing and reports bytes that decode to nothing or to control codes, unknown\n"
+     "subjects, unreadable coordinates, and a file too small for the program to use. The exit\n"
+     "status is 0 only when the program can use the file as it is.\n",
+     1, 1, false, false},
+    {Command::kImportImls, "import-imls",
+     "usage: roamr-data import-imls FILE... -o ROAMR.RL\n"
+     "Makes listings of the institutions in Museum Universe Data Files (Windows-1252 CSV),\n"
+     "with a summary of what was skipped or changed.\n"
+     "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n",
+     1, kAny, true, false},
+    {Command::kGenerate, "generate",
+     "usage: roamr-data generate COUNT -o ROAMR.RL [--seed N]\n"
+     "Writes COUNT synthetic listings for benchmarks, the same ones for the same seed.\n"
+     "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n"
+     "  --seed=N           the seed (default 1)\n",
+     1, 1, true, true},
+}};
 
 constexpr int kUsageStatus = 2;
 
-int usage(std::ostream& err) {
-  err << kUsage;
+int usage(std::ostream& err, std::string_view problem) {
+  err << "roamr-data: " << problem << '\n' << kUsage;
   return kUsageStatus;
 }
 
@@ -49,44 +91,110 @@ std::optional<Number> parseNumber(const std::string& text) {
   return value;
 }
 
-// The words of a command: operands, and the values of -o and --seed.
+const CommandSpec* findCommand(std::string_view name) {
+  for (const CommandSpec& spec : kCommands) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+// What getopt_long made of a command's words.
 struct CommandWords {
   std::vector<std::string> operands;
   std::optional<std::string> output;
   std::optional<std::string> seed;
-  bool ok = true;
+  bool help = false;
+  std::string problem;  // set when the words are not a valid command
 };
 
-CommandWords splitWords(std::span<const std::string> words) {
+enum OptionCode : int { kOutput = 'o', kHelp = 'h', kSeed = 256 };
+
+CommandWords parseWords(const CommandSpec& spec, std::span<const std::string> words) {
+  // getopt_long wants a writable argv: copies of the words, the command name first.
+  std::vector<std::string> storage(words.begin(), words.end());
+  storage.insert(storage.begin(), std::string(spec.name));
+  std::vector<char*> argv;
+  argv.reserve(storage.size() + 1);
+  for (std::string& word : storage) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  const option longOptions[] = {{"output", required_argument, nullptr, kOutput},
+                                {"seed", required_argument, nullptr, kSeed},
+                                {"help", no_argument, nullptr, kHelp},
+                                {nullptr, 0, nullptr, 0}};
   CommandWords result;
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    std::optional<std::string>* option = nullptr;
-    if (word == "-o" || word == "--output") {
-      option = &result.output;
-    } else if (word == "--seed") {
-      option = &result.seed;
-    } else if (word.size() > 1 && word.front() == '-') {
-      result.ok = false;
-      continue;
-    } else {
-      result.operands.push_back(word);
-      continue;
+  optind = 0;  // start afresh: glibc's getopt keeps its state between calls
+  opterr = 0;  // the problems are told below, on our own stream
+  const int argc = static_cast<int>(storage.size());
+  for (;;) {
+    const int code = getopt_long(argc, argv.data(), ":o:h", longOptions, nullptr);
+    if (code == -1) break;
+    switch (code) {
+      case kOutput:
+        if (!spec.output) result.problem = std::string(spec.name) + " takes no -o";
+        if (result.output) result.problem = "-o given twice";
+        result.output = optarg;
+        break;
+      case kSeed:
+        if (!spec.seed) result.problem = std::string(spec.name) + " takes no --seed";
+        if (result.seed) result.problem = "--seed given twice";
+        result.seed = optarg;
+        break;
+      case kHelp:
+        result.help = true;
+        break;
+      case ':':
+        result.problem = "an option needs a value: " + std::string(argv[optind - 1]);
+        break;
+      default:
+        result.problem = "unknown option " + std::string(argv[optind - 1]);
+        break;
     }
-    if (i + 1 == words.size() || option->has_value()) {
-      result.ok = false;
-      continue;
-    }
-    *option = words[++i];
+  }
+  for (int i = optind; i < argc; ++i) result.operands.emplace_back(argv[i]);
+  if (result.help || !result.problem.empty()) return result;
+  if (result.operands.size() < spec.fewestOperands) {
+    result.problem = std::string(spec.name) + " needs " +
+                     (spec.command == Command::kGenerate ? "a count" : "a file");
+  } else if (result.operands.size() > spec.mostOperands) {
+    result.problem = "too many operands for " + std::string(spec.name);
+  } else if (spec.output && !result.output) {
+    result.problem = std::string(spec.name) + " needs -o FILE";
   }
   return result;
+}
+
+int runCommand(const CommandSpec& spec, const CommandWords& words, std::ostream& out,
+               std::ostream& err) {
+  const std::vector<std::string>& operands = words.operands;
+  switch (spec.command) {
+    case Command::kBuild:
+      return buildCommand(operands[0], *words.output, err);
+    case Command::kDump:
+      return dumpCommand(operands[0], out, err);
+    case Command::kCheck:
+      return checkCommand(operands[0], out);
+    case Command::kImportImls: {
+      const std::vector<std::filesystem::path> inputs(operands.begin(), operands.end());
+      return importImlsCommand(inputs, *words.output, err);
+    }
+    case Command::kGenerate: {
+      const std::optional<int64_t> count = parseNumber<int64_t>(operands[0]);
+      if (!count || *count < 0) return usage(err, "not a count of listings: " + operands[0]);
+      const std::optional<uint64_t> seed =
+          words.seed ? parseNumber<uint64_t>(*words.seed) : std::optional<uint64_t>(1);
+      if (!seed) return usage(err, "not a seed: " + *words.seed);
+      return generateCommand(*count, *words.output, *seed, err);
+    }
+  }
+  return kUsageStatus;
 }
 
 }  // namespace
 
 int runDataTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    return usage(err);
+    return usage(err, "no command");
   }
   const std::string& command = args.front();
   if (command == "--help" || command == "-h" || command == "help") {
@@ -94,37 +202,22 @@ int runDataTool(std::span<const std::string> args, std::ostream& out, std::ostre
     return 0;
   }
   if (command == "--version" || command == "-V") {
-    out << "roamr-data (Wayfarlex) " << kVersion << "\n";
+    out << "roamr-data (Wayfarlex) " << kVersion << '\n';
     return 0;
   }
-  const CommandWords words = splitWords(args.subspan(1));
-  if (!words.ok) {
-    return usage(err);
+  const CommandSpec* spec = findCommand(command);
+  if (spec == nullptr) {
+    return usage(err, "unknown command " + command);
   }
-  const std::vector<std::string>& operands = words.operands;
-  const bool seedless = !words.seed.has_value();
-  if (command == "build" && operands.size() == 1 && words.output && seedless) {
-    return buildCommand(operands[0], *words.output, err);
+  const CommandWords words = parseWords(*spec, args.subspan(1));
+  if (words.help) {
+    out << spec->help;
+    return 0;
   }
-  if (command == "dump" && operands.size() == 1 && !words.output && seedless) {
-    return dumpCommand(operands[0], out, err);
+  if (!words.problem.empty()) {
+    return usage(err, words.problem);
   }
-  if (command == "check" && operands.size() == 1 && !words.output && seedless) {
-    return checkCommand(operands[0], out);
-  }
-  if (command == "import-imls" && !operands.empty() && words.output && seedless) {
-    const std::vector<std::filesystem::path> inputs(operands.begin(), operands.end());
-    return importImlsCommand(inputs, *words.output, err);
-  }
-  if (command == "generate" && operands.size() == 1 && words.output) {
-    const std::optional<int64_t> count = parseNumber<int64_t>(operands[0]);
-    const std::optional<uint64_t> seed =
-        words.seed ? parseNumber<uint64_t>(*words.seed) : std::optional<uint64_t>(1);
-    if (count && *count >= 0 && seed) {
-      return generateCommand(*count, *words.output, *seed, err);
-    }
-  }
-  return usage(err);
+  return runCommand(*spec, words, out, err);
 }
 
 }  // namespace wayfarlex::data

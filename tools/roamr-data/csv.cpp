@@ -1,5 +1,7 @@
 #include "roamr-data/csv.h"
 
+#include <cstring>
+
 namespace wayfarlex::data {
 namespace {
 
@@ -75,21 +77,43 @@ CsvReader::FieldEnd CsvReader::readPlain(std::string& field, CsvRecord& record) 
   }
 }
 
+std::string CsvReader::skipByteOrderMark() {
+  std::string read;
+  for (const char expected : {'\xEF', '\xBB', '\xBF'}) {
+    if (in_.sgetc() != static_cast<unsigned char>(expected)) return read;
+    read += static_cast<char>(in_.sbumpc());
+  }
+  return {};
+}
+
 bool CsvReader::next(CsvRecord& record) {
   record.fields.clear();
   record.error.reset();
-  if (in_.sgetc() == kEof) {
+  // Bytes of the first field already taken while looking for a byte-order mark.
+  std::string lead = count_ == 0 ? skipByteOrderMark() : std::string();
+  if (lead.empty() && in_.sgetc() == kEof) {
     return false;
   }
   record.number = ++count_;
   for (;;) {
-    std::string field;
-    const FieldEnd end = in_.sgetc() == '"' ? readQuoted(field, record) : readPlain(field, record);
+    std::string field = std::move(lead);
+    lead.clear();
+    const FieldEnd end =
+        field.empty() && in_.sgetc() == '"' ? readQuoted(field, record) : readPlain(field, record);
     record.fields.push_back(std::move(field));
     if (end == FieldEnd::kRecord) {
       return true;
     }
   }
+}
+
+std::string readFailureReason(const std::ios_base::failure& failure) {
+  const std::error_code code = failure.code();
+  if ((code.category() == std::generic_category() || code.category() == std::system_category()) &&
+      code.value() != 0) {
+    return std::strerror(code.value());
+  }
+  return "read error";
 }
 
 void writeCsvRecord(std::ostream& out, std::span<const std::string> fields) {

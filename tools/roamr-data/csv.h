@@ -27,7 +27,9 @@ struct CsvRecord {
 
 // Reads comma-separated records byte by byte: fields with commas, quotes or line ends are
 // quoted, quotes inside them doubled; records end with LF or CR LF. The bytes are passed on
-// as they are, so the reader serves any single-byte or UTF-8 text.
+// as they are, so the reader serves any single-byte or UTF-8 text; a UTF-8 byte-order mark at
+// the very start is skipped. A read error of the stream (a folder, a failing disk) is thrown as
+// std::ios_base::failure.
 class CsvReader {
  public:
   explicit CsvReader(std::istream& in) : in_(*in.rdbuf()) {}
@@ -43,10 +45,15 @@ class CsvReader {
   // Whether `c`, just read, ends the line: LF, or CR when LF follows (eaten too). A lone CR
   // is text.
   bool endsLine(int c);
+  // Reads a byte-order mark at the start; returns the bytes read that turned out not to be one.
+  std::string skipByteOrderMark();
 
   std::streambuf& in_;
   int64_t count_ = 0;
 };
+
+// Why reading failed, for a message: the system's words for the error when it has them.
+std::string readFailureReason(const std::ios_base::failure& failure);
 
 // One record as a CSV line ending in LF, quoting only the fields that need it.
 void writeCsvRecord(std::ostream& out, std::span<const std::string> fields);

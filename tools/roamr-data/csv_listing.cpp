@@ -12,7 +12,8 @@ namespace {
 
 constexpr size_t kUnset = static_cast<size_t>(-1);
 
-std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
+// A cell of the input in a message: printable, whatever it holds.
+std::string inQuotes(const std::string& text) { return "\"" + printableText(text) + "\""; }
 
 // The stored text of a coordinate column; the CSV holds signed degrees, west negative, the
 // file west positive.
@@ -25,13 +26,13 @@ std::optional<std::string> coordinateField(size_t fieldSlot, const std::string& 
   }
   if (fieldSlot == slot::kLatitude) {
     if (!isLatitude(*degrees)) {
-      reason = "latitude " + text + " out of range -90 to 90";
+      reason = "latitude " + printableText(text) + " out of range -90 to 90";
       return std::nullopt;
     }
     return storedCoordinateText(*degrees);
   }
   if (!isLongitude(*degrees)) {
-    reason = "longitude " + text + " out of range -180 to 180";
+    reason = "longitude " + printableText(text) + " out of range -180 to 180";
     return std::nullopt;
   }
   return storedCoordinateText(-*degrees);

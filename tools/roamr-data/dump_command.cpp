@@ -1,5 +1,7 @@
 #include "roamr-data/dump_command.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "listing/listing_scanner.h"
@@ -15,6 +17,7 @@ namespace wayfarlex::data {
 int dumpCommand(const std::filesystem::path& dataFile, std::ostream& out, std::ostream& err) {
   int32_t number = 0;
   int64_t problems = 0;
+  int writeError = 0;  // errno of the first write that failed
   const auto report = [&](size_t fieldSlot, const std::string& reason) {
     err << dataFile.string() << ": listing " << number << ": " << allFields()[fieldSlot].name
         << ": " << reason << '\n';
@@ -30,7 +33,9 @@ int dumpCommand(const std::filesystem::path& dataFile, std::ostream& out, std::o
     for (number = 1; number <= scanner.listingCount(); ++number) {
       decodeListing(scanner.listing(number), fields, bad);
       for (const BadBytes& b : bad) {
-        report(b.fieldSlot, "bytes below the scramble offset, written as '?'");
+        report(b.fieldSlot, b.fault == ByteFault::kNoCharacter
+                                ? "bytes below the scramble offset, written as '?'"
+                                : "bytes that decode to control codes, written as '?'");
       }
       for (size_t i = 0; i < kFieldCount; ++i) {
         row[i] = cp850ToUtf8(fields[i]);
@@ -44,7 +49,13 @@ int dumpCommand(const std::filesystem::path& dataFile, std::ostream& out, std::o
         // The file holds longitude west positive; the CSV has it west negative.
         row[i] = degreesText(i == slot::kLongitude ? -*degrees : *degrees);
       }
+      // A file that shrank under the scan would have given this row filler.
+      scanner.confirmWhole();
       writeCsvRecord(out, row);
+      if (!out) {
+        writeError = errno;
+        break;
+      }
     }
   } catch (const RuntimeError& e) {
     err << dataFile.string() << ": ";
@@ -54,9 +65,14 @@ int dumpCommand(const std::filesystem::path& dataFile, std::ostream& out, std::o
     err << "cannot read: " << e.what() << '\n';
     return 1;
   }
-  out.flush();
+  if (out) {
+    errno = 0;
+    out.flush();
+    writeError = errno;
+  }
   if (!out) {
-    err << dataFile.string() << ": the CSV could not be written\n";
+    err << dataFile.string() << ": the CSV could not be written: "
+        << (writeError != 0 ? std::strerror(writeError) : "write error") << '\n';
     return 1;
   }
   return problems == 0 ? 0 : 1;

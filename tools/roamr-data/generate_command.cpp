@@ -1,6 +1,7 @@
 #include "roamr-data/generate_command.h"
 
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -153,7 +154,7 @@ int generateCommand(int64_t count, const std::filesystem::path& output, uint64_t
       out.write(bytes);
     }
     out.commit();
-  } catch (const std::system_error& e) {
+  } catch (const std::runtime_error& e) {
     err << e.what() << '\n';
     return 1;
   }

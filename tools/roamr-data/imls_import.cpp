@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -279,8 +280,8 @@ int importImlsCommand(std::span<const std::filesystem::path> inputs,
   std::optional<OutputFile> out;
   try {
     out.emplace(output);
-  } catch (const std::system_error& e) {
-    err << output.string() << ": " << e.what() << '\n';
+  } catch (const std::runtime_error& e) {
+    err << e.what() << '\n';
     return 1;
   }
   std::set<std::string, std::less<>> writtenIds;
@@ -292,53 +293,58 @@ int importImlsCommand(std::span<const std::filesystem::path> inputs,
         err << input.string() << ": cannot open: " << std::strerror(errno) << '\n';
         return 1;
       }
-      CsvReader reader(in);
-      CsvRecord record;
-      std::string missing;
-      const std::optional<ImlsColumns> columns =
-          reader.next(record) ? findColumns(record.fields, missing) : std::nullopt;
-      if (!columns) {
-        err << input.string() << ": not a museum data file: "
-            << (missing.empty() ? "no header" : "no column " + missing) << '\n';
-        return 1;
-      }
-      const int64_t before = tally.rowsRead;
-      while (reader.next(record)) {
-        if (record.isBlankLine()) {
-          continue;
+      try {
+        CsvReader reader(in);
+        CsvRecord record;
+        std::string missing;
+        const std::optional<ImlsColumns> columns =
+            reader.next(record) ? findColumns(record.fields, missing) : std::nullopt;
+        if (!columns) {
+          err << input.string() << ": not a museum data file: "
+              << (missing.empty() ? "no header" : "no column " + missing) << '\n';
+          return 1;
         }
-        ++tally.rowsRead;
-        if (record.error || record.fields.size() != columns->count) {
-          ++tally.malformedRows;
-          continue;
-        }
-        RowConverter converter(*columns, record.fields, tally);
-        std::optional<ListingFields> listing = converter.convert();
-        if (!listing) {
-          continue;
-        }
-        // The same institution twice would be listed twice.
-        if (std::string id = converter.cell(columns->id); !id.empty()) {
-          if (!writtenIds.insert(std::move(id)).second) {
-            ++tally.repeatedId;
+        const int64_t before = tally.rowsRead;
+        while (reader.next(record)) {
+          if (record.isBlankLine()) {
             continue;
           }
+          ++tally.rowsRead;
+          if (record.error || record.fields.size() != columns->count) {
+            ++tally.malformedRows;
+            continue;
+          }
+          RowConverter converter(*columns, record.fields, tally);
+          std::optional<ListingFields> listing = converter.convert();
+          if (!listing) {
+            continue;
+          }
+          // The same institution twice would be listed twice.
+          if (std::string id = converter.cell(columns->id); !id.empty()) {
+            if (!writtenIds.insert(std::move(id)).second) {
+              ++tally.repeatedId;
+              continue;
+            }
+          }
+          if (!encodeListingFields(bytes, *listing)) {
+            ++tally.malformedRows;
+            continue;
+          }
+          out->write(bytes);
+          ++tally.written;
         }
-        if (!encodeListingFields(bytes, *listing)) {
-          ++tally.malformedRows;
-          continue;
+        if (in.bad()) {
+          err << input.string() << ": read error: " << std::strerror(errno) << '\n';
+          return 1;
         }
-        out->write(bytes);
-        ++tally.written;
-      }
-      if (in.bad()) {
-        err << input.string() << ": read error: " << std::strerror(errno) << '\n';
+        err << input.string() << ": " << (tally.rowsRead - before) << " rows\n";
+      } catch (const std::ios_base::failure& failure) {
+        err << input.string() << ": cannot read: " << readFailureReason(failure) << '\n';
         return 1;
       }
-      err << input.string() << ": " << (tally.rowsRead - before) << " rows\n";
     }
     out->commit();
-  } catch (const std::system_error& e) {
+  } catch (const std::runtime_error& e) {
     err << e.what() << '\n';
     return 1;
   }

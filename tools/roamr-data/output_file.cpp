@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "roamr-data/temporary_cleanup.h"
+
 namespace wayfarlex::data {
 namespace {
 
@@ -22,26 +24,69 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
   return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
+const char* kindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// The permissions the output gets: an existing file's own, or what a new file would get.
+mode_t permissionsFor(const std::filesystem::path& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      throw OutputRefused(target.string() + " is " + kindOf(info.st_mode) +
+                          "; only a regular file is replaced");
+    }
+    return info.st_mode & 07777;
+  }
+  if (errno != ENOENT) fail("cannot look at " + target.string());
+  // umask() only reads by setting: put it straight back.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)) {
-  std::string pattern = (folderOf(target_) / ("." + target_.filename().string() + ".XXXXXX"));
-  fd_ = ::mkstemp(pattern.data());
-  if (fd_ < 0) {
-    fail("cannot create a file in " + folderOf(target_).string());
-  }
-  temporary_ = pattern;
-  // mkstemp makes the file private; a data file is for everyone to read.
-  ::fchmod(fd_, 0644);
+  const mode_t permissions = permissionsFor(target_);
   buffer_.reserve(kBufferBytes);
+  std::string pattern = (folderOf(target_) / ("." + target_.filename().string() + ".XXXXXX"));
+  {
+    const CleanupSignalsBlocked blocked;
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0) {
+      fail("cannot create a file in " + folderOf(target_).string());
+    }
+    temporary_ = pattern;
+    noteTemporary(temporary_.c_str());
+  }
+  // mkstemp makes the file private.
+  if (::fchmod(fd_, permissions) != 0) {
+    const int error = errno;
+    removeTemporary();
+    errno = error;
+    fail("cannot set the permissions of " + temporary_.string());
+  }
 }
 
 OutputFile::~OutputFile() {
+  if (!committed_) removeTemporary();
+}
+
+void OutputFile::removeTemporary() {
   if (fd_ >= 0) {
     ::close(fd_);
+    fd_ = -1;
   }
-  if (!committed_ && !temporary_.empty()) {
+  if (!temporary_.empty()) {
+    const CleanupSignalsBlocked blocked;
     ::unlink(temporary_.c_str());
+    forgetTemporary();
   }
 }
 
@@ -84,10 +129,14 @@ void OutputFile::commit() {
   if (::close(fd) != 0) {
     fail("cannot write " + temporary_.string());
   }
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    fail("cannot replace " + target_.string());
+  {
+    const CleanupSignalsBlocked blocked;
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      fail("cannot replace " + target_.string());
+    }
+    committed_ = true;
+    forgetTemporary();
   }
-  committed_ = true;
   // The rename itself is on disk only once the folder is.
   const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
   if (folder >= 0) {

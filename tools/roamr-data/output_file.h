@@ -3,13 +3,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace wayfarlex::data {
 
+// The target is something other than a regular file (a link, a FIFO, a device, a folder), which
+// writing the output would replace; what() says so, naming it.
+class OutputRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A file written under a temporary name in the target's folder and renamed onto the target only
 // by commit(), after it is on disk: a failed or refused run leaves the old target as it was and
-// no partial file. Errors are thrown as std::system_error.
+// no partial file, and a signal that ends the tool takes the temporary file with it. Only a
+// regular file is replaced, and it keeps its permissions; a new file gets 0666 less the umask.
+// Errors are thrown as std::system_error, a refused target as OutputRefused.
 class OutputFile {
  public:
   explicit OutputFile(std::filesystem::path target);
@@ -25,6 +35,8 @@ class OutputFile {
 
  private:
   void flush();
+
+  void removeTemporary();
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;

@@ -57,6 +57,12 @@ Utf8Step decodeOne(std::string_view text) {
 
 bool isControlCode(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
 
+// Characters that would move or reorder the text around them on a terminal.
+bool isLayoutMark(char32_t cp) {
+  return (cp >= 0x80 && cp < 0xA0) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
+         (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
 }  // namespace
 
 bool isStorableByte(uint8_t byte) { return !isControlCode(byte) && byte + kScrambleOffset <= 255; }
@@ -104,6 +110,33 @@ TextConversion utf8ToStorableCp850(std::string_view utf8) {
     utf8.remove_prefix(step.length);
   }
   return result;
+}
+
+std::string printableText(std::string_view text, size_t maxCharacters) {
+  std::string out;
+  size_t characters = 0;
+  while (!text.empty()) {
+    if (characters == maxCharacters) {
+      out += "...";
+      break;
+    }
+    const Utf8Step step = decodeOne(text);
+    char32_t cp = step.cp;
+    size_t length = step.length;
+    if (length == 0) {
+      // Not UTF-8: the byte as the screen would show it.
+      cp = cp850ToUnicode(static_cast<uint8_t>(text[0]));
+      length = 1;
+    } else if (cp < 0x80 && isControlCode(static_cast<uint8_t>(cp))) {
+      cp = cp850ToUnicode(static_cast<uint8_t>(cp));
+    } else if (isLayoutMark(cp)) {
+      cp = U'\uFFFD';
+    }
+    appendUtf8(out, cp);
+    ++characters;
+    text.remove_prefix(length);
+  }
+  return out;
 }
 
 std::string cp850ToUtf8(std::string_view cp850) {

@@ -30,6 +30,12 @@ TextConversion utf8ToStorableCp850(std::string_view utf8);
 // Code page 850 bytes as UTF-8, each byte as the glyph the screen shows for it.
 std::string cp850ToUtf8(std::string_view cp850);
 
+// Text from an input file (UTF-8, or anything else), fit to go into a message on the user's
+// terminal: control codes shown as the glyphs the program's screen draws for them, bytes that
+// are not UTF-8 as their code page 850 glyphs, line and direction marks replaced, and cut to
+// `maxCharacters` with "..." after it. Nothing of it can act on the terminal.
+std::string printableText(std::string_view text, size_t maxCharacters = 60);
+
 // "U+00E9" for diagnostics.
 std::string codePointName(char32_t cp);
 

@@ -88,7 +88,8 @@ RandomFile RandomFile::open(const std::filesystem::path& directory, std::string_
   if (!path) {
     return RandomFile(-1, 0, recordLength);
   }
-  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO waits for a writer, for good and through every signal.
+  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     // A dangling link is as good as no file.
     if (errno == ENOENT) {
@@ -110,6 +111,7 @@ RandomFile RandomFile::open(const std::filesystem::path& directory, std::string_
     ::close(fd);
     throw RuntimeError(err::kBadFileMode);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   return RandomFile(fd, static_cast<uint64_t>(info.st_size), recordLength);
 }
@@ -177,7 +179,8 @@ RandomFile::Mapping::Mapping(Mapping&& other) noexcept
     : base_(std::exchange(other.base_, nullptr)),
       baseLength_(std::exchange(other.baseLength_, 0)),
       data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)) {}
+      size_(std::exchange(other.size_, 0)),
+      guard_(std::move(other.guard_)) {}
 
 RandomFile::Mapping& RandomFile::Mapping::operator=(Mapping&& other) noexcept {
   if (this != &other) {
@@ -186,6 +189,7 @@ RandomFile::Mapping& RandomFile::Mapping::operator=(Mapping&& other) noexcept {
     baseLength_ = std::exchange(other.baseLength_, 0);
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
+    guard_ = std::move(other.guard_);
   }
   return *this;
 }
@@ -193,13 +197,14 @@ RandomFile::Mapping& RandomFile::Mapping::operator=(Mapping&& other) noexcept {
 RandomFile::Mapping::~Mapping() { release(); }
 
 void RandomFile::Mapping::release() {
+  guard_.release();
   if (base_ != nullptr) ::munmap(base_, baseLength_);
   base_ = nullptr;
   data_ = nullptr;
   baseLength_ = size_ = 0;
 }
 
-RandomFile::Mapping RandomFile::map(uint64_t offset, size_t length) const {
+RandomFile::Mapping RandomFile::map(uint64_t offset, size_t length, uint8_t fillOnShrink) const {
   Mapping mapping;
   if (fd_ < 0 || length == 0 || offset + length > length_) return mapping;
   static const uint64_t kPage = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
@@ -207,7 +212,13 @@ RandomFile::Mapping RandomFile::map(uint64_t offset, size_t length) const {
   const size_t baseLength = static_cast<size_t>(offset - start) + length;
   void* base = ::mmap(nullptr, baseLength, PROT_READ, MAP_PRIVATE, fd_, static_cast<off_t>(start));
   if (base == MAP_FAILED) return mapping;
+  ShrinkGuard guard = ShrinkGuard::watch(base, baseLength, fillOnShrink);
+  if (!guard.watching()) {
+    ::munmap(base, baseLength);
+    return mapping;
+  }
   ::madvise(base, baseLength, MADV_SEQUENTIAL);
+  mapping.guard_ = std::move(guard);
   mapping.base_ = base;
   mapping.baseLength_ = baseLength;
   mapping.data_ = static_cast<const uint8_t*>(base) + (offset - start);

@@ -2,10 +2,12 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -220,6 +222,7 @@ class TerminalBackend final : public Backend {
     if (timeout != kForever) end = Clock::now() + timeout;
     for (bool first = true;; first = false) {
       if (int signal = restore_.takeQuitSignal()) return SignalEvent{signal};
+      if (hungUp_) return SignalEvent{SIGHUP};
       Clock::time_point now = Clock::now();
       parser_.tick(now);
       takeKeys();
@@ -237,6 +240,7 @@ class TerminalBackend final : public Backend {
 
   std::optional<Event> pollEvent() override {
     if (int signal = restore_.takeQuitSignal()) return SignalEvent{signal};
+    if (hungUp_) return SignalEvent{SIGHUP};
     Clock::time_point now = Clock::now();
     if (now - lastRead_ >= kPollInterval) {
       readInput(0);
@@ -309,6 +313,7 @@ class TerminalBackend final : public Backend {
         // curses hands over a lone ESC only after its own escape delay, so anything that
         // belonged to it would be here already: a waiting ESC is the Esc key.
         if (i > 0) parser_.flush();
+        if (i == 0) hungUp_ = terminalGone();
         break;
       }
       Clock::time_point at = Clock::now();
@@ -320,6 +325,14 @@ class TerminalBackend final : public Backend {
       if (i == 0) wtimeout(input_, 0);
     }
     takeKeys();
+  }
+
+  // A terminal that went away without a hang-up signal (its window closed while the program
+  // runs in a session of its own) reports a hang-up to poll and an end of file to every read,
+  // at once and for ever. It ends the program as SIGHUP does, rather than being read in a loop.
+  static bool terminalGone() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
   }
 
   void handleKeyCode(int code, Clock::time_point at) {
@@ -362,6 +375,7 @@ class TerminalBackend final : public Backend {
   std::optional<TerminalSize> tooSmallShown_;
   bool fullRedraw_ = true;
   bool cursorVisible_ = false;
+  bool hungUp_ = false;
   Clock::time_point lastRead_{};
 };
 

@@ -12,12 +12,24 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <vector>
 
 namespace wayfarlex {
 namespace {
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process, apart from the quit signals (and the
+// real-time ones, added at run time): the faults, and the ones another program may send.
+constexpr int kEndingSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT,   SIGSYS,
+                                  SIGTRAP, SIGXCPU, SIGXFSZ, SIGUSR1,   SIGUSR2,   SIGALRM,
+                                  SIGPIPE, SIGPROF, SIGPWR,  SIGVTALRM, SIGSTKFLT, SIGIO};
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The signals the crash handler takes: the list above and SIGRTMIN to SIGRTMAX.
+std::vector<int> endingSignals() {
+  std::vector<int> signals(std::begin(kEndingSignals), std::end(kEndingSignals));
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
+}
 
 // What the crash handler reads. It is filled in before the handlers go in and never changes
 // while they are installed, so the handler needs no locking.
@@ -32,10 +44,12 @@ struct CrashState {
 CrashState crashState;
 volatile std::sig_atomic_t quitSignal = 0;
 std::atomic<bool> cursesRunning{false};
-struct sigaction previousCrashActions[std::size(kCrashSignals)];
+struct sigaction previousCrashActions[NSIG];
 struct sigaction previousQuitActions[std::size(kQuitSignals)];
 std::terminate_handler previousTerminate = nullptr;
 
+// A fault, or a signal that would end the program: give the terminal back, then end as the
+// signal's default action does, with its status.
 extern "C" void onCrash(int signal) {
   // Only async-signal-safe calls here: the heap and curses may be what crashed.
   if (crashState.resetLength > 0) {
@@ -127,8 +141,8 @@ TerminalRestore::TerminalRestore(int ttyFd, int outputFd, std::string_view reset
   crash.sa_handler = onCrash;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_RESETHAND;
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    sigaction(kCrashSignals[i], &crash, &previousCrashActions[i]);
+  for (const int signal : endingSignals()) {
+    sigaction(signal, &crash, &previousCrashActions[signal]);
   }
   // SA_RESTART keeps file and printer I/O going; the input wait uses poll(), which a signal
   // interrupts anyway.
@@ -150,8 +164,8 @@ TerminalRestore::~TerminalRestore() {
   for (size_t i = 0; i < std::size(kQuitSignals); ++i) {
     sigaction(kQuitSignals[i], &previousQuitActions[i], nullptr);
   }
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    sigaction(kCrashSignals[i], &previousCrashActions[i], nullptr);
+  for (const int signal : endingSignals()) {
+    sigaction(signal, &previousCrashActions[signal], nullptr);
   }
   crashState.resetLength = 0;
   crashState.haveModes = false;

@@ -18,9 +18,11 @@ struct TerminfoProbe {
 TerminfoProbe probeTerminfo(const std::string& term, int fd);
 
 // Keeps the terminal usable whatever ends the program while curses runs. A crash (SEGV, BUS,
-// FPE, ILL, ABRT) writes the reset sequence and puts the saved modes back before the default
-// action runs; exit() and std::terminate end curses first; SIGINT, SIGTERM, SIGHUP and SIGQUIT
-// only leave a note for the event loop, which ends the program the normal way.
+// FPE, ILL, ABRT), and every other signal whose default action ends the process (USR1, ALRM,
+// PIPE, XFSZ, the real-time signals, ...), writes the reset sequence and puts the saved modes
+// back before the default action runs; exit() and std::terminate end curses first; SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT only leave a note for the event loop, which ends the program the normal way.
+// SIGTSTP is left to curses, which ends itself before the stop and sets up and redraws on SIGCONT.
 // Its state is process-wide, so only one may exist at a time.
 class TerminalRestore {
  public:

@@ -1,11 +1,14 @@
 #include "platform/system/random_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
+#include <future>
 
 #include "fixtures/listing_fixture.h"
 #include "platform/system/runtime_error.h"
@@ -78,6 +81,45 @@ TEST(RandomFile, OpenErrorsAreTheRunTimesNumbers) {
   for (const auto& [errnoValue, number] : table) {
     EXPECT_EQ(runtimeErrorForErrno(errnoValue), number) << errnoValue;
   }
+}
+
+// Opening a FIFO for reading waits for a writer unless told not to; the program must refuse it
+// at once as it refuses other special files.
+TEST(RandomFile, AFifoIsRefusedAtOnceWithoutAWriter) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "ROAMR.RL").c_str(), 0600), 0);
+  std::future<int> opened = std::async(std::launch::async, [&] {
+    return errorOf([&] { RandomFile::open(dir.path(), "roamr.rl", 1); });
+  });
+  if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // Let the stuck open go, so the test can end.
+    const int writer = ::open((dir / "ROAMR.RL").c_str(), O_WRONLY);
+    ::close(writer);
+    FAIL() << "opening a FIFO blocked";
+  }
+  EXPECT_EQ(opened.get(), err::kBadFileMode);
+}
+
+// Reading a mapped page that a truncation took away must not end the process: the read finds
+// the fill byte and the mapping says it was cut.
+TEST(RandomFile, AMappingOfAFileThatShrinksReadsFillAndSaysSo) {
+  TempDir dir;
+  const std::string bytes(5 * 4096, 'x');
+  writeBytes(dir / "DATA", bytes);
+  RandomFile file = RandomFile::open(dir.path(), "DATA", 1);
+  RandomFile::Mapping mapping = file.map(0, bytes.size(), '.');
+  ASSERT_NE(mapping.data(), nullptr);
+  EXPECT_FALSE(mapping.cut());
+  std::filesystem::resize_file(dir / "DATA", 4096 + 10);
+  EXPECT_EQ(mapping.data()[5], 'x');
+  EXPECT_FALSE(mapping.cut());
+  EXPECT_EQ(mapping.data()[3 * 4096], '.');
+  EXPECT_EQ(mapping.data()[5 * 4096 - 1], '.');
+  EXPECT_TRUE(mapping.cut());
+  // A second mapping starts uncut.
+  RandomFile::Mapping second = file.map(0, 4096, '.');
+  ASSERT_NE(second.data(), nullptr);
+  EXPECT_FALSE(second.cut());
 }
 
 }  // namespace

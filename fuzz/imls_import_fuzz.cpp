@@ -1,0 +1,37 @@
+// libFuzzer harness for the museum import: arbitrary bytes as a Museum Universe Data File. The
+// import ends with a status; what it writes is one listing per row it counts as written, and
+// every listing it writes passes check.
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "fuzz/fuzz_files.h"
+#include "listing/listing_record.h"
+#include "roamr-data/check_command.h"
+#include "roamr-data/imls_import.h"
+
+using namespace wayfarlex;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::filesystem::path& folder = fuzz::scratchFolder();
+  const std::filesystem::path input = folder / "museums.csv";
+  const std::filesystem::path output = folder / "ROAMR.RL";
+  std::filesystem::remove(output);
+  fuzz::writeFile(input, data, size);
+  std::ostringstream messages;
+  data::ImportTally tally;
+  const std::vector<std::filesystem::path> inputs = {input};
+  const int status = data::importImlsCommand(inputs, output, messages, &tally);
+  if (status != 0) {
+    if (status != 1 || std::filesystem::exists(output)) std::abort();
+    return 0;
+  }
+  if (std::filesystem::file_size(output) != static_cast<uint64_t>(tally.written) * kBlockSize) {
+    std::abort();
+  }
+  // A problem in a listing names it; too few listings for the program is no fault of the import.
+  std::ostringstream report;
+  data::checkCommand(output, report);
+  if (report.str().find(": listing ") != std::string::npos) std::abort();
+  return 0;
+}

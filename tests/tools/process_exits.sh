@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Runs the real data tool and program as a user's shell would, for the ways out that only a
+# whole process shows: a signal or a file-size limit in the middle of writing leaves no
+# temporary file behind, a full standard output is a failure, and a FIFO where the data file
+# should be is refused at once instead of blocking.
+# Usage: process_exits.sh /path/to/roamr-data /path/to/roamr
+set -uo pipefail
+# Job control: background runs get SIGINT as a foreground program would, not ignored.
+set -m
+
+tool=${1:?usage: process_exits.sh /path/to/roamr-data /path/to/roamr}
+roamr=${2:?usage: process_exits.sh /path/to/roamr-data /path/to/roamr}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ulimit -c 0
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Polls (every 20 ms, up to $1 seconds) until the command after it succeeds.
+wait_for() {
+  local tries=$(($1 * 50))
+  shift
+  while ((tries-- > 0)); do
+    "$@" && return 0
+    sleep 0.02
+  done
+  return 1
+}
+temporary_there() { compgen -G "$1/.x.RL.*" >/dev/null; }
+leftovers() { ls -A "$1" | grep -v -x -e x.RL -e ROAMR.RL; }
+
+# ---- A signal while generate writes: the temporary file goes, the status is the signal's ----
+for signal in INT TERM HUP XFSZ; do
+  dir="$work/signal-$signal"
+  mkdir -p "$dir"
+  "$tool" generate 3000000 -o "$dir/x.RL" 2>"$work/err-$signal" &
+  pid=$!
+  if ! wait_for 10 temporary_there "$dir"; then
+    fail "SIG$signal: generate made no temporary file"
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    continue
+  fi
+  kill "-$signal" "$pid"
+  wait "$pid"
+  status=$?
+  want=$((128 + $(kill -l "$signal")))
+  [ "$status" = "$want" ] || fail "SIG$signal: exit status $status, want $want"
+  [ -z "$(leftovers "$dir")" ] || fail "SIG$signal: left behind: $(leftovers "$dir")"
+  [ ! -e "$dir/x.RL" ] || fail "SIG$signal: an output file was written"
+done
+
+# ---- A file-size limit: the write fails, nothing is left, and the status is not 0 ----
+dir="$work/ulimit"
+mkdir -p "$dir"
+(
+  ulimit -f 2048
+  exec "$tool" generate 20000 -o "$dir/x.RL"
+) 2>"$work/err-ulimit"
+status=$?
+[ "$status" != 0 ] || fail "ulimit -f: exit status 0"
+[ -z "$(leftovers "$dir")" ] || fail "ulimit -f: left behind: $(leftovers "$dir")"
+
+# ---- A full standard output is an error, with a message ----
+"$tool" generate 12 -o "$work/ROAMR.RL" 2>/dev/null || fail "generate 12 failed"
+check_full() {
+  local name=$1
+  shift
+  "$@" >/dev/full 2>"$work/full.err"
+  local status=$?
+  [ "$status" = 1 ] || fail "$name > /dev/full: exit status $status, want 1"
+  grep -q "No space left on device" "$work/full.err" ||
+    fail "$name > /dev/full: no message: $(cat "$work/full.err")"
+}
+check_full "roamr-data check" "$tool" check "$work/ROAMR.RL"
+check_full "roamr-data dump" "$tool" dump "$work/ROAMR.RL"
+check_full "roamr-data --help" "$tool" --help
+check_full "roamr-data --version" "$tool" --version
+check_full "roamr --help" "$roamr" --help
+check_full "roamr --version" "$roamr" --version
+
+# ---- A FIFO as the data file: refused at once, whether or not a writer comes ----
+dir="$work/fifo"
+mkdir -p "$dir"
+mkfifo "$dir/ROAMR.RL"
+for command in check dump; do
+  timeout 5 "$tool" "$command" "$dir/ROAMR.RL" >"$dir/out-$command" 2>&1 </dev/null
+  status=$?
+  [ "$status" = 1 ] || fail "$command on a FIFO: exit status $status, want 1 (124 is a hang)"
+  grep -q "not a regular file\|Bad file mode" "$dir/out-$command" ||
+    fail "$command on a FIFO: no message: $(cat "$dir/out-$command")"
+done
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "PASS: temporary files removed on SIGINT, SIGTERM, SIGHUP, SIGXFSZ and ulimit -f; full" \
+  "standard output fails; a FIFO data file is refused"
