@@ -110,9 +110,6 @@ class Runtime {
   // polled, and look only at the flag (one load) between them.
   bool keyPollDue() const { return keyPollTimeDue() || backend_.eventsQueued(); }
   bool keyPollTimeDue() const { return pollDue_.load(std::memory_order_relaxed); }
-  // The same, asking the terminal every time: for a loop whose every step takes long (a
-  // printed listing), where a stride would leave Esc unheard for many steps.
-  std::optional<Key> inkeyEveryTime() { return pollKey(); }
   // Flushes the screen and waits for a key (a key already waiting counts).
   Key waitKey();
   // A centred box with the text and an OK button; returns when it is closed.
