@@ -215,7 +215,7 @@ def measure_headless(args, files, refs):
 class Terminal:
     """The program in a private tmux server, 80 x 25, its output counted through pipe-pane."""
 
-    def __init__(self, args, files, work):
+    def __init__(self, args, files, work, variant):
         self.args = args
         self.socket = f"wfx-compare-{os.getpid()}-{files.size}"
         self.work = work
@@ -232,7 +232,8 @@ class Terminal:
         script = os.path.join(work, "run.sh")
         with open(script, "w") as f:
             f.write(f"while [ ! -e '{go}' ]; do sleep 0.01; done\n"
-                    f"cd '{files.folder}' && exec /usr/bin/time -f %M -o '{self.rss_path}' "
+                    f"cd '{files.folder if variant == 'sidecar' else files.folder_scan}' && "
+                    f"exec /usr/bin/time -f %M -o '{self.rss_path}' "
                     f"'{args.roamr}' --sound=off\n")
         self.tm("new-window", "-d", "-t", "main", "-n", "run", "-e", f"TERM={term}",
                 "-e", "LANG=C.UTF-8", "-e", "LC_ALL=", f"sh {script}")
@@ -331,7 +332,7 @@ class Terminal:
 def measure_terminal(args, files, refs, expected):
     rows = []
     work = tempfile.mkdtemp(prefix="wfx-compare-")
-    terminal = Terminal(args, files, work)
+    terminal = Terminal(args, files, work, args.variants[0])
     written = []
     try:
         for search, name, argv, _ in refs:
@@ -345,7 +346,7 @@ def measure_terminal(args, files, refs, expected):
                 program_ns.append(ns)
                 written.append(nbytes)
                 reference_ns.append(terminal.reference(argv))
-            rows.append({"mode": "terminal", "program": "sidecar", "search": search,
+            rows.append({"mode": "terminal", "program": args.variants[0], "search": search,
                          "reference": name,
                          **summarise(program_ns, reference_ns, files.size)})
     finally:

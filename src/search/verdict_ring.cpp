@@ -27,7 +27,10 @@ int usableCores() {
 
 int aheadThreadsFor(int32_t listingCount) {
   if (listingCount < 4 * kAheadChunkListings) return 0;
-  return std::min(usableCores() - 1, kMaxAheadThreads);
+  // On two cores one worker beside the scan gains nothing (measured slower than the scan alone,
+  // as the terminal and the rest of the machine share those cores).
+  const int cores = usableCores();
+  return cores <= 2 ? 0 : std::min(cores - 1, kMaxAheadThreads);
 }
 
 VerdictRing::VerdictRing(int32_t listingCount, int threads, int32_t chunkListings, JudgeChunk judge)

@@ -115,17 +115,18 @@ TEST(AheadJudge, WorkersStayWithinTheRingAndStopWhenTheScanStops) {
   EXPECT_LT(atStop, count);
 }
 
-TEST(AheadThreads, NoneForASmallFileOrASingleCore) {
+TEST(AheadThreads, NoneForASmallFileOrTwoCores) {
   EXPECT_EQ(aheadThreadsFor(100), 0);
   EXPECT_LE(aheadThreadsFor(10'000'000), kMaxAheadThreads);
   EXPECT_GE(aheadThreadsFor(10'000'000), 0);
-  // Confined to one core (taskset -c 0), the scan judges every listing itself.
+  // Confined to two cores (taskset -c 0,1), the scan judges every listing itself.
   int confined = -1;
   std::thread([&confined] {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(0, &one);
-    if (::sched_setaffinity(0, sizeof one, &one) == 0) confined = aheadThreadsFor(10'000'000);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    CPU_SET(0, &two);
+    CPU_SET(1, &two);
+    if (::sched_setaffinity(0, sizeof two, &two) == 0) confined = aheadThreadsFor(10'000'000);
   }).join();
   if (confined != -1) {
     EXPECT_EQ(confined, 0);
