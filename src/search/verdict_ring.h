@@ -82,9 +82,9 @@ class VerdictRing {
 
 // Workers to judge listings ahead of a scan of `listingCount` listings: the cores this process
 // may run on, less the one running the scan loop, at most `kMaxAheadThreads`; 0 (the loop judges
-// every listing itself) on one or two cores or for a file of only a few chunks. Each worker holds about
-// a chunk of the file in memory while it reads it: six keep a scan of 4,000,000 listings under
-// 32 MiB, and more gain little, the memory being the limit.
+// every listing itself) on one or two cores or for a file of only a few chunks. Each worker
+// holds about a chunk of the file in memory while it reads it: six keep a scan of 4,000,000
+// listings under 32 MiB, and more gain little, the memory being the limit.
 inline constexpr int kMaxAheadThreads = 6;
 inline constexpr int32_t kAheadChunkListings = 2048;  // about 2 MB of the file
 int aheadThreadsFor(int32_t listingCount);
