@@ -77,6 +77,9 @@ bench:
 	@for n in $(BENCH_SIZES); do \
 	  [ -f $(BENCH_DATA)/listings-$$n.rl ] || \
 	    $(BUILD)/roamr-data generate $$n -o $(BENCH_DATA)/listings-$$n.rl --seed 1 || exit 1; \
+	  [ -f $(BENCH_DATA)/listings-$$n.csv ] || \
+	    $(BUILD)/roamr-data dump $(BENCH_DATA)/listings-$$n.rl > $(BENCH_DATA)/listings-$$n.csv || exit 1; \
 	done
 	@$(BUILD)/scan_bench $(BENCH_DATA) --benchmark_min_time=1
+	@$(BUILD)/report_bench $(BENCH_DATA)/listings-100000.rl
 	@bench/scan_terminal.sh $(BUILD)/roamr $(foreach n,$(BENCH_SIZES),$(BENCH_DATA)/listings-$(n).rl)

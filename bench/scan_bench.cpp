@@ -1,10 +1,12 @@
-// Scans generated data files with the geography search on the headless backend, next to plain
-// reads of the same files, `cat FILE > /dev/null` and `grep -c -F MUSEUM FILE`.
+// Scans generated data files with the geography and the name search on the headless backend,
+// next to plain reads of the same files, `cat FILE > /dev/null`, `grep -c -F MUSEUM FILE`, and
+// `grep -c -F ZOO` on the CSV dump of the same listings (grep on the data file itself is no
+// peer of the name search: its text is scrambled and it has no line ends).
 //
 //   scan_bench DATA_DIR [benchmark flags]
 //
-// DATA_DIR holds listings-5000.rl, listings-100000.rl and listings-1000000.rl (make bench
-// generates them with roamr-data).
+// DATA_DIR holds listings-5000.rl, listings-100000.rl and listings-1000000.rl and their dumps
+// listings-N.csv (make bench makes them with roamr-data).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -20,8 +22,9 @@
 #include "platform/system/speaker.h"
 #include "program/form_catalog.h"
 #include "search/searchge.h"
+#include "search/searchna.h"
 #include "testing/headless_backend.h"
-#include "testing/recording_printer.h"
+#include "testing/test_printer.h"
 
 namespace {
 
@@ -29,8 +32,8 @@ using namespace wayfarlex;
 
 std::filesystem::path gDataDir;  // set once from the command line
 
-std::filesystem::path dataFile(int64_t listings) {
-  return gDataDir / ("listings-" + std::to_string(listings) + ".rl");
+std::filesystem::path dataFile(int64_t listings, const char* extension = ".rl") {
+  return gDataDir / ("listings-" + std::to_string(listings) + extension);
 }
 
 // A folder holding only a link named ROAMR.RL to the generated file.
@@ -50,7 +53,8 @@ struct SearchCase {
   const char* subject;
 };
 
-void runSearch(benchmark::State& state, const SearchCase& search) {
+// The name search for ZOO: every place name compared, about one listing in five selected.
+void BM_SearchNameZoo(benchmark::State& state) {
   const int64_t listings = state.range(0);
   if (!std::filesystem::exists(dataFile(listings))) {
     state.SkipWithError(("missing " + dataFile(listings).string()).c_str());
@@ -59,6 +63,30 @@ void runSearch(benchmark::State& state, const SearchCase& search) {
   HeadlessBackend backend;
   SilentSpeaker speaker;
   RecordingPrinter printer;
+  App app(backend, speaker, printer);
+  registerForms(app);
+  app.files.setDirectory(searchFolder(listings));
+  int32_t matches = 0;
+  for (auto _ : state) {
+    app.state.SearchName = "ZOO";
+    app.state.NameShown = "ZOO";
+    app.runtime.screenHide();
+    SEARCHNA(app);
+    matches = app.state.MatchCount;
+  }
+  state.counters["matches"] = matches;
+  state.SetBytesProcessed(state.iterations() * listings * 1009);
+}
+
+void runSearch(benchmark::State& state, const SearchCase& search) {
+  const int64_t listings = state.range(0);
+  if (!std::filesystem::exists(dataFile(listings))) {
+    state.SkipWithError(("missing " + dataFile(listings).string()).c_str());
+    return;
+  }
+  HeadlessBackend backend;
+  SilentSpeaker speaker;
+  TestPrinter printer;
   App app(backend, speaker, printer);
   registerForms(app);
   app.files.setDirectory(searchFolder(listings));
@@ -106,9 +134,16 @@ void BM_ReadFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * listings * 1009);
 }
 
-void runCommand(benchmark::State& state, const std::string& command) {
+// GNU grep stops at the first match when its output is /dev/null, so a command that must read
+// everything writes through a pipe.
+void runCommand(benchmark::State& state, const std::string& command, const char* extension = ".rl",
+                const char* output = "> /dev/null") {
   const int64_t listings = state.range(0);
-  const std::string line = command + " '" + dataFile(listings).string() + "' > /dev/null";
+  if (!std::filesystem::exists(dataFile(listings, extension))) {
+    state.SkipWithError(("missing " + dataFile(listings, extension).string()).c_str());
+    return;
+  }
+  const std::string line = command + " '" + dataFile(listings, extension).string() + "' " + output;
   for (auto _ : state) {
     if (std::system(line.c_str()) == -1) state.SkipWithError("cannot run the command");
   }
@@ -117,6 +152,10 @@ void runCommand(benchmark::State& state, const std::string& command) {
 
 void BM_Cat(benchmark::State& state) { runCommand(state, "cat"); }
 void BM_GrepMuseum(benchmark::State& state) { runCommand(state, "grep -c -F MUSEUM"); }
+// The name search's peer: the same listings as text lines.
+void BM_GrepZooInTheDump(benchmark::State& state) {
+  runCommand(state, "grep -c -F ZOO", ".csv", "| cat > /dev/null");
+}
 
 #define SIZES Arg(5000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_ReadFile)->SIZES;
@@ -124,6 +163,8 @@ BENCHMARK(BM_Cat)->SIZES;
 BENCHMARK(BM_GrepMuseum)->SIZES;
 BENCHMARK(BM_SearchCityMuseums)->SIZES;
 BENCHMARK(BM_SearchWholeCountryAllSubjects)->SIZES;
+BENCHMARK(BM_GrepZooInTheDump)->SIZES;
+BENCHMARK(BM_SearchNameZoo)->SIZES;
 
 }  // namespace
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Times two searches of each data file as a whole process in a real terminal (a private tmux
 # server): the whole country with all subjects (every listing selected, no listing read) and
-# CA-Los Angeles, 10 miles, MUSEUM (subjects compared, coordinates decoded). Counts the bytes the
-# program writes to the terminal during the scan, and its peak memory. In the same run it times `cat FILE > /dev/null` and `grep -c -F MUSEUM FILE`.
+# CA-Los Angeles, 10 miles, MUSEUM (subjects compared, coordinates decoded); and the name search
+# for ZOO (every place name compared). Counts the bytes the program writes to the terminal during
+# the scan, and its peak memory. In the same run it times `cat FILE > /dev/null` and
+# `grep -c -F MUSEUM FILE`; for the name search, `grep -c -F ZOO` on the CSV dump beside the file
+# (listings-N.csv for listings-N.rl), which is the name search's peer.
 # Usage: scan_terminal.sh /path/to/roamr DATA_FILE...
 set -uo pipefail
 
@@ -54,12 +57,19 @@ declare -A search_keys=(
 printf '%-24s %8s %10s %7s %8s %8s %10s %11s %10s\n' file search listings cat_ms grep_ms \
   scan_ms matches scan_bytes max_rss_kb
 for file in "$@"; do
-for search in country city; do
+for search in country city name; do
   size=$(stat -c %s "$file")
   listings=$(((size + 504) / 1009))
   cat "$file" >/dev/null  # warm the page cache for everyone alike
   cat_ms=$(best_of_3 "cat '$file'")
-  grep_ms=$(best_of_3 "grep -c -F MUSEUM '$file'")
+  if [ "$search" = name ]; then
+    # Through a pipe: GNU grep stops at the first match when its output is /dev/null.
+    dump="${file%.rl}.csv"
+    grep_ms=-
+    [ -f "$dump" ] && cat "$dump" >/dev/null && grep_ms=$(best_of_3 "grep -c -F ZOO '$dump' | cat")
+  else
+    grep_ms=$(best_of_3 "grep -c -F MUSEUM '$file'")
+  fi
 
   dir="$work/run"
   rm -rf "$dir" && mkdir -p "$dir"
@@ -80,12 +90,18 @@ RUN
   wait_for 10 pane_shows "Continue" || { echo "the title screen did not come"; exit 1; }
   tm send-keys -t main:run Enter
   wait_for 10 pane_shows "TYPE OF SEARCH" || { echo "the search menu did not come"; exit 1; }
-  tm send-keys -t main:run Enter
-  wait_for 10 pane_shows "SELECT WITH GEOGRAPHY" || { echo "the criteria form did not come"; exit 1; }
-  for key in ${search_keys[$search]}; do
-    tm send-keys -t main:run "$key"
-    sleep 0.02
-  done
+  if [ "$search" = name ]; then
+    tm send-keys -t main:run M-n
+    wait_for 10 pane_shows "SELECT WITH NAME" || { echo "the name entry did not come"; exit 1; }
+    tm send-keys -t main:run -l ZOO
+  else
+    tm send-keys -t main:run Enter
+    wait_for 10 pane_shows "SELECT WITH GEOGRAPHY" || { echo "the criteria form did not come"; exit 1; }
+    for key in ${search_keys[$search]}; do
+      tm send-keys -t main:run "$key"
+      sleep 0.02
+    done
+  fi
   sleep 0.2
   before=$(stat -c %s "$work/bytes")
   t0=$(now_ms)
@@ -100,7 +116,7 @@ RUN
     wait_for 5 test -s "$work/rss" && rss=$(tail -1 "$work/rss")
     rm -f "$work/rss"
   fi
-  printf '%-24s %8s %10d %7d %8d %8d %10s %11d %10s\n' "$(basename "$file")" "$search" \
+  printf '%-24s %8s %10d %7d %8s %8d %10s %11d %10s\n' "$(basename "$file")" "$search" \
     "$listings" "$cat_ms" "$grep_ms" $((t1 - t0)) "$matches" $((after - before)) "$rss"
 done
 done

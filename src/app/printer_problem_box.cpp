@@ -24,27 +24,79 @@ void drawPrinterProblemBox(TextPrinter& out, int row, int col, bool leadingBlank
   }
 }
 
+namespace {
+
+constexpr int kEsc = 27;
+constexpr int kCtrlC = 3;
+// The box's rows are blanked one column wider than the box, in the colours under it.
+constexpr int kBlankWidth = 29;
+
+void blankBox(TextPrinter& out, int top, int col) {
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
+  for (int row = top; row < top + 6; ++row) {
+    out.locate(row, col);
+    out.print(repeatChar(kBlankWidth, ' '), false);
+  }
+}
+
+}  // namespace
+
 void showSharedPrinterProblemBox(App& app) {
   TextPrinter& out = app.runtime.text();
   drawPrinterProblemBox(out, 15, 2, true);
   Key key = app.runtime.waitKey();
-  if (key.ch() == 27) {
+  if (key.ch() == kEsc) {
     out.cls();
     app.closeAllFiles();
     app.captureCtrlS(false);
   } else {
     out.locate(15, 1);
-    out.color(DosColour::kBrightWhite, DosColour::kBlue);
-    for (int row = 15; row <= 20; ++row) {
-      out.locate(row, 2);
-      out.print(repeatChar(29, ' '), false);
-    }
+    blankBox(out, 15, 2);
   }
   app.speaker.beep();
   out.color(DosColour::kBrightWhite, DosColour::kBlack);
   out.cls();
   // The failed handler ends here; the user goes on with the forms that were on screen.
   app.runtime.screenShow();
+}
+
+PrinterBoxChoice showReportPrinterProblemBox(App& app) {
+  TextPrinter& out = app.runtime.text();
+  drawPrinterProblemBox(out, 17, 25, false);
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
+  app.captureCtrlS(true);
+  Key key = app.runtime.waitKey();
+  // While a report runs Ctrl+C means what Esc means, here too.
+  if (key.ch() == kEsc || key.ch() == kCtrlC) {
+    out.cls();
+    app.closeAllFiles();
+    app.captureCtrlS(false);
+    return PrinterBoxChoice::kAbort;
+  }
+  // Over the report's progress screen: its blue comes back where the box stood.
+  blankBox(out, 17, 25);
+  out.locate(15, 1);
+  return PrinterBoxChoice::kFixed;
+}
+
+PrinterBoxChoice showViewerPrinterProblemBox(App& app, Form& form) {
+  TextPrinter& out = form.printer();
+  drawPrinterProblemBox(out, 15, 2, true);
+  Key key = app.runtime.waitKey();
+  PrinterBoxChoice choice = PrinterBoxChoice::kFixed;
+  if (key.ch() == kEsc) {
+    form.cls();
+    app.closeAllFiles();
+    app.captureCtrlS(false);
+    choice = PrinterBoxChoice::kAbort;
+  } else {
+    out.locate(15, 1);
+    blankBox(out, 15, 2);
+  }
+  app.speaker.beep();
+  out.color(DosColour::kBrightWhite, DosColour::kBlack);
+  out.cls();
+  return choice;
 }
 
 }  // namespace wayfarlex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app.h"
+#include "platform/forms/form.h"
 #include "platform/screen/text_printer.h"
 
 namespace wayfarlex {
@@ -19,5 +20,18 @@ void drawPrinterProblemBox(TextPrinter& out, int row, int col, bool leadingBlank
 // The box of the shared error routine, at row 15, column 2: waits for a key; Esc closes all
 // files. Either way the screen is cleared and the routine returns.
 void showSharedPrinterProblemBox(App& app);
+
+// What the user chose in the box: the printer is fixed (print the failed statement again), or
+// give up (Esc).
+enum class PrinterBoxChoice { kFixed, kAbort };
+
+// The printed report's box, at row 17, column 25, over its progress screen. Esc clears the
+// screen, closes all files and releases Ctrl+S; another key (an extended one too) takes the box
+// away again, restoring the blue under it.
+PrinterBoxChoice showReportPrinterProblemBox(App& app);
+
+// The screen viewer's box, written onto its form at row 15, column 2. Either way the form is
+// cleared after a beep; Esc has closed all files first.
+PrinterBoxChoice showViewerPrinterProblemBox(App& app, Form& form);
 
 }  // namespace wayfarlex

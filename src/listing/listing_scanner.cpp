@@ -76,7 +76,10 @@ ListingBytes ListingScanner::listingAtEdge(int32_t n) {
     fill(n);
   }
   const uint8_t* at = block_ + static_cast<size_t>(n - first_) * kBlockSize;
-  if (n + kAhead < first_ + loaded_) __builtin_prefetch(at + kAheadBytes);
+  if (n + kAhead < first_ + loaded_) {
+    __builtin_prefetch(at + aheadFirst_);
+    __builtin_prefetch(at + aheadLast_);
+  }
   return ListingBytes(at, kBlockSize);
 }
 

@@ -26,13 +26,20 @@ class ListingScanner {
                           Access access = Access::kMapped);
 
   int32_t listingCount() const { return count_; }
+  // The bytes of each listing (offsets first to last, at most 64 apart) that the scan looks at
+  // first: they are fetched a few listings ahead. The start of the listing unless told.
+  void fetchAhead(int first, int last) {
+    aheadFirst_ = kAheadBytes + static_cast<size_t>(first);
+    aheadLast_ = kAheadBytes + static_cast<size_t>(last);
+  }
   // Listing n, 1 <= n <= listingCount(); fastest when asked in order. A short last listing is
   // filled up with stored blanks.
   ListingBytes listing(int32_t n) {
     if (n >= first_ && n + kAhead < first_ + loaded_ && *cut_ == 0) {
       // Inside the block, with the listings ahead of it there too: the path a scan takes.
       const uint8_t* at = block_ + static_cast<size_t>(n - first_) * kBlockSize;
-      __builtin_prefetch(at + kAheadBytes);
+      __builtin_prefetch(at + aheadFirst_);
+      __builtin_prefetch(at + aheadLast_);
       return ListingBytes(at, kBlockSize);
     }
     return listingAtEdge(n);
@@ -69,6 +76,8 @@ class ListingScanner {
   const uint8_t* block_ = nullptr;
   int32_t first_ = 0;  // listing number of the block's first listing; 0 when none
   int32_t loaded_ = 0;
+  size_t aheadFirst_ = kAheadBytes;
+  size_t aheadLast_ = kAheadBytes;
   std::array<uint8_t, kBlockSize> tail_{};
   bool tailRead_ = false;
 };

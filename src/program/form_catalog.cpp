@@ -2,8 +2,12 @@
 
 #include "output/howview.h"
 #include "output/nomatch.h"
+#include "output/outprint.h"
+#include "output/outscren.h"
 #include "search/searchge.h"
+#include "search/searchna.h"
 #include "selection/menu.h"
+#include "selection/whatname.h"
 #include "shell/loading.h"
 #include "shell/options.h"
 #include "shell/title1.h"
@@ -16,15 +20,13 @@ void registerForms(App& app) {
   catalog.add<Options>(FormId::kOptions);
   catalog.add<Loading>(FormId::kLoading);
   catalog.add<Menu>(FormId::kMenu);
+  catalog.add<Whatname>(FormId::kWhatname);
   catalog.add<Howview>(FormId::kHowview);
   catalog.add<Nomatch>(FormId::kNomatch);
+  catalog.add<Outscren>(FormId::kOutscren);
   catalog.add(ModuleId::kSEARCHGE, SEARCHGE);
-
-  // Not built yet: the name entry form and the screen viewer lead back to the search-type menu,
-  // and the printed report prints nothing.
-  catalog.add<Options>(FormId::kWhatname);
-  catalog.add<Options>(FormId::kOutscren);
-  catalog.add(ModuleId::kOUTPRINT, [](App&) {});
+  catalog.add(ModuleId::kSEARCHNA, SEARCHNA);
+  catalog.add(ModuleId::kOUTPRINT, OUTPRINT);
 }
 
 }  // namespace wayfarlex

@@ -2,18 +2,12 @@
 
 #include <array>
 #include <cstring>
-#include <optional>
 #include <string>
 
-#include "app/fatal_error_screen.h"
-#include "listing/data_file.h"
 #include "listing/geography_table.h"
 #include "listing/listing_record.h"
-#include "listing/listing_scanner.h"
-#include "platform/screen/box_drawing.h"
 #include "platform/screen/text_format.h"
-#include "platform/system/runtime_error.h"
-#include "search/scan_progress.h"
+#include "search/scan_loop.h"
 #include "search/search_box.h"
 
 namespace wayfarlex {
@@ -78,19 +72,7 @@ bool geographyMatches(ListingBytes listing, const Criteria& criteria, SharedStat
 }
 
 void drawProgressScreen(TextPrinter& out, const SharedState& state) {
-  out.color(DosColour::kBlack, DosColour::kBlack);
-  out.cls();
-  const BoxStyle& box = kSingleBox;
-  out.color(DosColour::kBrightWhite, DosColour::kBlue);
-  out.locate(1, 1);
-  out.print(boxLine(box.topLeft, repeatChar(78, box.top), box.topRight), false);
-  for (int row = 2; row <= 22; ++row) {
-    out.locate(row, 1);
-    out.print(boxLine(box.side, repeatChar(78, ' '), box.side), false);
-  }
-  out.locate(23, 1);
-  out.print(boxLine(box.bottomLeft, repeatChar(78, box.top), box.bottomRight), false);
-
+  drawProgressFrame(out);
   out.locate(10, 23);
   out.print("Geography: " + state.GeoChoice + "  " + state.RangeText, false);
   out.locate(12, 23);
@@ -99,121 +81,29 @@ void drawProgressScreen(TextPrinter& out, const SharedState& state) {
   out.print("Subject 2: " + state.Subject2, false);
   out.locate(16, 23);
   out.print("Subject 3: " + state.Subject3, false);
-
-  out.color(DosColour::kBlack, DosColour::kBrightWhite);
-  out.locate(4, 23);
-  out.print(boxLine(box.topLeft, repeatChar(32, box.top), box.topRight), false);
-  out.locate(5, 23);
-  out.print(boxLine(box.side, "   Searching...  Please wait.   ", box.side), false);
-  out.locate(6, 23);
-  out.print(boxLine(box.side, "        <Esc> to abort.         ", box.side), false);
-  out.locate(7, 23);
-  out.print(boxLine(box.bottomLeft, repeatChar(32, box.top), box.bottomRight), false);
 }
 
-void drawProgressLabels(TextPrinter& out) {
-  out.color(DosColour::kBrightWhite, DosColour::kBlue);
-  out.locate(19, 28);
-  out.print("Percent searched: ", false);
-  out.locate(19, 49);
-  out.print("%", false);
-  out.locate(20, 28);
-  out.print(" Points selected:", false);
-}
-
-// The search's own copy of the fatal error screen: the forms are hidden already.
-[[noreturn]] void searchFailed(App& app, int errorNumber) {
-  playSiren(app.speaker);
-  showFatalErrorScreen(app, FatalErrorScreen{errorNumber, kAdviceAllFiles, false});
-}
-
-enum class ScanStatus { kOk, kAbort };
-
-bool escWaiting(App& app) {
-  const std::optional<Key> key = app.runtime.inkey();
-  return key && key->ch() == 27;
-}
+// The test reads the three subject fields first.
+constexpr SearchSpec kGeographySpec{"SEARCHGE-other", "SEARCHGE - no data file",
+                                    field::kSubjectCode1.offset,
+                                    field::kSubjectCode3.offset + field::kSubjectCode3.width - 1};
 
 }  // namespace
 
 void SEARCHGE(App& app) {
-  SharedState& state = app.state;
-  state.ErrorLocation = "SEARCHGE-other";
-  TextPrinter& out = app.runtime.text();
-  try {
+  runSearch(app, kGeographySpec, [&app] {
+    SharedState& state = app.state;
     state.SearchType = SearchKind::kGeography;
     state.GeoChoice = std::string(trimBlanks(state.GeoChoice));
     state.GeoKind = classifyGeography(state.GeoChoice);
     if (state.GeoKind != GeographyKind::kCity) state.RangeText = std::string(17, ' ');
-    drawProgressScreen(out, state);
+    drawProgressScreen(app.runtime.text(), state);
 
     state.ScrambleOffset = kScrambleOffset;
-    const Criteria criteria = encodeCriteria(state);
-
-    state.BlockSize = kBlockSize;
-    app.closeAllFiles();
-    const RandomFile& file = openDataFile(app.files);
-    ListingScanner scanner(file);
-    state.BlockCount = scanner.listingCount();
-
-    drawProgressLabels(out);
-    app.captureCtrlS(true);
-    ScanStatus status = ScanStatus::kOk;
-    state.MatchCount = 0;
-    state.FirstMatch = SharedState::kNoFirstMatch;
-    state.LastMatch = 1;
-    state.RecNum = 0;
-    ScanFigures figures(out, 19, 45);
-
-    while (state.RecNum < state.BlockCount) {
-      ++state.RecNum;
-      figures.show(state.RecNum, state.BlockCount, state.MatchCount);
-      const ListingBytes listing = scanner.listing(state.RecNum);
-      const bool selected =
-          subjectsMatch(listing, criteria) && geographyMatches(listing, criteria, state);
-      if (selected) {
-        state.markListing(state.RecNum, SharedState::kSelected);
-        ++state.MatchCount;
-        if (state.RecNum < state.FirstMatch) state.FirstMatch = state.RecNum;
-        if (state.RecNum > state.LastMatch) state.LastMatch = state.RecNum;
-      } else {
-        state.markListing(state.RecNum, SharedState::kNotSelected);
-      }
-      if (escWaiting(app)) {
-        app.closeAllFiles();
-        status = ScanStatus::kAbort;
-        app.captureCtrlS(false);
-        break;
-      }
-    }
-
-    if (status == ScanStatus::kOk) {
-      if (state.RecNum < 10) {
-        state.ErrorLocation = "SEARCHGE - no data file";
-        searchFailed(app, 0);
-      }
-      app.captureCtrlS(false);
-    }
-
-    app.closeAllFiles();
-    out.color(DosColour::kWhite, DosColour::kBlack);
-    out.cls();
-    // The cleared screen stays up while the tones sound, not the last figures flushed.
-    app.runtime.present(true);
-    app.runtime.screenShow();
-    if (status == ScanStatus::kAbort) {
-      playFalling(app.speaker);
-      app.show(FormId::kOptions);
-    } else if (state.MatchCount > 0) {
-      playRising(app.speaker);
-      app.show(FormId::kHowview);
-    } else {
-      playFalling(app.speaker);
-      app.show(FormId::kNomatch);
-    }
-  } catch (const RuntimeError& error) {
-    searchFailed(app, error.number());
-  }
+    return [criteria = encodeCriteria(state), &state](ListingBytes listing) {
+      return subjectsMatch(listing, criteria) && geographyMatches(listing, criteria, state);
+    };
+  });
 }
 
 }  // namespace wayfarlex

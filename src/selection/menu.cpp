@@ -230,7 +230,9 @@ void Menu::cmdMenuSearch_Click() {
   app_.unload(FormId::kTitle1);
   app_.unload(FormId::kOptions);
   app_.unload(FormId::kHowview);
+  app_.unload(FormId::kWhatname);
   app_.unload(FormId::kNomatch);
+  app_.unload(FormId::kOutscren);
   app_.runtime.hide(*this);
   app_.run(ModuleId::kSEARCHGE);
 }

@@ -12,8 +12,8 @@
 #include "app/run_program.h"
 #include "program/form_catalog.h"
 #include "testing/headless_backend.h"
-#include "testing/recording_printer.h"
 #include "testing/recording_speaker.h"
+#include "testing/test_printer.h"
 
 namespace wayfarlex::testing {
 
@@ -58,7 +58,7 @@ class Scenario {
   App& app() { return *app_; }
   SharedState& state() { return app_->state; }
   RecordingSpeaker& speaker() { return speaker_; }
-  RecordingPrinter& printer() { return printer_; }
+  TestPrinter& printer() { return printer_; }
   HeadlessBackend& backend() { return backend_; }
   bool ended() const { return backend_.finished(); }
   // The exit status once the program has ended.
@@ -68,7 +68,7 @@ class Scenario {
  private:
   HeadlessBackend backend_;
   RecordingSpeaker speaker_;
-  RecordingPrinter printer_;
+  TestPrinter printer_;
   std::unique_ptr<App> app_;
   std::thread thread_;
   ProgramResult result_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fixtures/listing_fixture.h"
 #include "scenario/scenario_driver.h"
 #include "shell/loading.h"
 #include "shell/options.h"
@@ -209,18 +210,23 @@ TEST(OptionsForm, ExitEndsTheProgram) {
 }
 
 TEST(OptionsForm, SearchChoicesRecordTheirLocations) {
+  TempDir dir;
+  writeDataFile(dir / "ROAMR.RL", numberedListings(10));
   Scenario s;
+  s.setDataDirectory(dir.path());
   s.start();
   s.press(keys::kEnter);
-  // The name entry form is not there yet: the choice comes back to a fresh menu.
   s.alt('n');
-  EXPECT_EQ(s.state().ErrorLocation, "OPTIONS - load");
-  EXPECT_TRUE(s.shows(" TYPE OF SEARCH "));
-  // The first geography choice loads the criteria form, which records its own location...
+  EXPECT_EQ(s.state().ErrorLocation, "WHATNAME - load");
+  EXPECT_TRUE(s.shows(" SELECT WITH NAME OF A POINT OF INTEREST "));
+  EXPECT_EQ(s.app().find<Options>(), nullptr);
+  // Reached from the name entry form, the criteria form loads without the notice...
   s.alt('g');
   EXPECT_EQ(s.state().ErrorLocation, "MENU - load");
   EXPECT_TRUE(s.shows(" SELECT WITH GEOGRAPHY AND SUBJECTS "));
-  // ...a later one only shows it again.
+  // ...and a later geography choice on the search-type menu only shows it again.
+  s.alt('s');
+  ASSERT_TRUE(s.shows(" SCREEN or PRINT "));
   s.alt('n');
   ASSERT_TRUE(s.shows(" TYPE OF SEARCH "));
   s.alt('g');

@@ -367,9 +367,9 @@ TEST_F(MenuTest, NameHidesTheFormAndKeepsItsChoices) {
   pickGeography("TX-Austin");
   s.alt('n');
   EXPECT_FALSE(menu().visible());
-  // The name entry form is not there yet: the search-type menu stands in for it.
-  EXPECT_TRUE(s.shows(" TYPE OF SEARCH "));
-  EXPECT_EQ(s.state().ErrorLocation, "OPTIONS - load");
+  EXPECT_TRUE(s.shows(" SELECT WITH NAME OF A POINT OF INTEREST "));
+  EXPECT_EQ(s.state().ErrorLocation, "WHATNAME - load");
+  EXPECT_EQ(s.app().find<Options>(), nullptr);
   s.alt('g');
   EXPECT_EQ(menu().LstCITY.text(), "TX-Austin");
   EXPECT_EQ(focusName(), "LstCITY");
@@ -420,7 +420,7 @@ class FilmedBackend : public HeadlessBackend {
 TEST(MenuLoading, TheNoticeShowsWhileTheFirstLoadRunsAndNeverAgain) {
   FilmedBackend backend;
   RecordingSpeaker speaker;
-  RecordingPrinter printer;
+  TestPrinter printer;
   App app(backend, speaker, printer);
   registerForms(app);
   app.show<Options>().cmdGEOGRAPHYSUBJECTS.click();
@@ -439,8 +439,8 @@ TEST(MenuLoading, TheNoticeShowsWhileTheFirstLoadRunsAndNeverAgain) {
   backend.frames.clear();
   menu->cmdNAME.click();
   app.runtime.reapUnloaded();
-  ASSERT_NE(app.find<Options>(), nullptr);
-  app.find<Options>()->cmdGEOGRAPHYSUBJECTS.click();
+  ASSERT_EQ(app.find<Options>(), nullptr);
+  app.show<Options>().cmdGEOGRAPHYSUBJECTS.click();
   EXPECT_FALSE(backend.everShowed(kLoadingNotice));
   EXPECT_EQ(app.find<Menu>(), menu);
   EXPECT_EQ(app.runtime.activeForm(), menu);

@@ -151,11 +151,8 @@ TEST(ImlsImport, BothMuseumFilesGiveACleanDataFile) {
   EXPECT_EQ(tally.noCoordinates, 52);
   EXPECT_EQ(tally.zeroCoordinates, 1);
   EXPECT_EQ(tally.phonesBad, 8);
-  // Every listing is clean; eight are only too few for the program to take the file.
   std::ostringstream report;
-  data::checkCommand(dir / "ROAMR.RL", report);
-  EXPECT_THAT(report.str(), ::testing::EndsWith("8 listings, 1 problem\n"));
-  EXPECT_THAT(report.str(), HasSubstr("8 listings: the program takes a file of fewer than 10"));
+  EXPECT_EQ(data::checkCommand(dir / "ROAMR.RL", report), 0) << report.str();
 }
 
 }  // namespace

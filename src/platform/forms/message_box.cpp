@@ -1,6 +1,7 @@
 #include "platform/forms/message_box.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/screen/box_drawing.h"
 #include "platform/screen/cell.h"
@@ -12,13 +13,33 @@ constexpr std::string_view kButton = "<  OK  >";
 
 }  // namespace
 
+std::vector<std::string_view> messageLines(std::string_view text) {
+  // A carriage return and line feed (or a lone line feed) starts a new line of the box.
+  std::vector<std::string_view> lines;
+  for (;;) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) return lines;
+    text.remove_prefix(end + 1);
+  }
+}
+
 MessageBoxLayout layoutMessageBox(std::string_view text) {
   MessageBoxLayout layout;
-  int textWidth = std::min(static_cast<int>(text.size()), kScreenCols - 8);
+  const std::vector<std::string_view> lines = messageLines(text);
+  int widest = 0;
+  for (std::string_view line : lines) widest = std::max(widest, static_cast<int>(line.size()));
+  const int textWidth = std::min(widest, kScreenCols - 8);
+  const int textRows = std::min(static_cast<int>(lines.size()), kScreenRows - 6);
   layout.width = std::max(textWidth + 6, static_cast<int>(kButton.size()) + 6);
-  layout.height = 7;
+  layout.height = textRows + 6;
   layout.top = (kScreenRows - layout.height) / 2;
   layout.left = (kScreenCols - layout.width) / 2;
+  layout.textRows = textRows;
+  layout.textLeft = layout.left + (layout.width - textWidth) / 2;
+  layout.textWidth = textWidth;
   layout.buttonWidth = static_cast<int>(kButton.size());
   layout.buttonRow = layout.top + layout.height - 2;
   layout.buttonLeft = layout.left + (layout.width - layout.buttonWidth) / 2;
@@ -38,10 +59,13 @@ void drawMessageBox(CellGrid& screen, std::string_view text, const Appearance& l
     }
   }
   drawBox(screen, layout.top, layout.left, layout.height, layout.width, kDoubleBox, attr, true);
-  int textWidth = layout.width - 6;
-  std::string_view shown = text.substr(0, static_cast<size_t>(textWidth));
-  int textCol = layout.left + (layout.width - static_cast<int>(shown.size())) / 2;
-  screen.write(layout.top + 2, textCol, shown, attr);
+  // The lines stand one under the other from a common left edge, the block centred.
+  const std::vector<std::string_view> lines = messageLines(text);
+  for (int k = 0; k < layout.textRows; ++k) {
+    std::string_view shown =
+        lines[static_cast<size_t>(k)].substr(0, static_cast<size_t>(layout.textWidth));
+    screen.write(layout.top + 2 + k, layout.textLeft, shown, attr);
+  }
   screen.write(layout.buttonRow, layout.buttonLeft, kButton,
                look.attr(appearance::kMessageButtonBack, appearance::kMessageButtonFore));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/forms/appearance.h"
 #include "platform/screen/cell_grid.h"
@@ -13,6 +14,9 @@ struct MessageBoxLayout {
   int left = 0;
   int height = 0;
   int width = 0;
+  int textRows = 1;
+  int textLeft = 0;
+  int textWidth = 0;
   int buttonRow = 0;
   int buttonLeft = 0;
   int buttonWidth = 0;
@@ -21,6 +25,8 @@ struct MessageBoxLayout {
   }
 };
 
+// The text's lines: a carriage return and line feed, or a line feed, ends each.
+std::vector<std::string_view> messageLines(std::string_view text);
 MessageBoxLayout layoutMessageBox(std::string_view text);
 void drawMessageBox(CellGrid& screen, std::string_view text, const Appearance& look);
 

@@ -107,6 +107,8 @@ bool Runtime::filterKey(const Key& key) const {
 void Runtime::onSignal(const SignalEvent& signal) { throw ProgramEnd{128 + signal.signal, {}}; }
 
 std::optional<Key> Runtime::pollKey() {
+  pollDue_.store(false, std::memory_order_relaxed);
+  pollTicker_.start();
   present(false);
   while (std::optional<Event> event = backend_.pollEvent()) {
     if (const Key* key = std::get_if<Key>(&*event)) {
@@ -122,6 +124,7 @@ std::optional<Key> Runtime::pollKey() {
 }
 
 Key Runtime::waitKey() {
+  pollTicker_.stop();
   for (;;) {
     present(true);
     std::optional<Event> event = backend_.waitEvent(Backend::kForever);
@@ -135,6 +138,7 @@ Key Runtime::waitKey() {
 }
 
 void Runtime::messageBox(std::string_view text) {
+  pollTicker_.stop();
   messageText_ = std::string(text);
   MessageBoxLayout layout = layoutMessageBox(text);
   bool pressedOnButton = false;
@@ -186,6 +190,7 @@ void Runtime::dispatch(const Event& event) {
 
 void Runtime::run() {
   for (;;) {
+    pollTicker_.stop();
     reapUnloaded();
     present(true);
     std::optional<Event> event = backend_.waitEvent(Backend::kForever);
@@ -218,7 +223,7 @@ CursorState Runtime::cursor() const {
 
 void Runtime::present(bool force) {
   auto now = std::chrono::steady_clock::now();
-  if (!force && now - lastFlush_ < kFlushInterval) return;
+  if (!force && now - lastFlush_ + kPollInterval < kFlushInterval) return;
   backend_.present(compose(), cursor());
   lastFlush_ = now;
 }

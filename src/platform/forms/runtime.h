@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/forms/appearance.h"
 #include "platform/forms/backend.h"
 #include "platform/forms/form.h"
+#include "platform/forms/poll_ticker.h"
 #include "platform/screen/cell_grid.h"
 #include "platform/screen/text_printer.h"
 
@@ -31,8 +33,10 @@ class Runtime {
  public:
   static constexpr int kMousePointerNormal = 0;
   static constexpr int kMousePointerHourglass = 11;
+  // While a long task runs, its picture reaches the terminal at least every kFlushInterval and
+  // a waiting key is taken within kPollInterval (or the task's next poll, if that is later).
   static constexpr std::chrono::milliseconds kFlushInterval{30};
-  static constexpr int kInkeyStride = 64;
+  static constexpr std::chrono::milliseconds kPollInterval{5};
 
   explicit Runtime(Backend& backend);
   ~Runtime();
@@ -93,14 +97,17 @@ class Runtime {
   void defineKeyTrap(int number, uint8_t flags, uint8_t scanCode);
   void setKeyTrap(int number, bool on);
   // A waiting key, or nothing; never blocks. For long tasks: the screen is flushed on a timer,
-  // and Ctrl+C comes back as Esc. A scan polls once per listing, so unless the backend knows of
-  // a waiting event, the clock and the terminal are consulted only every kInkeyStride polls: a
-  // few microseconds apart.
+  // and Ctrl+C comes back as Esc. A scan polls once per listing, millions of times a second, so
+  // the terminal is asked only when a ticker has raised the poll flag (every kPollInterval from
+  // the first poll until the program next waits for input) or the backend knows of a waiting
+  // event: most polls are one load of a flag.
   std::optional<Key> inkey() {
-    if (++inkeyCalls_ < kInkeyStride && !backend_.eventsQueued()) return std::nullopt;
-    inkeyCalls_ = 0;
+    if (!pollDue_.load(std::memory_order_relaxed) && !backend_.eventsQueued()) return std::nullopt;
     return pollKey();
   }
+  // The same, asking the terminal every time: for a loop whose every step takes long (a
+  // printed listing), where a stride would leave Esc unheard for many steps.
+  std::optional<Key> inkeyEveryTime() { return pollKey(); }
   // Flushes the screen and waits for a key (a key already waiting counts).
   Key waitKey();
   // A centred box with the text and an OK button; returns when it is closed.
@@ -117,7 +124,8 @@ class Runtime {
   void dispatch(const Event& event);
   // Frees the forms unloaded by the handlers that ran.
   void reapUnloaded() { unloaded_.clear(); }
-  // Puts the current picture on the terminal: at once, or at most every kFlushInterval.
+  // Puts the current picture on the terminal: at once, or when the last flush is so old that
+  // waiting for the next poll would let it pass kFlushInterval.
   void present(bool force = true);
   // What the screen shows now (composed as for the terminal).
   CellGrid compose() const;
@@ -151,7 +159,9 @@ class Runtime {
   int mousePointer_ = kMousePointerNormal;
   std::array<KeyTrap, 26> keyTraps_{};
   std::chrono::steady_clock::time_point lastFlush_{};
-  int inkeyCalls_ = 0;
+  // Raised while no ticker runs, so that the first poll of a task asks the terminal at once.
+  std::atomic<bool> pollDue_ = true;
+  PollTicker pollTicker_{pollDue_, kPollInterval};
   std::optional<std::string> messageText_;  // the message box on display
 };
 

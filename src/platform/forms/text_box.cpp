@@ -45,9 +45,14 @@ bool TextBox::handleKey(const Key& key) {
       moveCursor(cursor_ - 1);
       edited();
     }
+  } else if (key == keys::kRefusedChar) {
+    raise(onRefused);
   } else if (!key.extended() && key.ch() >= ' ' && key.ch() != 0x7F) {
     bool replacing = overwrite_ && cursor_ < size;
-    if (!replacing && maxLength > 0 && size >= maxLength) return true;
+    if (!replacing && maxLength > 0 && size >= maxLength) {
+      raise(onRefused);
+      return true;
+    }
     auto at = static_cast<size_t>(cursor_);
     if (replacing) {
       text_[at] = static_cast<char>(key.ch());

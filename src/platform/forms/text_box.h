@@ -13,6 +13,9 @@ class TextBox : public Control {
   TextBox(Form& form, std::string_view name) : Control(form, name) {}
 
   std::function<void()> onChange;
+  // A typed character the box cannot take: one without a code page 850 code, or one past
+  // maxLength. The owner beeps.
+  std::function<void()> onRefused;
   int borderStyle = 0;  // 1 draws a box round the field (the control is then 3 rows high)
   int maxLength = 0;    // 0: as long as the user likes
 

@@ -197,6 +197,9 @@ void InputParser::decode(const InputToken& token) {
     keys_.push_back(charKey(static_cast<uint8_t>(c)));
   } else if (auto byte = typedCharToCp850(c)) {
     keys_.push_back(charKey(*byte));
+  } else if (c < 0x80 || c > 0x9F) {
+    // Typed, but not typeable here. A C1 control is no typing at all and is dropped.
+    keys_.push_back(keys::kRefusedChar);
   }
 }
 

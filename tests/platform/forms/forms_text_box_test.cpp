@@ -116,6 +116,24 @@ TEST_F(TextBoxTest, MaxLengthRefusesExtraCharacters) {
   EXPECT_EQ(box().text(), "Massa");
 }
 
+TEST_F(TextBoxTest, RefusedCharactersRaiseRefusedAndChangeNothing) {
+  int refusals = 0;
+  box().onRefused = [&] { ++refusals; };
+  box().maxLength = 3;
+  type("ab");
+  press(keys::kRefusedChar);  // a character with no code page 850 code
+  EXPECT_EQ(box().text(), "ab");
+  EXPECT_EQ(refusals, 1);
+  type("cd");  // the fourth one does not fit
+  EXPECT_EQ(box().text(), "abc");
+  EXPECT_EQ(refusals, 2);
+  EXPECT_EQ(form.changes, (Texts{"a", "ab", "abc"}));
+  // Editing keys are no refusal.
+  press(keys::kBackspace);
+  press(keys::kLeft);
+  EXPECT_EQ(refusals, 2);
+}
+
 TEST_F(TextBoxTest, LongTextScrollsToKeepTheCursorInTheField) {
   type("Massachusetts");
   EXPECT_EQ(field(), "achusetts ");

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "app/shared_state.h"
+#include "listing/listing_record.h"
+
+namespace wayfarlex {
+
+// The lines the viewer and the report have in common. Each field is decoded into FieldText
+// (trailing blanks dropped, leading ones kept) as the line is built; a stored byte below the
+// offset is error 5.
+
+// Four blanks and the field.
+std::string indentedField(SharedState& state, ListingBytes listing, const FieldSlot& slot);
+// Four blanks, city, state and zip, four blanks, "(", area code, ") " and the phone number.
+std::string cityLine(SharedState& state, ListingBytes listing);
+// What selected the listings, after "Selected with: ": the geography and its range, or the
+// name a name search looked for.
+std::string selectionText(const SharedState& state);
+
+}  // namespace wayfarlex

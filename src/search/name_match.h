@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "listing/listing_record.h"
+
+namespace wayfarlex {
+
+// The name search's test of one listing: does the place name hold the search text as one
+// contiguous run of bytes, anywhere in its 40 stored bytes, trailing padding included? The text
+// is put into stored form once, so the test compares raw bytes of the record and decodes
+// nothing; a damaged name (a byte below the offset) is compared like any other.
+class NameMatch {
+ public:
+  static constexpr size_t kNameWidth = field::kPlaceName.width;
+  // The bytes of a listing the test reads: the name and the far end of its 16-byte loads.
+  static constexpr int kFirstByteRead = field::kPlaceName.offset;
+  static constexpr int kLastByteRead = field::kPlaceName.offset + 54;
+
+  // `plain` is the search text as typed (code page 850, in capitals).
+  explicit NameMatch(std::string_view plain, int scrambleOffset = kScrambleOffset);
+
+  // The search text in stored form; nullopt when a character has none.
+  const std::optional<std::string>& stored() const { return stored_; }
+  // False for a text that no stored name can hold: longer than the name field, or with a
+  // character that has no stored form.
+  bool canMatch() const { return canMatch_; }
+
+  bool matches(ListingBytes listing) const {
+    return canMatch_ && holds(listing.data() + field::kPlaceName.offset);
+  }
+
+ private:
+  bool holds(const uint8_t* name) const;
+
+  std::optional<std::string> stored_;
+  std::array<uint8_t, kNameWidth> text_{};
+  size_t length_ = 0;
+  bool canMatch_ = false;
+};
+
+}  // namespace wayfarlex

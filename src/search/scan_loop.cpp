@@ -1,0 +1,113 @@
+#include "search/scan_loop.h"
+
+#include "app/fatal_error_screen.h"
+#include "listing/data_file.h"
+#include "platform/screen/box_drawing.h"
+#include "platform/screen/dos_colour.h"
+#include "platform/screen/text_format.h"
+
+namespace wayfarlex {
+namespace {
+
+// The first steps of a scan, before the scanner can exist.
+const RandomFile& openForScan(App& app) {
+  app.state.BlockSize = kBlockSize;
+  app.closeAllFiles();
+  return openDataFile(app.files);
+}
+
+void drawProgressLabels(TextPrinter& out) {
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
+  out.locate(19, 28);
+  out.print("Percent searched: ", false);
+  out.locate(19, 49);
+  out.print("%", false);
+  out.locate(20, 28);
+  out.print(" Points selected:", false);
+}
+
+}  // namespace
+
+void drawProgressFrame(TextPrinter& out) {
+  out.color(DosColour::kBlack, DosColour::kBlack);
+  out.cls();
+  const BoxStyle& box = kSingleBox;
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
+  out.locate(1, 1);
+  out.print(boxLine(box.topLeft, repeatChar(78, box.top), box.topRight), false);
+  for (int row = 2; row <= 22; ++row) {
+    out.locate(row, 1);
+    out.print(boxLine(box.side, repeatChar(78, ' '), box.side), false);
+  }
+  out.locate(23, 1);
+  out.print(boxLine(box.bottomLeft, repeatChar(78, box.top), box.bottomRight), false);
+
+  out.color(DosColour::kBlack, DosColour::kBrightWhite);
+  out.locate(4, 23);
+  out.print(boxLine(box.topLeft, repeatChar(32, box.top), box.topRight), false);
+  out.locate(5, 23);
+  out.print(boxLine(box.side, "   Searching...  Please wait.   ", box.side), false);
+  out.locate(6, 23);
+  out.print(boxLine(box.side, "        <Esc> to abort.         ", box.side), false);
+  out.locate(7, 23);
+  out.print(boxLine(box.bottomLeft, repeatChar(32, box.top), box.bottomRight), false);
+  // The criteria lines and the figures come in bright white on blue.
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
+}
+
+void failSearch(App& app, int errorNumber) {
+  playSiren(app.speaker);
+  showFatalErrorScreen(app, FatalErrorScreen{errorNumber, kAdviceAllFiles, false});
+}
+
+ScanLoop::ScanLoop(App& app, const SearchSpec& spec)
+    : app_(app), spec_(spec), scanner_(openForScan(app)), figures_(app.runtime.text(), 19, 45) {
+  SharedState& state = app_.state;
+  scanner_.fetchAhead(spec_.firstByteRead, spec_.lastByteRead);
+  // The marks grow as listings are read (mark()), never to the size of the file up front.
+  state.BlockCount = scanner_.listingCount();
+  drawProgressLabels(app_.runtime.text());
+  app_.captureCtrlS(true);
+  state.MatchCount = 0;
+  state.FirstMatch = SharedState::kNoFirstMatch;
+  state.LastMatch = 1;
+  state.RecNum = 0;
+  // However slow the file, the user sees at once that a search runs and how to stop it.
+  app_.runtime.present(true);
+}
+
+void ScanLoop::abort() {
+  app_.closeAllFiles();
+  app_.captureCtrlS(false);
+}
+
+void ScanLoop::finish(ScanStatus status) {
+  SharedState& state = app_.state;
+  if (status == ScanStatus::kOk) {
+    if (state.RecNum < 10) {
+      state.ErrorLocation = spec_.noDataLocation;
+      failSearch(app_, 0);
+    }
+    app_.captureCtrlS(false);
+  }
+
+  app_.closeAllFiles();
+  TextPrinter& out = app_.runtime.text();
+  out.color(DosColour::kWhite, DosColour::kBlack);
+  out.cls();
+  // The cleared screen stays up while the tones sound, not the last figures flushed.
+  app_.runtime.present(true);
+  app_.runtime.screenShow();
+  if (status == ScanStatus::kAbort) {
+    playFalling(app_.speaker);
+    app_.show(FormId::kOptions);
+  } else if (state.MatchCount > 0) {
+    playRising(app_.speaker);
+    app_.show(FormId::kHowview);
+  } else {
+    playFalling(app_.speaker);
+    app_.show(FormId::kNomatch);
+  }
+}
+
+}  // namespace wayfarlex

@@ -1,0 +1,36 @@
+#include "search/searchna.h"
+
+#include "listing/listing_record.h"
+#include "search/name_match.h"
+#include "search/scan_loop.h"
+
+namespace wayfarlex {
+namespace {
+
+constexpr SearchSpec kNameSpec{"SEARCHNA-other", "SEARCHNA - no data file",
+                               NameMatch::kFirstByteRead, NameMatch::kLastByteRead};
+
+void drawProgressScreen(TextPrinter& out, const SharedState& state) {
+  drawProgressFrame(out);
+  // A name too long for the row runs on at the start of the next one.
+  out.locate(10, 20);
+  out.print("Name of point of interest: " + state.SearchName, false);
+}
+
+}  // namespace
+
+void SEARCHNA(App& app) {
+  runSearch(app, kNameSpec, [&app] {
+    SharedState& state = app.state;
+    state.SearchType = SearchKind::kName;
+    drawProgressScreen(app.runtime.text(), state);
+
+    state.ScrambleOffset = kScrambleOffset;
+    const NameMatch match(state.SearchName, state.ScrambleOffset);
+    // SearchName is left in stored form, as it always was; a text without one stays as it is.
+    if (match.stored()) state.SearchName = *match.stored();
+    return [match](ListingBytes listing) { return match.matches(listing); };
+  });
+}
+
+}  // namespace wayfarlex

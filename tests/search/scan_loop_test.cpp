@@ -1,0 +1,95 @@
+#include "search/scan_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures/listing_fixture.h"
+#include "program/form_catalog.h"
+#include "testing/headless_backend.h"
+#include "testing/recording_printer.h"
+#include "testing/recording_speaker.h"
+
+namespace wayfarlex::testing {
+namespace {
+
+// Like a real terminal: it tells of no waiting key until it is asked, so the scan hears a key
+// only by its own poll.
+class QuietTerminal : public HeadlessBackend {
+ public:
+  bool eventsQueued() const override { return false; }
+};
+
+// A scan of a file whose every listing takes 30 ms to come in (a slow disk, a network file).
+class SlowFileScan : public ::testing::Test {
+ protected:
+  static constexpr int kListings = 12;
+  static constexpr std::chrono::milliseconds kReadTime{30};
+
+  SlowFileScan() {
+    writeDataFile(dir_ / "ROAMR.RL", numberedListings(kListings));
+    registerForms(app_);
+    app_.files.setDirectory(dir_.path());
+    app_.state.MatchList.assign(SharedState::kInitialMatchListSize, 0);
+    app_.runtime.screenHide();
+    drawProgressFrame(app_.runtime.text());
+  }
+
+  // The percentage on the terminal now ("" before the first figures reach it).
+  std::string percentShown() const {
+    std::string shown = backend_.frame().text(18).substr(44, 4);
+    shown.erase(0, shown.find_first_not_of(' '));
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    return shown;
+  }
+
+  TempDir dir_;
+  QuietTerminal backend_;
+  RecordingSpeaker speaker_;
+  RecordingPrinter printer_;
+  App app_{backend_, speaker_, printer_};
+};
+
+TEST_F(SlowFileScan, ShowsItsProgressAsItGoesAndHearsEscAfterTheListingBeingRead) {
+  ScanLoop loop(app_, {"TEST-other", "TEST - no data file"});
+  // Before the first listing is in, the progress screen is on the terminal.
+  EXPECT_NE(backend_.frame().text(4).find("Searching...  Please wait."), std::string::npos);
+  EXPECT_NE(backend_.frame().text(18).find("Percent searched:"), std::string::npos);
+
+  std::vector<std::string> shownWhileReading;
+  const ScanStatus status = loop.scan([&](int32_t n) {
+    shownWhileReading.push_back(percentShown());
+    std::this_thread::sleep_for(kReadTime);
+    if (n == 5) backend_.push(keys::kEsc);  // typed while listing 5 is read
+    return n % 2 == 0;
+  });
+
+  EXPECT_EQ(status, ScanStatus::kAbort);
+  EXPECT_EQ(app_.state.RecNum, 5);
+  EXPECT_EQ(app_.state.MatchCount, 2);
+  // While listing n is read the terminal shows the figures of listing n - 1: never more than a
+  // listing behind, though the file has far fewer listings than a poll by count would wait for.
+  std::vector<std::string> expected = {""};
+  for (int n = 1; n < 5; ++n) expected.push_back(std::to_string(percentSearched(n, kListings)));
+  EXPECT_EQ(shownWhileReading, expected);
+}
+
+TEST_F(SlowFileScan, KeysOtherThanEscAreDroppedAndTheScanGoesOn) {
+  ScanLoop loop(app_, {"TEST-other", "TEST - no data file"});
+  const ScanStatus status = loop.scan([&](int32_t n) {
+    std::this_thread::sleep_for(kReadTime / 3);
+    if (n == 2) backend_.push(charKey('q'));
+    if (n == 4) backend_.push(charKey(0x13));  // Ctrl+S, taken by its trap
+    return true;
+  });
+  EXPECT_EQ(status, ScanStatus::kOk);
+  EXPECT_EQ(app_.state.RecNum, kListings);
+  EXPECT_EQ(app_.state.MatchCount, kListings);
+  EXPECT_FALSE(backend_.pollEvent().has_value()) << "every key was taken by the scan";
+}
+
+}  // namespace
+}  // namespace wayfarlex::testing
