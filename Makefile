@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build run test check format-check tidy sanitize clean format lint fuzz fuzz-build fuzz-smoke bench
+.PHONY: all setup configure build run test package check format-check tidy sanitize clean format lint fuzz fuzz-build fuzz-smoke bench
 
 all: build
 
@@ -19,6 +19,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A Debian package in $(BUILD): dpkg -i $(BUILD)/wayfarlex_*.deb
+package: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls "$(CURDIR)/$(BUILD)"/wayfarlex_*.deb
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

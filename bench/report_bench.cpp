@@ -1,6 +1,7 @@
 // Prints the report of the first 10,000 listings of a generated data file on the headless
 // backend: to a printer that takes every statement and keeps nothing (the report's own cost),
-// and to the test printer, which keeps every statement as the tests read them.
+// to the test printer, which keeps every statement as the tests read them, and to a file through
+// the file: printer.
 //
 //   report_bench DATA_FILE [benchmark flags]
 //
@@ -14,6 +15,7 @@
 
 #include "app/app.h"
 #include "listing/listing_record.h"
+#include "platform/system/file_printer.h"
 #include "platform/system/speaker.h"
 #include "program/form_catalog.h"
 #include "testing/headless_backend.h"
@@ -46,6 +48,14 @@ std::filesystem::path reportFolder() {
   return folder;
 }
 
+// The report's file, emptied before each report.
+std::filesystem::path reportFile() { return gDataFile.parent_path() / "report-bench.prn"; }
+
+class ReportFilePrinter : public FilePrinter {
+ public:
+  ReportFilePrinter() : FilePrinter(reportFile()) {}
+};
+
 template <class P>
 void runReport(benchmark::State& state) {
   if (std::filesystem::file_size(gDataFile) < static_cast<uintmax_t>(kSelected) * kBlockSize) {
@@ -59,6 +69,9 @@ void runReport(benchmark::State& state) {
   registerForms(app);
   app.files.setDirectory(reportFolder());
   for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(reportFile());
+    state.ResumeTiming();
     SharedState& st = app.state;
     st.SearchType = SearchKind::kGeography;
     st.GeoChoice = "CA CALIFORNIA (state)";
@@ -77,13 +90,18 @@ void runReport(benchmark::State& state) {
     app.run(ModuleId::kOUTPRINT);
   }
   state.SetItemsProcessed(state.iterations() * kSelected);
+  if (std::filesystem::exists(reportFile())) {
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(reportFile()));
+  }
 }
 
 void BM_Report10000ToCountingPrinter(benchmark::State& state) { runReport<CountingPrinter>(state); }
 void BM_Report10000ToTestPrinter(benchmark::State& state) { runReport<TestPrinter>(state); }
+void BM_Report10000ToFile(benchmark::State& state) { runReport<ReportFilePrinter>(state); }
 
 BENCHMARK(BM_Report10000ToCountingPrinter)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Report10000ToTestPrinter)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Report10000ToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

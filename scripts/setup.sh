@@ -4,7 +4,8 @@
 # missing, and a failure to fetch or install stops the set-up.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales
-  clang clang-format clang-tidy "$@")
+  clang clang-format clang-tidy libcups2-dev libasound2-dev cups-daemon cups-client
+  cups-core-drivers dpkg-dev man-db groff-base bash-completion "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -168,7 +168,7 @@ void Report::printListings() {
       header();
     }
     // Between listings Esc stops the report; any other key is dropped.
-    if (std::optional<Key> key = app_.runtime.inkeyEveryTime(); key && key->ch() == 27) {
+    if (std::optional<Key> key = app_.runtime.inkey(); key && key->ch() == 27) {
       app_.closeAllFiles();
       status_ = ReportStatus::kEscPrint;
       return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures/report_run.h"
+#include "fixtures/search_run.h"
 #include "output/vendor_notice.h"
 
 namespace wayfarlex::testing {
@@ -258,6 +259,23 @@ TEST(Report, ADamagedOrShortDataFileEndsOnTheReportsFatalScreen) {
     run.s.press(keys::kEnter);
     EXPECT_EQ(run.s.exitStatus(), 1);
   }
+}
+
+TEST(Report, AfterARealNameSearchFollowingAWholeCountrySearchPrintsItsListings) {
+  std::vector<FixtureListing> listings = fullListings(12);
+  listings[4].name = "SAN DIEGO ZOO";
+  SearchRun run(listings);
+  // The last geography search asked for all of the country with all subjects.
+  run.s.state().GeoChoice = "all of U.S.A.";
+  run.s.state().GeoKind = GeographyKind::kCountry;
+  run.s.state().Subject1 = "all subjects";
+  run.startName("ZOO");
+  run.s.alt('p');
+  const std::string bytes = run.s.printer().bytes();
+  EXPECT_EQ(bytes.find("    Selected with: Name: ZOO\r\n" + std::string(19, ' ') + "\r\n"), 78u)
+      << "right after the 76-column title line";
+  EXPECT_NE(bytes.find("    SAN DIEGO ZOO\r\n"), std::string::npos);
+  EXPECT_EQ(run.s.app().runtime.activeForm()->name(), "Options");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs geography searches of the real program on the bundled data in a private tmux server:
 # CA-Los Angeles, 10 miles, MUSEUM must show the count an independent reading of the file gives;
-# AK-Kotzebue, 100 miles, AQUARIUM must show the no-match notice; a folder without ROAMR.RL must
-# end on the fatal error screen and stay empty.
+# AK-Kotzebue, 100 miles, AQUARIUM must show the no-match notice; the first search runs in
+# another folder, so the file is found beside the program. A program with no ROAMR.RL anywhere on
+# its search path must end on the fatal error screen and leave its folder empty.
 # Usage: tmux_geography_search.sh /path/to/roamr   (ROAMR.RL and roamr-data lie beside it)
 set -uo pipefail
 
@@ -31,10 +32,11 @@ keys() {
   done
 }
 
-# $1: name, $2: the folder to run in.
+# $1: name, $2: the folder to run in, $3: the program (the one under test unless named).
 start_run() {
   tm new-window -d -t main -n "$1" -e "TERM=$term" -e LANG=C.UTF-8 -e LC_ALL= \
-    "cd '$2' && '$roamr' --sound=off; echo \$? > '$work/$1.rc'; exec sleep 60"
+    -e "HOME=$work/home" -e "XDG_DATA_DIRS=$work/no-data" \
+    "cd '$2' && '${3:-$roamr}' --sound=off; echo \$? > '$work/$1.rc'; exec sleep 60"
   wait_for 5 screen_has "$1" WAYFARLEX || fail "$1: no title screen"
   keys "$1" Enter
   wait_for 5 screen_has "$1" "TYPE OF SEARCH" || fail "$1: no search-type menu"
@@ -50,7 +52,8 @@ expected=$("$bin_dir/roamr-data" dump "$bin_dir/ROAMR.RL" | awk -F, '
   }
   END { print n + 0 }')
 
-start_run la "$bin_dir"
+mkdir -p "$work/elsewhere"
+start_run la "$work/elsewhere"
 # The city list: "C" jumps to the California row, Los Angeles is 17 rows below; the range
 # options go in tab order (100, 50, 10 miles); the subject list: "M" twice reaches MUSEUM.
 keys la C $(printf 'Down %.0s' $(seq 17)) Tab Down Tab M M M-s
@@ -68,8 +71,10 @@ screen_has kotzebue "aviation museum.  Try changing the area, the city range or 
   fail "kotzebue: the notice's last line"
 keys kotzebue M-x
 
-mkdir -p "$work/empty"
-start_run missing "$work/empty"
+# A copy of the program in a folder of its own, away from the bundled file.
+mkdir -p "$work/empty" "$work/bin"
+cp "$roamr" "$work/bin/roamr"
+start_run missing "$work/empty" "$work/bin/roamr"
 keys missing M-s
 wait_for 10 screen_has missing "ERROR LOCATION = SEARCHGE - no data file" ||
   fail "missing: no fatal error screen"

@@ -96,6 +96,9 @@ keys accented M-s
 wait_for 10 screen_has accented "Matched points" || fail "accented: no view choice screen"
 screen_has accented "     Name: MUSÉE " || fail "accented: name line"
 screen_has accented "       Matched points:  1 " || fail "accented: expected one match"
+# Screen shows the place found, in the viewer.
+keys accented M-s
+wait_for 5 screen_has accented "MUSÉE MÉCANIQUE" || fail "accented: the viewer does not show it"
 keys accented M-x
 wait_for 5 test -e "$work/accented.rc" || fail "accented: eXit did not end the program"
 [ "$(cat "$work/accented.rc" 2>/dev/null)" = 0 ] || fail "accented: exit status is not 0"

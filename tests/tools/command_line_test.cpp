@@ -7,6 +7,7 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
+#include "wayfarlex_version.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -73,7 +74,7 @@ TEST(CommandLine, EachCommandHasItsHelpAndTheToolItsVersion) {
   for (const std::string flag : {"--version", "-V"}) {
     const ToolRun r = run({flag});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "roamr-data (Wayfarlex) " WAYFARLEX_VERSION "\n");
+    EXPECT_EQ(r.out, "roamr-data (Wayfarlex) " + std::string(kVersion) + "\n");
   }
 }
 

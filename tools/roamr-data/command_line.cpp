@@ -13,10 +13,7 @@
 #include "roamr-data/dump_command.h"
 #include "roamr-data/generate_command.h"
 #include "roamr-data/imls_import.h"
-
-#ifndef WAYFARLEX_VERSION
-#error "WAYFARLEX_VERSION (the project's version) must be defined by the build"
-#endif
+#include "wayfarlex_version.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -205,7 +202,7 @@ int runDataTool(std::span<const std::string> args, std::ostream& out, std::ostre
     return 0;
   }
   if (command == "--version" || command == "-V") {
-    out << "roamr-data (Wayfarlex) " << WAYFARLEX_VERSION << '\n';
+    out << "roamr-data (Wayfarlex) " << kVersion << '\n';
     return 0;
   }
   const CommandSpec* spec = findCommand(command);

@@ -51,7 +51,8 @@ while IFS= read -r file; do
     target=$(layer_of "$included")
     [ -z "$target" ] && continue
     [ "$target" = "$layer" ] && continue
-    if ! printf '%s\n' $permitted | grep -qx -- "$target"; then
+    # A word match in bash itself: a pipe into grep -q could fail on SIGPIPE under pipefail.
+    if [[ " $permitted " != *" $target "* ]]; then
       echo "$file: includes \"$included\": $layer may not use $target" >&2
       status=1
     fi

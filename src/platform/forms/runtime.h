@@ -105,9 +105,6 @@ class Runtime {
     if (!pollDue_.load(std::memory_order_relaxed) && !backend_.eventsQueued()) return std::nullopt;
     return pollKey();
   }
-  // The same, asking the terminal every time: for a loop whose every step takes long (a
-  // printed listing), where a stride would leave Esc unheard for many steps.
-  std::optional<Key> inkeyEveryTime() { return pollKey(); }
   // Flushes the screen and waits for a key (a key already waiting counts).
   Key waitKey();
   // A centred box with the text and an OK button; returns when it is closed.

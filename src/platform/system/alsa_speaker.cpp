@@ -1,0 +1,66 @@
+#include "platform/system/alsa_speaker.h"
+
+#include <alsa/asoundlib.h>
+
+#include "platform/system/tone_samples.h"
+
+namespace wayfarlex {
+namespace {
+
+// alsa-lib reports every failure on stderr unless it has a handler of its own.
+void quietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+               const char* /*fmt*/, ...) {}
+
+// The most the device may lag behind a write: short, so a sequence ends when its tones do.
+constexpr unsigned kLatencyMicroseconds = 50000;
+
+}  // namespace
+
+std::unique_ptr<AlsaSpeaker> AlsaSpeaker::open(const std::string& device,
+                                               std::function<void()> bell) {
+  snd_lib_error_set_handler(quietAlsa);
+  snd_pcm_t* pcm = nullptr;
+  if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
+  if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
+                         kLatencyMicroseconds) < 0) {
+    snd_pcm_close(pcm);
+    return nullptr;
+  }
+  return std::make_unique<AlsaSpeaker>(pcm, std::move(bell));
+}
+
+AlsaSpeaker::AlsaSpeaker(snd_pcm_t* pcm, std::function<void()> bell)
+    : pcm_(pcm), bell_(std::move(bell)) {}
+
+AlsaSpeaker::~AlsaSpeaker() { giveUp(); }
+
+void AlsaSpeaker::giveUp() {
+  if (pcm_ != nullptr) snd_pcm_close(pcm_);
+  pcm_ = nullptr;
+}
+
+bool AlsaSpeaker::write(std::span<const int16_t> samples) {
+  if (snd_pcm_prepare(pcm_) < 0) return false;
+  while (!samples.empty()) {
+    snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples.data(), samples.size());
+    if (n < 0) n = snd_pcm_recover(pcm_, static_cast<int>(n), 1);
+    if (n < 0) return false;
+    samples = samples.subspan(static_cast<size_t>(n));
+  }
+  return snd_pcm_drain(pcm_) >= 0;
+}
+
+void AlsaSpeaker::play(std::span<const Tone> tones) {
+  if (tones.empty()) return;
+  if (pcm_ != nullptr && write(renderTones(tones))) return;
+  giveUp();
+  bell_.play(tones);
+}
+
+void AlsaSpeaker::beep() {
+  if (pcm_ != nullptr && write(renderTones({&kBeepTone, 1}))) return;
+  giveUp();
+  bell_.beep();
+}
+
+}  // namespace wayfarlex

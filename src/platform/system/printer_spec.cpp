@@ -1,0 +1,72 @@
+#include "platform/system/printer_spec.h"
+
+#include "platform/system/cups_printer.h"
+#include "platform/system/device_printer.h"
+#include "platform/system/file_printer.h"
+
+namespace wayfarlex {
+namespace {
+
+// Chooses where each report goes as it begins, so that a scheduler started (or stopped) while
+// the program runs is noticed, and the program starts without asking one.
+class DefaultPrinter : public Printer {
+ public:
+  void beginReport() override {
+    const PrinterKind kind =
+        cupsDefaultDestination().has_value() ? PrinterKind::kCups : PrinterKind::kFile;
+    if (!chosen_ || kind != kind_) {
+      kind_ = kind;
+      chosen_ = makePrinter(kind == PrinterKind::kCups
+                                ? PrinterSpec{PrinterKind::kCups, {}}
+                                : PrinterSpec{PrinterKind::kFile, std::string(kFallbackPrintFile)});
+    }
+    chosen_->beginReport();
+  }
+  void print(std::string_view bytes) override { current().print(bytes); }
+  void endReport() override { current().endReport(); }
+  void abandonReport() override {
+    if (chosen_) chosen_->abandonReport();
+  }
+
+ private:
+  Printer& current() {
+    if (!chosen_) beginReport();  // a statement without a report begun still goes somewhere
+    return *chosen_;
+  }
+  PrinterKind kind_ = PrinterKind::kFile;
+  std::unique_ptr<Printer> chosen_;
+};
+
+}  // namespace
+
+std::optional<PrinterSpec> parsePrinterSpec(std::string_view text) {
+  if (text == "cups") return PrinterSpec{PrinterKind::kCups, {}};
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon + 1 == text.size()) return std::nullopt;
+  const std::string_view scheme = text.substr(0, colon);
+  std::string target(text.substr(colon + 1));
+  if (scheme == "cups") return PrinterSpec{PrinterKind::kCups, std::move(target)};
+  if (scheme == "device") return PrinterSpec{PrinterKind::kDevice, std::move(target)};
+  if (scheme == "file") return PrinterSpec{PrinterKind::kFile, std::move(target)};
+  return std::nullopt;
+}
+
+std::unique_ptr<Printer> makePrinter(const PrinterSpec& spec) {
+  switch (spec.kind) {
+    case PrinterKind::kCups:
+      return std::make_unique<CupsPrinter>(spec.target);
+    case PrinterKind::kDevice:
+      return std::make_unique<DevicePrinter>(spec.target);
+    case PrinterKind::kFile:
+      break;
+  }
+  return std::make_unique<FilePrinter>(spec.target);
+}
+
+}  // namespace wayfarlex
+
+namespace wayfarlex {
+
+std::unique_ptr<Printer> makeDefaultPrinter() { return std::make_unique<DefaultPrinter>(); }
+
+}  // namespace wayfarlex

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/system/printer.h"
+
+namespace wayfarlex {
+
+enum class PrinterKind { kCups, kDevice, kFile };
+
+// Where the report goes: `cups` or `cups:QUEUE`, `device:PATH`, `file:PATH`.
+struct PrinterSpec {
+  PrinterKind kind = PrinterKind::kFile;
+  std::string target;  // the queue (empty: the default destination) or the path
+  friend bool operator==(const PrinterSpec&, const PrinterSpec&) = default;
+};
+
+// The file the report goes to when no printer is named and CUPS has no default destination,
+// in the current directory.
+inline constexpr std::string_view kFallbackPrintFile = "ROAMR.PRN";
+
+// nullopt for a text that is none of the forms above (or names no path).
+std::optional<PrinterSpec> parsePrinterSpec(std::string_view text);
+
+std::unique_ptr<Printer> makePrinter(const PrinterSpec& spec);
+
+// With no printer named: each report goes to the CUPS default destination when a scheduler
+// answers with one as the report begins, else to ROAMR.PRN in the current directory.
+std::unique_ptr<Printer> makeDefaultPrinter();
+
+}  // namespace wayfarlex

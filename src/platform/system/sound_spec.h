@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/system/speaker.h"
+
+namespace wayfarlex {
+
+enum class SoundKind { kAlsa, kBell, kOff, kWav };
+
+// `alsa`, `bell`, `off` or `wav:PATH`.
+struct SoundSpec {
+  SoundKind kind = SoundKind::kBell;
+  std::string path;  // for wav
+  friend bool operator==(const SoundSpec&, const SoundSpec&) = default;
+};
+
+// nullopt for a text that is none of the forms above.
+std::optional<SoundSpec> parseSoundSpec(std::string_view text);
+
+// The speaker for `spec`; with none, ALSA's default device when it opens, else the bell. ALSA
+// that cannot be opened falls back to the bell too. nullptr only when a WAV file cannot be
+// written.
+std::unique_ptr<Speaker> makeSpeaker(const std::optional<SoundSpec>& spec,
+                                     const std::function<void()>& bell,
+                                     const std::string& alsaDevice = "default");
+
+}  // namespace wayfarlex

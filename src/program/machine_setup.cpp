@@ -1,0 +1,73 @@
+#include "program/machine_setup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "listing/data_file.h"
+#include "platform/system/printer_spec.h"
+#include "platform/system/sound_spec.h"
+
+namespace wayfarlex {
+
+std::optional<Setting> settingOf(const std::optional<std::string>& option,
+                                 std::string_view optionName, std::string_view variable,
+                                 const EnvironmentLookup& environment) {
+  if (option) return Setting{*option, std::string(optionName)};
+  if (std::optional<std::string> value = environment(variable)) {
+    return Setting{std::move(*value), std::string(variable)};
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<Printer> choosePrinter(const std::optional<Setting>& setting) {
+  if (!setting) return makeDefaultPrinter();
+  const std::optional<PrinterSpec> spec = parsePrinterSpec(setting->value);
+  if (!spec) {
+    throw UsageError(setting->from + ": '" + setting->value +
+                     "' is not cups, cups:QUEUE, device:PATH or file:PATH");
+  }
+  return makePrinter(*spec);
+}
+
+std::unique_ptr<Speaker> chooseSpeaker(const std::optional<Setting>& setting,
+                                       const std::function<void()>& bell) {
+  std::optional<SoundSpec> spec;
+  if (setting) {
+    spec = parseSoundSpec(setting->value);
+    if (!spec) {
+      throw UsageError(setting->from + ": '" + setting->value +
+                       "' is not alsa, bell, off or wav:PATH");
+    }
+  }
+  std::unique_ptr<Speaker> speaker = makeSpeaker(spec, bell);
+  if (!speaker) {
+    throw UsageError(setting->from + ": cannot write " + spec->path + ": " + std::strerror(errno));
+  }
+  return speaker;
+}
+
+void chooseDataFile(FileTable& files, const std::optional<Setting>& setting,
+                    const EnvironmentLookup& environment) {
+  files.setSearchPath(dataSearchPath(programFolder(), environment));
+  if (!setting) return;
+  // A file named outright must be there: a mistyped name should not end in "no data file".
+  const int fd = ::open(setting->value.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  const bool readable = fd >= 0 && ::fstat(fd, &info) == 0;
+  const int error = fd < 0 ? errno : 0;
+  if (fd >= 0) ::close(fd);
+  if (!readable) {
+    throw UsageError(setting->from + ": cannot read " + setting->value + ": " +
+                     std::strerror(error));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    throw UsageError(setting->from + ": " + setting->value + " is not a file");
+  }
+  files.setFileFor(kDataFileName, std::filesystem::absolute(setting->value));
+}
+
+}  // namespace wayfarlex

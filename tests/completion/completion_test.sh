@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The bash completion of roamr and roamr-data, driven as bash drives it on Tab.
+# Usage: completion_test.sh COMPLETION_FILE
+set -uo pipefail
+framework=/usr/share/bash-completion/bash_completion
+if [ ! -r "$framework" ]; then
+  echo "SKIP: bash-completion is not installed"
+  exit 77
+fi
+# shellcheck disable=SC1090
+source "$framework"
+# shellcheck disable=SC1090
+source "${1:?completion file}"
+# Outside a real Tab press bash refuses compopt; what it would set is not under test here.
+compopt() { :; }
+cd "$(mktemp -d)" || exit 1
+touch listings.csv other.txt ROAMR.RL
+failures=0
+
+# $1: the line as typed (the cursor at its end); $2: the expected completions, sorted.
+expect() {
+  local line=$1 expected=$2
+  read -ra COMP_WORDS <<<"$line"
+  [[ $line == *" " ]] && COMP_WORDS+=("")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMP_LINE=$line
+  COMP_POINT=${#line}
+  COMPREPLY=()
+  local function
+  function=$(complete -p "${COMP_WORDS[0]}" | sed 's/.*-F \([^ ]*\).*/\1/')
+  "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]:-}"
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | xargs)
+  if [ "$got" != "$expected" ]; then
+    echo "FAIL: '$line': got '$got', expected '$expected'"
+    failures=$((failures + 1))
+  fi
+}
+
+expect "roamr --s" "--sound="
+expect "roamr --sound=" "alsa bell off wav:"
+expect "roamr --sound b" "bell"
+expect "roamr --printer=d" "device:"
+expect "roamr --printer " "cups cups: device: file:"
+expect "roamr --data=l" "listings.csv"
+expect "roamr -" "--data= --help --printer= --sound= --version -V -h"
+expect "roamr-data " "--help --version build check dump generate import-imls"
+expect "roamr-data build " "listings.csv"
+expect "roamr-data build listings.csv -" "--output -o"
+expect "roamr-data check R" "ROAMR.RL"
+expect "roamr-data generate 10 --" "--output --seed"
+[ $failures -eq 0 ] && echo "completion: all checks passed"
+exit $((failures > 0))

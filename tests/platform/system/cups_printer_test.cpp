@@ -1,0 +1,224 @@
+// The CUPS printer against a private scheduler that the test starts and stops itself: the bytes
+// that reach the device, and each fault class with its recovery.
+#include "platform/system/cups_printer.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "platform/system/runtime_error.h"
+
+namespace wayfarlex {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kScripts = fs::path(WAYFARLEX_SOURCE_DIR) / "tests/platform/system";
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+// One report's worth of statements, with the bytes that matter to a printer: CR LF, a form feed,
+// code page 850 letters.
+const std::vector<std::string> kReport = {
+    "                          Points of interest\r\n", "\r\n",
+    "MUSEUM OF JURASSIC TECHNOLOGY  \x82t\x82 \xa4\r\n", std::string(80, '-') + "\r\n", "\f"};
+
+std::string joined() {
+  std::string all;
+  for (const std::string& s : kReport) all += s;
+  return all;
+}
+
+class CupsPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (run("{ command -v cupsd || test -x /usr/sbin/cupsd; }") != 0) {
+      GTEST_SKIP() << "cupsd is not installed (scripts/setup.sh installs it)";
+    }
+    char pattern[] = "/tmp/wayfarlex-cups-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ASSERT_EQ(run((kScripts / "private_cupsd.sh").string() + " start " + dir_.string()), 0)
+        << readAll(dir_ / "log/error_log");
+    socket_ = (dir_ / "cups.sock").string();
+    setenv("CUPS_SERVER", socket_.c_str(), 1);
+    useServer(socket_);
+    unsetenv("LPDEST");
+    unsetenv("PRINTER");
+  }
+
+  void TearDown() override {
+    if (dir_.empty()) return;
+    run((kScripts / "private_cupsd.sh").string() + " stop " + dir_.string());
+    fs::remove_all(dir_);
+  }
+
+  // libcups reads CUPS_SERVER once a process; tests that run one after another in a process tell
+  // it again.
+  static void useServer(const std::string& server) { cupsSetServer(server.c_str()); }
+
+  void admin(const std::string& command) {
+    ASSERT_EQ(run("CUPS_SERVER=" + socket_ + " " + command), 0) << command;
+  }
+  void setFault(const std::string& word) { std::ofstream(dir_ / "fault") << word; }
+
+  static CupsTimings quick() { return {2000ms, 1500ms, 50ms, 300ms}; }
+
+  // Prints the report; the first failure's number, 0 when it all went through.
+  static int printAll(Printer& printer) {
+    printer.beginReport();
+    for (const std::string& statement : kReport) {
+      try {
+        printer.print(statement);
+      } catch (const RuntimeError& error) {
+        return error.number();
+      }
+    }
+    return 0;
+  }
+  static int endReport(Printer& printer) {
+    try {
+      printer.endReport();
+    } catch (const RuntimeError& error) {
+      return error.number();
+    }
+    return 0;
+  }
+
+  fs::path dir_;
+  std::string socket_;
+};
+
+TEST_F(CupsPrinterTest, TheReportArrivesByteForByteOnTheDefaultQueue) {
+  EXPECT_EQ(cupsDefaultDestination(), "q");
+  setenv("LPDEST", "faulty", 1);
+  EXPECT_EQ(cupsDefaultDestination(), "faulty") << "LPDEST chooses as it does for lp";
+  unsetenv("LPDEST");
+
+  CupsPrinter printer({}, quick());
+  ASSERT_EQ(printAll(printer), 0);
+  ASSERT_EQ(endReport(printer), 0);
+  EXPECT_EQ(readAll(dir_ / "out.txt"), joined());
+}
+
+// A fault the printer reports while the job prints: the report's end fails with the fault's class;
+// once the fault is cleared, ending again watches the same job to its end instead of sending it
+// twice.
+struct BackendFault {
+  const char* word;
+  int number;
+  const char* recover;  // what the user does besides clearing the fault
+};
+
+class CupsBackendFaultTest : public CupsPrinterTest,
+                             public ::testing::WithParamInterface<BackendFault> {};
+
+TEST_P(CupsBackendFaultTest, IsReportedAndARetryFinishesTheSameJob) {
+  const BackendFault& fault = GetParam();
+  setFault(fault.word);
+  CupsPrinter printer("faulty", quick());
+  ASSERT_EQ(printAll(printer), 0);
+  EXPECT_EQ(endReport(printer), fault.number);
+  const int job = printer.jobId();
+  EXPECT_GT(job, 0);
+  EXPECT_EQ(endReport(printer), fault.number) << "the fault is still there";
+
+  setFault("");
+  if (*fault.recover != '\0') admin(fault.recover);
+  EXPECT_EQ(endReport(printer), 0);
+  EXPECT_EQ(readAll(dir_ / "faulty.txt"), joined());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CupsBackendFaultTest,
+                         ::testing::Values(BackendFault{"media-empty", err::kOutOfPaper, ""},
+                                           BackendFault{"offline", err::kDeviceFault, ""},
+                                           BackendFault{"stall", err::kDeviceTimeout, ""},
+                                           BackendFault{"stop", err::kDeviceFault,
+                                                        "cupsenable faulty"}),
+                         [](const auto& info) {
+                           std::string name = info.param.word;
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+// A queue that is stopped or refuses jobs fails the first statement, before any job is made; the
+// same statement printed again after the fix starts the job.
+TEST_F(CupsPrinterTest, AStoppedOrRejectingQueueFailsTheStatementUntilItIsFixed) {
+  const struct {
+    const char* fault;
+    const char* fix;
+  } cases[] = {{"cupsdisable q", "cupsenable q"}, {"cupsreject q", "cupsaccept q"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    fs::resize_file(dir_ / "out.txt", 0);
+    admin(c.fault);
+    CupsPrinter printer("q", quick());
+    printer.beginReport();
+    try {
+      printer.print(kReport[0]);
+      ADD_FAILURE() << "printed to a queue that cannot print";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.number(), err::kDeviceFault);
+    }
+    admin(c.fix);
+    for (const std::string& statement : kReport) printer.print(statement);
+    EXPECT_EQ(endReport(printer), 0);
+    EXPECT_EQ(readAll(dir_ / "out.txt"), joined());
+  }
+}
+
+TEST_F(CupsPrinterTest, NoSchedulerOrNoQueueIsAFaultAndASilentSchedulerATimeout) {
+  {
+    CupsPrinter printer("no-such-queue", quick());
+    EXPECT_EQ(printAll(printer), err::kDeviceFault);
+  }
+
+  const auto started = std::chrono::steady_clock::now();
+  const int pid = std::stoi(readAll(dir_ / "cupsd.pid"));
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  {
+    CupsPrinter printer("q", quick());
+    EXPECT_EQ(printAll(printer), err::kDeviceTimeout);
+    EXPECT_EQ(cupsDefaultDestination(500ms), std::nullopt);
+  }
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "every wait is bounded";
+
+  const std::string nowhere = (dir_ / "nothing-listens-here.sock").string();
+  setenv("CUPS_SERVER", nowhere.c_str(), 1);
+  useServer(nowhere);
+  CupsPrinter printer("q", quick());
+  EXPECT_EQ(printAll(printer), err::kDeviceFault);
+  EXPECT_EQ(cupsDefaultDestination(), std::nullopt);
+}
+
+TEST_F(CupsPrinterTest, AbandoningTheReportCancelsItsJob) {
+  setFault("media-empty");
+  {
+    CupsPrinter printer("faulty", quick());
+    ASSERT_EQ(printAll(printer), 0);
+    ASSERT_EQ(endReport(printer), err::kOutOfPaper);
+    printer.abandonReport();
+  }
+  setFault("");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(readAll(dir_ / "faulty.txt"), "");
+  admin("sh -c 'lpstat -o faulty | grep -q . && exit 1 || exit 0'");
+}
+
+}  // namespace
+}  // namespace wayfarlex
