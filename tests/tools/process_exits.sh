@@ -47,7 +47,7 @@ for signal in INT TERM HUP XFSZ; do
     continue
   fi
   kill "-$signal" "$pid"
-  wait "$pid"
+  wait "$pid" 2>/dev/null
   status=$?
   want=$((128 + $(kill -l "$signal")))
   [ "$status" = "$want" ] || fail "SIG$signal: exit status $status, want $want"
