@@ -58,10 +58,12 @@ done
 # ---- A file-size limit: the write fails, nothing is left, and the status is not 0 ----
 dir="$work/ulimit"
 mkdir -p "$dir"
-(
-  ulimit -f 2048
-  exec "$tool" generate 20000 -o "$dir/x.RL"
-) 2>"$work/err-ulimit"
+{
+  (
+    ulimit -f 2048
+    exec "$tool" generate 20000 -o "$dir/x.RL"
+  ) 2>"$work/err-ulimit"
+} 2>/dev/null
 status=$?
 [ "$status" != 0 ] || fail "ulimit -f: exit status 0"
 [ -z "$(leftovers "$dir")" ] || fail "ulimit -f: left behind: $(leftovers "$dir")"
