@@ -46,9 +46,11 @@ class PrintJob {
     printer_.beginReport();
     open_ = true;
   }
+  // A printer may still fail here (a spooler that watches the job print): the job stays open,
+  // so that giving up in the printer box still cancels it.
   void end() {
-    open_ = false;
     printer_.endReport();
+    open_ = false;
   }
   void abandon() noexcept {
     if (!open_) return;
@@ -81,6 +83,8 @@ class Report {
   void footer();
   void field(const FieldSlot& slot);
   void line(std::string_view text);
+  template <class Action>
+  void untilPrinted(const Action& action);
   [[noreturn]] void abandoned();
   [[noreturn]] void failed(int errorNumber);
 
@@ -128,7 +132,7 @@ void Report::run() {
         for (int k = 0; k < emptyLines; ++k) line("");
         footer();
       }
-      job_.end();
+      untilPrinted([this] { job_.end(); });
     }
   } catch (const ReportAbandoned&) {
     abandoned();
@@ -228,9 +232,16 @@ void Report::footer() {
 void Report::line(std::string_view text) {
   statement_.assign(text);
   statement_ += kLineEnd;
+  untilPrinted([this] { app_.printer.print(statement_); });
+}
+
+// Runs a printer action until it succeeds, the printer box between tries; the end of the job
+// goes through the box too, since a printer can report its trouble only once it prints.
+template <class Action>
+void Report::untilPrinted(const Action& action) {
   for (;;) {
     try {
-      app_.printer.print(statement_);
+      action();
       return;
     } catch (const RuntimeError& error) {
       if (!isPrinterProblem(error.number())) throw;

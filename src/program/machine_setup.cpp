@@ -55,7 +55,8 @@ void chooseDataFile(FileTable& files, const std::optional<Setting>& setting,
   files.setSearchPath(dataSearchPath(programFolder(), environment));
   if (!setting) return;
   // A file named outright must be there: a mistyped name should not end in "no data file".
-  const int fd = ::open(setting->value.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a FIFO with no writer would hold the program before it starts.
+  const int fd = ::open(setting->value.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat info {};
   const bool readable = fd >= 0 && ::fstat(fd, &info) == 0;
   const int error = fd < 0 ? errno : 0;

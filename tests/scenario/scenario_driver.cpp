@@ -4,8 +4,10 @@
 
 namespace wayfarlex::testing {
 
-Scenario::Scenario(TerminalSize size)
-    : backend_(size), app_(std::make_unique<App>(backend_, speaker_, printer_)) {
+Scenario::Scenario(TerminalSize size) : Scenario(printer_, size) {}
+
+Scenario::Scenario(Printer& printer, TerminalSize size)
+    : backend_(size), app_(std::make_unique<App>(backend_, speaker_, printer)) {
   registerForms(*app_);
 }
 

@@ -23,6 +23,8 @@ namespace wayfarlex::testing {
 class Scenario {
  public:
   explicit Scenario(TerminalSize size = {});
+  // The program prints on `printer` (a real one) instead of the test printer.
+  explicit Scenario(Printer& printer, TerminalSize size = {});
   ~Scenario();
   Scenario(const Scenario&) = delete;
   Scenario& operator=(const Scenario&) = delete;

@@ -32,16 +32,33 @@ keys() {
   done
 }
 
-# $1: name, $2: the folder to run in, $3: the program (the one under test unless named).
+# $1: name, $2: the folder to run in, $3: the program (the one under test unless named). The
+# tones of each run go to $work/NAME.wav.
 start_run() {
   tm new-window -d -t main -n "$1" -e "TERM=$term" -e LANG=C.UTF-8 -e LC_ALL= \
     -e "HOME=$work/home" -e "XDG_DATA_DIRS=$work/no-data" \
-    "cd '$2' && '${3:-$roamr}' --sound=off; echo \$? > '$work/$1.rc'; exec sleep 60"
+    "cd '$2' && '${3:-$roamr}' --sound=wav:'$work/$1.wav'; echo \$? > '$work/$1.rc'; exec sleep 60"
   wait_for 5 screen_has "$1" WAYFARLEX || fail "$1: no title screen"
   keys "$1" Enter
   wait_for 5 screen_has "$1" "TYPE OF SEARCH" || fail "$1: no search-type menu"
   keys "$1" Enter
   wait_for 5 screen_has "$1" "SELECT WITH GEOGRAPHY AND SUBJECTS" || fail "$1: no criteria form"
+}
+
+# The samples a run's tones take at 48 kHz: each played sequence is its ticks (1/18.2 s each)
+# rounded to a sample; $@ are the sequences' lengths in ticks.
+samples_for() {
+  awk -v rate=48000 'BEGIN { for (i = 1; i < ARGC; i++) n += int(ARGV[i] / 18.2 * rate + 0.5); print n }' "$@"
+}
+# Checks that run $1 sounded exactly sequences of the given tick lengths (a 44-byte header, then
+# 16-bit samples).
+sounded() {
+  local name=$1
+  shift
+  local bytes expected
+  bytes=$(stat -c %s "$work/$name.wav" 2>/dev/null || echo 0)
+  expected=$((44 + 2 * $(samples_for "$@")))
+  [ "$bytes" = "$expected" ] || fail "$name: $bytes bytes of tones, expected $expected"
 }
 
 # The museums inside the 10-mile box round Los Angeles, read from the file by the data tool.
@@ -63,6 +80,7 @@ screen_has la "      Search subjects: MUSEUM" || fail "la: subject line"
 screen_has la "       Matched points:  $expected " ||
   fail "la: expected $expected matches; screen: $(tm capture-pane -p -t main:la | grep Matched)"
 keys la M-x
+sounded la 6  # the rising signal: two tones of 3 ticks
 
 start_run kotzebue "$bin_dir"
 keys kotzebue A $(printf 'Down %.0s' $(seq 5)) Tab Up Tab A A M-s
@@ -70,6 +88,7 @@ wait_for 10 screen_has kotzebue "NO PLACES MATCH YOUR CRITERIA." || fail "kotzeb
 screen_has kotzebue "aviation museum.  Try changing the area, the city range or subjects." ||
   fail "kotzebue: the notice's last line"
 keys kotzebue M-x
+sounded kotzebue 6  # the falling signal: two tones of 3 ticks
 
 # A copy of the program in a folder of its own, away from the bundled file.
 mkdir -p "$work/empty" "$work/bin"
@@ -82,6 +101,7 @@ screen_has missing "FATAL ERROR # 0 " || fail "missing: error number"
 keys missing Space
 wait_for 5 test -e "$work/missing.rc" || fail "missing: the program did not end"
 [ "$(cat "$work/missing.rc" 2>/dev/null)" = 1 ] || fail "missing: exit status is not 1"
+sounded missing 1.7 4.55  # the siren's 17 tones of 0.1 tick, then the beep of a quarter second
 [ -z "$(ls -A "$work/empty")" ] || fail "missing: the folder is not empty: $(ls -A "$work/empty")"
 
-finish "Los Angeles museums ($expected), Kotzebue aquariums (none), no data file"
+finish "Los Angeles museums ($expected), Kotzebue aquariums (none), no data file, each run's tones"

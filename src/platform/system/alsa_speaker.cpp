@@ -16,49 +16,55 @@ constexpr unsigned kLatencyMicroseconds = 50000;
 
 }  // namespace
 
+struct AlsaSpeaker::Device {
+  explicit Device(snd_pcm_t* pcm) : pcm(pcm) {}
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+  ~Device() { snd_pcm_close(pcm); }
+  snd_pcm_t* pcm;
+};
+
 std::unique_ptr<AlsaSpeaker> AlsaSpeaker::open(const std::string& device,
                                                std::function<void()> bell) {
   snd_lib_error_set_handler(quietAlsa);
   snd_pcm_t* pcm = nullptr;
   if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
+  auto opened = std::make_unique<Device>(pcm);
   if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
                          kLatencyMicroseconds) < 0) {
-    snd_pcm_close(pcm);
     return nullptr;
   }
-  return std::make_unique<AlsaSpeaker>(pcm, std::move(bell));
+  return std::make_unique<AlsaSpeaker>(std::move(opened), std::move(bell));
 }
 
-AlsaSpeaker::AlsaSpeaker(snd_pcm_t* pcm, std::function<void()> bell)
-    : pcm_(pcm), bell_(std::move(bell)) {}
+AlsaSpeaker::AlsaSpeaker(std::unique_ptr<Device> device, std::function<void()> bell)
+    : device_(std::move(device)), bell_(std::move(bell)) {}
 
-AlsaSpeaker::~AlsaSpeaker() { giveUp(); }
+AlsaSpeaker::~AlsaSpeaker() = default;
 
-void AlsaSpeaker::giveUp() {
-  if (pcm_ != nullptr) snd_pcm_close(pcm_);
-  pcm_ = nullptr;
-}
+void AlsaSpeaker::giveUp() { device_.reset(); }
 
 bool AlsaSpeaker::write(std::span<const int16_t> samples) {
-  if (snd_pcm_prepare(pcm_) < 0) return false;
+  snd_pcm_t* pcm = device_->pcm;
+  if (snd_pcm_prepare(pcm) < 0) return false;
   while (!samples.empty()) {
-    snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples.data(), samples.size());
-    if (n < 0) n = snd_pcm_recover(pcm_, static_cast<int>(n), 1);
+    snd_pcm_sframes_t n = snd_pcm_writei(pcm, samples.data(), samples.size());
+    if (n < 0) n = snd_pcm_recover(pcm, static_cast<int>(n), 1);
     if (n < 0) return false;
     samples = samples.subspan(static_cast<size_t>(n));
   }
-  return snd_pcm_drain(pcm_) >= 0;
+  return snd_pcm_drain(pcm) >= 0;
 }
 
 void AlsaSpeaker::play(std::span<const Tone> tones) {
   if (tones.empty()) return;
-  if (pcm_ != nullptr && write(renderTones(tones))) return;
+  if (device_ && write(renderTones(tones))) return;
   giveUp();
   bell_.play(tones);
 }
 
 void AlsaSpeaker::beep() {
-  if (pcm_ != nullptr && write(renderTones({&kBeepTone, 1}))) return;
+  if (device_ && write(renderTones({&kBeepTone, 1}))) return;
   giveUp();
   bell_.beep();
 }

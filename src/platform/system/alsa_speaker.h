@@ -6,8 +6,6 @@
 
 #include "platform/system/speaker.h"
 
-using snd_pcm_t = struct _snd_pcm;
-
 namespace wayfarlex {
 
 // Square waves on an ALSA device ("default" reaches PulseAudio or PipeWire through their plugins).
@@ -19,7 +17,8 @@ class AlsaSpeaker : public Speaker {
   // nullptr when the device cannot be opened (no sound card, no server).
   static std::unique_ptr<AlsaSpeaker> open(const std::string& device, std::function<void()> bell);
 
-  AlsaSpeaker(snd_pcm_t* pcm, std::function<void()> bell);
+  struct Device;  // the open PCM, kept out of this header with alsa-lib's
+  AlsaSpeaker(std::unique_ptr<Device> device, std::function<void()> bell);
   AlsaSpeaker(const AlsaSpeaker&) = delete;
   AlsaSpeaker& operator=(const AlsaSpeaker&) = delete;
   ~AlsaSpeaker() override;
@@ -27,13 +26,13 @@ class AlsaSpeaker : public Speaker {
   void play(std::span<const Tone> tones) override;
   void beep() override;
   // False once the device has failed and the bell stands in.
-  bool usable() const { return pcm_ != nullptr; }
+  bool usable() const { return device_ != nullptr; }
 
  private:
   bool write(std::span<const int16_t> samples);
   void giveUp();
 
-  snd_pcm_t* pcm_;
+  std::unique_ptr<Device> device_;
   BellSpeaker bell_;
 };
 

@@ -180,8 +180,13 @@ struct CupsPrinter::Session {
     return status.get();
   }
 
-  Ipp ask(ipp_t* request) {
+  // The scheduler's answer; with `gone`, a "not found" answer sets it instead of failing.
+  Ipp ask(ipp_t* request, bool* gone = nullptr) {
     Ipp answer(cupsDoRequest(statusHttp(), request, "/"));
+    if (gone != nullptr && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+      *gone = true;
+      return answer;
+    }
     if (!answer || requestFailed()) {
       const int number = requestErrorNumber(status.get());
       status.reset();  // a connection that failed once is not trusted again
@@ -220,6 +225,7 @@ struct CupsPrinter::Session {
     return result;
   }
 
+  // A scheduler that keeps no job history forgets a job once it has printed.
   JobStatus jobStatus() {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
@@ -230,8 +236,13 @@ struct CupsPrinter::Session {
                                           "job-state-reasons"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   std::size(kWanted), nullptr, kWanted);
-    const Ipp answer = ask(request);
+    bool gone = false;
+    const Ipp answer = ask(request, &gone);
     JobStatus result;
+    if (gone) {
+      result.state = IPP_JSTATE_COMPLETED;
+      return result;
+    }
     const auto integer = [&](const char* name, ipp_tag_t tag, int* out) {
       if (ipp_attribute_t* a = ippFindAttribute(answer.get(), name, tag))
         *out = ippGetInteger(a, 0);
@@ -401,14 +412,13 @@ struct CupsPrinter::Session {
     }
   }
 
-  // True when the report is complete and printed.
-  bool end() {
-    if (stage == Stage::kOpen && sent.empty()) return true;  // nothing printed, no job
+  // Returns when the report is complete and printed.
+  void end() {
+    if (stage == Stage::kOpen && sent.empty()) return;  // nothing printed, no job
     if (stage == Stage::kOpen || stage == Stage::kLost) startJob();
     if (stage == Stage::kStreaming) finishDocument();
     watchJob();
     jobId = 0;
-    return true;
   }
 };
 

@@ -53,12 +53,14 @@ void DevicePrinter::print(std::string_view bytes) {
   } catch (const RuntimeError& error) {
     fail(error.number());
   }
-  const auto deadline = std::chrono::steady_clock::now() + timeout_;
+  // A printer that takes data slowly is not late; one that takes nothing for `timeout_` is.
+  auto deadline = std::chrono::steady_clock::now() + timeout_;
   while (!rest.empty()) {
     const ssize_t n = ::write(fd_, rest.data(), rest.size());
     if (n > 0) {
       rest.remove_prefix(static_cast<size_t>(n));
       accepted += static_cast<size_t>(n);
+      deadline = std::chrono::steady_clock::now() + timeout_;
       continue;
     }
     const int error = n < 0 ? errno : EAGAIN;

@@ -11,8 +11,8 @@ namespace wayfarlex {
 
 // A raw line printer device (/dev/usb/lp0, /dev/lp0), written without blocking so that a printer
 // that stops taking data is a timeout rather than a hang. errno becomes the printer's error class:
-// ENOSPC 27 (out of paper), EIO 25 (device fault), EAGAIN past the deadline 24 (timeout), anything
-// else 57.
+// ENOSPC 27 (out of paper), EIO 25 (device fault), nothing taken for `timeout` 24 (timeout),
+// anything else 57.
 class DevicePrinter : public Printer {
  public:
   explicit DevicePrinter(std::filesystem::path path,

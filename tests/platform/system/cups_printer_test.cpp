@@ -2,7 +2,6 @@
 // that reach the device, and each fault class with its recovery.
 #include "platform/system/cups_printer.h"
 
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -14,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "fixtures/private_cupsd.h"
+#include "platform/system/printer_spec.h"
 #include "platform/system/runtime_error.h"
 
 namespace wayfarlex {
@@ -22,14 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path kScripts = fs::path(WAYFARLEX_SOURCE_DIR) / "tests/platform/system";
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+std::string readAll(const fs::path& path) { return testing::PrivateCupsd::read(path); }
 
 // One report's worth of statements, with the bytes that matter to a printer: CR LF, a form feed,
 // code page 850 letters.
@@ -46,37 +40,19 @@ std::string joined() {
 class CupsPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (run("{ command -v cupsd || test -x /usr/sbin/cupsd; }") != 0) {
+    if (!testing::PrivateCupsd::installed()) {
       GTEST_SKIP() << "cupsd is not installed (scripts/setup.sh installs it)";
     }
-    char pattern[] = "/tmp/wayfarlex-cups-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(run((kScripts / "private_cupsd.sh").string() + " start " + dir_.string()), 0)
-        << readAll(dir_ / "log/error_log");
-    socket_ = (dir_ / "cups.sock").string();
-    setenv("CUPS_SERVER", socket_.c_str(), 1);
-    useServer(socket_);
-    unsetenv("LPDEST");
-    unsetenv("PRINTER");
+    std::string log;
+    ASSERT_TRUE(cupsd_.start(&log)) << log;
+    dir_ = cupsd_.dir();
   }
 
-  void TearDown() override {
-    if (dir_.empty()) return;
-    run((kScripts / "private_cupsd.sh").string() + " stop " + dir_.string());
-    fs::remove_all(dir_);
-  }
+  static void useServer(const std::string& server) { testing::PrivateCupsd::useServer(server); }
+  void admin(const std::string& command) { ASSERT_EQ(cupsd_.admin(command), 0) << command; }
+  void setFault(const std::string& word) { cupsd_.setFault(word); }
 
-  // libcups reads CUPS_SERVER once a process; tests that run one after another in a process tell
-  // it again.
-  static void useServer(const std::string& server) { cupsSetServer(server.c_str()); }
-
-  void admin(const std::string& command) {
-    ASSERT_EQ(run("CUPS_SERVER=" + socket_ + " " + command), 0) << command;
-  }
-  void setFault(const std::string& word) { std::ofstream(dir_ / "fault") << word; }
-
-  static CupsTimings quick() { return {2000ms, 1500ms, 50ms, 300ms}; }
+  static CupsTimings quick() { return {2000ms, 2500ms, 50ms, 300ms}; }
 
   // Prints the report; the first failure's number, 0 when it all went through.
   static int printAll(Printer& printer) {
@@ -99,8 +75,8 @@ class CupsPrinterTest : public ::testing::Test {
     return 0;
   }
 
+  testing::PrivateCupsd cupsd_;
   fs::path dir_;
-  std::string socket_;
 };
 
 TEST_F(CupsPrinterTest, TheReportArrivesByteForByteOnTheDefaultQueue) {
@@ -188,7 +164,7 @@ TEST_F(CupsPrinterTest, NoSchedulerOrNoQueueIsAFaultAndASilentSchedulerATimeout)
   }
 
   const auto started = std::chrono::steady_clock::now();
-  const int pid = std::stoi(readAll(dir_ / "cupsd.pid"));
+  const int pid = cupsd_.pid();
   ASSERT_EQ(kill(pid, SIGSTOP), 0);
   {
     CupsPrinter printer("q", quick());
@@ -198,12 +174,28 @@ TEST_F(CupsPrinterTest, NoSchedulerOrNoQueueIsAFaultAndASilentSchedulerATimeout)
   ASSERT_EQ(kill(pid, SIGCONT), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "every wait is bounded";
 
-  const std::string nowhere = (dir_ / "nothing-listens-here.sock").string();
-  setenv("CUPS_SERVER", nowhere.c_str(), 1);
-  useServer(nowhere);
+  useServer((dir_ / "nothing-listens-here.sock").string());
   CupsPrinter printer("q", quick());
   EXPECT_EQ(printAll(printer), err::kDeviceFault);
   EXPECT_EQ(cupsDefaultDestination(), std::nullopt);
+}
+
+// With no printer named, each report goes to the scheduler's default destination while one
+// answers, and to ROAMR.PRN in the current directory when none does.
+TEST_F(CupsPrinterTest, WithNoPrinterNamedTheDefaultQueueElseROAMR_PRN) {
+  const fs::path before = fs::current_path();
+  fs::create_directory(dir_ / "here");
+  fs::current_path(dir_ / "here");
+  const std::unique_ptr<Printer> printer = makeDefaultPrinter();
+  EXPECT_EQ(printAll(*printer), 0);
+  EXPECT_EQ(endReport(*printer), 0);
+  EXPECT_EQ(readAll(dir_ / "out.txt"), joined());
+
+  useServer((dir_ / "nothing-listens-here.sock").string());
+  EXPECT_EQ(printAll(*printer), 0);
+  EXPECT_EQ(endReport(*printer), 0);
+  EXPECT_EQ(readAll(dir_ / "here" / "ROAMR.PRN"), joined());
+  fs::current_path(before);
 }
 
 TEST_F(CupsPrinterTest, AbandoningTheReportCancelsItsJob) {

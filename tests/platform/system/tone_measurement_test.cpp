@@ -190,7 +190,7 @@ TEST(ToneMeasurement, AlsaPlaysTheSameSoundsAtTheirPitchAndLength) {
   EXPECT_EQ(rings, 0) << "the bell stands in only for a device that fails";
 }
 
-// No sound device: the bell, at once, and not a word from alsa-lib on stderr.
+// No sound device, or one that fails: the bell, at once, and not a word from alsa-lib on stderr.
 TEST(ToneMeasurement, WithoutADeviceTheBellStandsInSilently) {
   TempDir dir;
   const fs::path errors = dir.path() / "stderr";
@@ -204,10 +204,19 @@ TEST(ToneMeasurement, WithoutADeviceTheBellStandsInSilently) {
   playRising(*speaker);
   speaker->beep();
   EXPECT_EQ(AlsaSpeaker::open("no_such_device", [] {}), nullptr);
+  EXPECT_EQ(rings, 2);
+
+  // A device that fails while it plays (its writes go to a full device): the bell from then on.
+  std::unique_ptr<AlsaSpeaker> failing =
+      AlsaSpeaker::open("file:'/dev/full',raw", [&] { ++rings; });
+  ASSERT_NE(failing, nullptr);
+  playRising(*failing);
+  EXPECT_FALSE(failing->usable());
+  playSiren(*failing);
+  EXPECT_EQ(rings, 4);
   fflush(stderr);
   dup2(saved, STDERR_FILENO);
   close(saved);
-  EXPECT_EQ(rings, 2);
   EXPECT_EQ(fs::file_size(errors), 0U) << "alsa-lib wrote to the screen";
 }
 
