@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -99,6 +100,8 @@ void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare) {
     loop.finish(loop.scan([&](int32_t n) { return test(scanner.listing(n)); }));
   } catch (const RuntimeError& error) {
     failSearch(app, error.number());
+  } catch (const std::bad_alloc&) {
+    failSearch(app, err::kOutOfMemory);
   }
 }
 
