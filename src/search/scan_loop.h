@@ -72,8 +72,10 @@ class ScanLoop {
   static void mark(SharedState& state, bool selected) {
     if (selected) {
       state.markListing(state.RecNum, SharedState::kSelected);
+      // 9999 means no match yet, but a file may hold listing 9999 and more: the first match
+      // replaces it whatever its number.
+      if (state.MatchCount == 0 || state.RecNum < state.FirstMatch) state.FirstMatch = state.RecNum;
       ++state.MatchCount;
-      if (state.RecNum < state.FirstMatch) state.FirstMatch = state.RecNum;
       if (state.RecNum > state.LastMatch) state.LastMatch = state.RecNum;
     } else {
       state.markListing(state.RecNum, SharedState::kNotSelected);
