@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -71,8 +72,10 @@ class ScanLoop {
   static void mark(SharedState& state, bool selected) {
     if (selected) {
       state.markListing(state.RecNum, SharedState::kSelected);
+      // 9999 means no match yet, but a file may hold listing 9999 and more: the first match
+      // replaces it whatever its number.
+      if (state.MatchCount == 0 || state.RecNum < state.FirstMatch) state.FirstMatch = state.RecNum;
       ++state.MatchCount;
-      if (state.RecNum < state.FirstMatch) state.FirstMatch = state.RecNum;
       if (state.RecNum > state.LastMatch) state.LastMatch = state.RecNum;
     } else {
       state.markListing(state.RecNum, SharedState::kNotSelected);
@@ -99,6 +102,8 @@ void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare) {
     loop.finish(loop.scan([&](int32_t n) { return test(scanner.listing(n)); }));
   } catch (const RuntimeError& error) {
     failSearch(app, error.number());
+  } catch (const std::bad_alloc&) {
+    failSearch(app, err::kOutOfMemory);
   }
 }
 
