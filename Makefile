@@ -11,8 +11,9 @@ all: build
 setup:
 	@scripts/setup.sh
 
+# CONFIGURE_FLAGS adds CMake settings: CI passes -DWAYFARLEX_WERROR=ON.
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CONFIGURE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -31,7 +32,8 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # The house rules, as CI holds them: formatting, clang-tidy with warnings as errors, and a second
-# build with -Werror whose tests run under the address and undefined-behaviour sanitizers.
+# build (clang, -Werror) whose tests run under the address and undefined-behaviour sanitizers and
+# whose fuzz targets each run for a few seconds.
 SAN_BUILD ?= build-sanitize
 check: format-check tidy sanitize
 
@@ -44,11 +46,14 @@ tidy: configure
 	  '$(CURDIR)/(src|tools)/.*' >$(BUILD)/tidy.log 2>&1 || { cat $(BUILD)/tidy.log; exit 1; }
 	@echo "clang-tidy: clean"
 
+# One clang tree serves the sanitizer suite and the fuzz targets: every library is built with the
+# address and undefined-behaviour checks (and the fuzzers' coverage), warnings as errors, at -O1.
 sanitize: setup
-	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWAYFARLEX_WERROR=ON \
-	  -DWAYFARLEX_SANITIZE=ON >/dev/null
-	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	@CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+	  -DWAYFARLEX_FUZZ=ON -DWAYFARLEX_WERROR=ON >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS) --target all fuzz_targets
 	@cd $(SAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^tmux_'
+	@fuzz/run.sh $(SAN_BUILD) 12
 
 # The tests under ThreadSanitizer (the scans' worker threads); the tmux runs are left to make test.
 TSAN_BUILD ?= build-tsan

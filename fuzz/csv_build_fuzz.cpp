@@ -20,12 +20,17 @@ void readAndWriteBack(const uint8_t* data, size_t size) {
   data::CsvRecord record;
   while (reader.next(record)) {
     if (record.error) continue;
+    // Written after a first line, as a record further into a file: a byte-order mark counts
+    // only at the very start of the input.
     std::ostringstream written;
+    written << "first\n";
     data::writeCsvRecord(written, record.fields);
     std::istringstream back(written.str());
     data::CsvReader again(back);
     data::CsvRecord copy;
-    if (!again.next(copy) || copy.error || copy.fields != record.fields) std::abort();
+    if (!again.next(copy) || !again.next(copy) || copy.error || copy.fields != record.fields) {
+      std::abort();
+    }
   }
 }
 

@@ -1,5 +1,6 @@
-// libFuzzer harness for a whole geography search on the headless backend over a fuzzed data
-// file. The first bytes choose the criteria (geography row, range, three subjects), the rest is
+// libFuzzer harness for a whole search on the headless backend over a fuzzed data file. The
+// first bytes choose the search and its criteria: a geography row, a range and three subjects,
+// or (top bit of the third byte) a name search for a text of up to four characters; the rest is
 // the file. The program runs on its own thread, as in the scenario tests; the search must end on
 // a result (the view choice, the no-match notice, or the search-type menu) or on the fatal error
 // screen, and never hang, crash or end otherwise.
@@ -18,6 +19,8 @@
 #include "platform/forms/key.h"
 #include "program/form_catalog.h"
 #include "search/searchge.h"
+#include "search/searchna.h"
+#include "selection/whatname.h"
 #include "testing/headless_backend.h"
 #include "testing/recording_printer.h"
 #include "testing/recording_speaker.h"
@@ -26,7 +29,7 @@ using namespace wayfarlex;
 
 namespace {
 
-constexpr size_t kCriteriaBytes = 6;
+constexpr size_t kCriteriaBytes = 7;
 constexpr auto kPatience = std::chrono::seconds(20);
 
 std::string subjectFor(uint8_t byte) {
@@ -58,6 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const GeographyRow& row = geographyTable()[(data[0] << 8 | data[1]) % kGeographyRowCount];
   const Range range = std::array{Range::kLow, Range::kMedium, Range::kHigh}[data[2] % 3];
+  const bool byName = (data[2] & 0x80) != 0;
+  std::string typed;
+  for (size_t i = 3; i < kCriteriaBytes; ++i) {
+    // Printable ASCII and some code page 850 letters, as a user might type them.
+    if (data[i] != 0) typed += static_cast<char>(data[i] < 0x80 ? ' ' + data[i] % 95 : data[i]);
+  }
+  const std::string name = nameSearchText(typed);
+  // The name entry refuses an empty name before any search.
+  if (byName && name.empty()) return -1;
   HeadlessBackend backend;
   RecordingSpeaker speaker;
   RecordingPrinter printer;
@@ -68,6 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::thread program([&] {
     result = runProgram(app, [&](App& a) {
       SharedState& st = a.state;
+      if (byName) {
+        st.SearchName = name;
+        st.NameShown = name;
+        a.runtime.screenHide();
+        SEARCHNA(a);
+        return;
+      }
       st.GeoChoice = std::string(row.text);
       st.CenterLat = row.latitude;
       st.CenterLon = row.longitude;

@@ -2,6 +2,7 @@
 
 #include "app/form_catalog.h"
 #include "app/form_id.h"
+#include "app/screen_first_speaker.h"
 #include "app/shared_state.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/file_table.h"
@@ -14,11 +15,17 @@ namespace wayfarlex {
 // What every form and code module works with: the forms run time, the shared state and the
 // services of the machine. Passed by reference; there is one per run.
 struct App {
-  App(Backend& backend, Speaker& speaker, Printer& printer)
-      : runtime(backend), speaker(speaker), printer(printer) {}
+  App(Backend& backend, Speaker& sound, Printer& printer)
+      : runtime(backend), screenFirst_(sound, runtime), speaker(screenFirst_), printer(printer) {}
 
   Runtime runtime;
   SharedState state;
+
+ private:
+  ScreenFirstSpeaker screenFirst_;
+
+ public:
+  // Sounds over the screen as drawn so far.
   Speaker& speaker;
   Printer& printer;
   FileTable files;

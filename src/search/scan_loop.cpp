@@ -68,6 +68,7 @@ ScanLoop::ScanLoop(App& app, const SearchSpec& spec)
       figures_(app.runtime.text(), 19, 45) {
   SharedState& state = app_.state;
   scanner_.fetchAhead(spec_.firstByteRead, spec_.lastByteRead);
+  // The marks grow as listings are read (mark()), never to the size of the file up front.
   state.BlockCount = scanner_.listingCount();
   drawProgressLabels(app_.runtime.text());
   app_.captureCtrlS(true);

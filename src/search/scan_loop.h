@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -83,8 +84,10 @@ class ScanLoop {
   static void mark(SharedState& state, int32_t n, bool selected) {
     if (selected) {
       state.markListing(n, SharedState::kSelected);
+      // 9999 means no match yet, but a file may hold listing 9999 and more: the first match
+      // replaces it whatever its number.
+      if (state.MatchCount == 0 || n < state.FirstMatch) state.FirstMatch = n;
       ++state.MatchCount;
-      if (n < state.FirstMatch) state.FirstMatch = n;
       if (n > state.LastMatch) state.LastMatch = n;
     } else {
       state.markListing(n, SharedState::kNotSelected);
@@ -106,7 +109,9 @@ class ScanLoop {
       while (verdicts[low] == 0) ++low;
       size_t high = verdicts.size() - 1;
       while (verdicts[high] == 0) --high;
-      state.FirstMatch = std::min(state.FirstMatch, first + static_cast<int32_t>(low));
+      // The first match of a scan replaces the 9999 that stands for none, whatever its number.
+      const int32_t firstHere = first + static_cast<int32_t>(low);
+      if (state.MatchCount == 0 || firstHere < state.FirstMatch) state.FirstMatch = firstHere;
       state.LastMatch = std::max(state.LastMatch, first + static_cast<int32_t>(high));
     }
     state.MatchCount += selected;
@@ -208,6 +213,8 @@ void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare, EntryTestFor
     loop.finish(status);
   } catch (const RuntimeError& error) {
     failSearch(app, error.number());
+  } catch (const std::bad_alloc&) {
+    failSearch(app, err::kOutOfMemory);
   }
 }
 

@@ -6,13 +6,25 @@ namespace wayfarlex {
 
 void RecordingSpeaker::play(std::span<const Tone> tones) {
   if (tones.empty()) return;
-  std::lock_guard lock(mutex_);
-  signals_.push_back(SpeakerSignal::makeTones({tones.begin(), tones.end()}));
+  record(SpeakerSignal::makeTones({tones.begin(), tones.end()}));
 }
 
-void RecordingSpeaker::beep() {
+void RecordingSpeaker::beep() { record(SpeakerSignal::makeBeep()); }
+
+void RecordingSpeaker::onSignal(std::function<void(const SpeakerSignal&)> hook) {
   std::lock_guard lock(mutex_);
-  signals_.push_back(SpeakerSignal::makeBeep());
+  onSignal_ = std::move(hook);
+}
+
+void RecordingSpeaker::record(SpeakerSignal signal) {
+  std::unique_lock lock(mutex_);
+  if (onSignal_) {
+    const std::function<void(const SpeakerSignal&)> hook = onSignal_;
+    lock.unlock();
+    hook(signal);
+    lock.lock();
+  }
+  signals_.push_back(std::move(signal));
 }
 
 std::vector<SpeakerSignal> RecordingSpeaker::signals() const {

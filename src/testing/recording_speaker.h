@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -25,6 +26,9 @@ class RecordingSpeaker : public Speaker {
  public:
   void play(std::span<const Tone> tones) override;
   void beep() override;
+  // Runs on the program's thread at every signal, before it is recorded: a test can read the
+  // screen the user sees while the signal sounds.
+  void onSignal(std::function<void(const SpeakerSignal&)> hook);
 
   std::vector<SpeakerSignal> signals() const;
   size_t signalCount() const;
@@ -34,7 +38,10 @@ class RecordingSpeaker : public Speaker {
   void clear();
 
  private:
+  void record(SpeakerSignal signal);
+
   mutable std::mutex mutex_;
+  std::function<void(const SpeakerSignal&)> onSignal_;
   std::vector<SpeakerSignal> signals_;
 };
 

@@ -4,6 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/trap.h"
 #include "platform/forms/command_button.h"
@@ -69,6 +72,36 @@ TEST(PrinterProblemBox, TheSharedAndViewerBoxesStandAtRow15Column2) {
         EXPECT_FALSE(s.app().runtime.formsHidden()) << "the forms come back";
         EXPECT_EQ(s.app().runtime.textScreen().text(14), std::string(80, ' '));
       }
+    }
+  }
+}
+
+bool gridShows(const CellGrid& grid, std::string_view needle) {
+  for (int row = 0; row < grid.rows(); ++row) {
+    if (grid.text(row).find(needle) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(PrinterProblemBox, EachSignalSoundsOverWhatWasDrawnBeforeIt) {
+  for (bool viewerBox : {false, true}) {
+    for (const Key& key : {keys::kEnter, keys::kEsc}) {
+      SCOPED_TRACE(std::string(viewerBox ? "viewer " : "shared ") + std::to_string(key.code));
+      Scenario s;
+      std::vector<std::pair<SpeakerSignal, CellGrid>> heard;
+      s.speaker().onSignal(
+          [&](const SpeakerSignal& signal) { heard.emplace_back(signal, s.backend().frame()); });
+      s.start([viewerBox](App& app) { app.runtime.show<PrintingForm>(app, viewerBox); });
+      s.alt('p');
+      s.press(key);
+      ASSERT_EQ(heard.size(), viewerBox ? 1u : 2u);
+      if (!viewerBox) {
+        // The shared routine hid the forms before its siren.
+        EXPECT_FALSE(gridShows(heard.front().second, "Print"));
+      }
+      // The beep after the key: the box has been taken away or the screen cleared.
+      EXPECT_TRUE(heard.back().first.beep);
+      EXPECT_FALSE(gridShows(heard.back().second, "PRINTER PROBLEM"));
     }
   }
 }

@@ -184,6 +184,48 @@ TEST(Report, AllOfTheCountryWithAllSubjectsIsRefused) {
   EXPECT_FALSE(run.s.app().runtime.formsHidden());
 }
 
+bool gridShows(const CellGrid& grid, std::string_view needle) {
+  for (int row = 0; row < grid.rows(); ++row) {
+    if (grid.text(row).find(needle) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(Report, EachSirenSoundsOverWhatWasDrawnBeforeIt) {
+  {
+    SCOPED_TRACE("refused");
+    ReportRun run(fullListings(3));
+    Selection selection = selecting({1, 2, 3});
+    selection.geoChoice = "all of U.S.A.";
+    selection.geoKind = GeographyKind::kCountry;
+    selection.subject1 = "all subjects";
+    std::optional<CellGrid> atSiren;
+    run.s.speaker().onSignal([&](const SpeakerSignal&) { atSiren = run.s.backend().frame(); });
+    run.s.start([selection](App& app) {
+      selection.applyTo(app.state, 3);
+      app.show(FormId::kHowview);
+    });
+    run.s.alt('p');
+    ASSERT_TRUE(atSiren);
+    // The view choice was unloaded before the report began; the message box comes after.
+    EXPECT_FALSE(gridShows(*atSiren, "SCREEN or PRINT"));
+    EXPECT_FALSE(gridShows(*atSiren, "would print everything."));
+  }
+  {
+    SCOPED_TRACE("printer fault in the first listing's name");
+    ReportRun run(fullListings(3));
+    run.s.printer().failStatement({5, 27, 1, 0});
+    std::optional<CellGrid> atSiren;
+    run.s.speaker().onSignal([&](const SpeakerSignal&) { atSiren = run.s.backend().frame(); });
+    run.start(selecting({1, 2, 3}));
+    ASSERT_TRUE(atSiren);
+    EXPECT_EQ(atSiren->text(14, 29, 20), "Printing # 1  of  3 ");
+    EXPECT_FALSE(gridShows(*atSiren, "PRINTER PROBLEM"));
+    run.s.press(keys::kEnter);
+    EXPECT_TRUE(run.s.app().isLoaded(FormId::kOptions));
+  }
+}
+
 TEST(Report, AStateOrACityWithAllSubjectsIsPrinted) {
   for (GeographyKind kind : {GeographyKind::kState, GeographyKind::kCity}) {
     ReportRun run(fullListings(1));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,40 @@ TEST_F(SlowFileScan, KeysOtherThanEscAreDroppedAndTheScanGoesOn) {
   EXPECT_EQ(app_.state.RecNum, kListings);
   EXPECT_EQ(app_.state.MatchCount, kListings);
   EXPECT_FALSE(backend_.pollEvent().has_value()) << "every key was taken by the scan";
+}
+
+// A terminal that keeps the text of every picture it is sent: the fatal error screen is cleared
+// once its key comes.
+class FilmedTerminal : public HeadlessBackend {
+ public:
+  void present(const CellGrid& frame, const CursorState& cursor) override {
+    HeadlessBackend::present(frame, cursor);
+    for (int row = 0; row < frame.rows(); ++row) film += frame.text(row) + "\n";
+  }
+  std::string film;
+};
+
+// Memory running out inside a search is a run-time error like any other there: the search's own
+// fatal error screen with its location, not the run time's last-resort message.
+TEST(SearchTrap, RunningOutOfMemoryEndsOnTheSearchsFatalScreen) {
+  FilmedTerminal backend;
+  RecordingSpeaker speaker;
+  RecordingPrinter printer;
+  App app(backend, speaker, printer);
+  registerForms(app);
+  app.runtime.screenHide();
+  backend.push(charKey(' '));  // the key the fatal screen waits for
+  try {
+    runSearch(app, {"TEST-other", "TEST - no data file"},
+              []() -> bool (*)(ListingBytes) { throw std::bad_alloc(); });
+    FAIL() << "the search returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+    EXPECT_TRUE(end.message.empty()) << end.message;
+  }
+  EXPECT_NE(backend.film.find("FATAL ERROR # 7 "), std::string::npos);
+  EXPECT_NE(backend.film.find("ERROR LOCATION = TEST-other"), std::string::npos);
+  EXPECT_EQ(speaker.tones(), sirenTones());
 }
 
 }  // namespace

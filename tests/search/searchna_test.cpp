@@ -229,6 +229,20 @@ TEST(NameSearch, SearchesFilesPastTheOldLimitCompletely) {
   EXPECT_EQ(run.s.state().RecNum, 6000);
 }
 
+// 9999 stands for "no match yet" only where no listing has that number: a first match further on
+// is still the lowest selected listing, and the viewer starts on it.
+TEST(NameSearch, AFirstMatchPastListing9999IsTheOneTheViewerShows) {
+  std::vector<FixtureListing> listings = numberedListings(10001);
+  listings[10000].name = "FAR OUT MUSEUM";
+  SearchRun run(listings);
+  run.startName("FAR OUT");
+  EXPECT_EQ(run.selected(), std::vector<int32_t>{10001});
+  EXPECT_EQ(run.s.state().FirstMatch, 10001);
+  EXPECT_EQ(run.s.state().LastMatch, 10001);
+  run.s.alt('s');
+  EXPECT_TRUE(run.s.shows("FAR OUT MUSEUM"));
+}
+
 TEST(NameSearch, ThePercentageRunsUpWithHalvesToEven) {
   SearchRun run(numberedListings(16));
   std::vector<std::string> shown;

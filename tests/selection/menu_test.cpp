@@ -436,6 +436,26 @@ TEST(MenuLoading, TheNoticeShowsWhileTheFirstLoadRunsAndNeverAgain) {
   EXPECT_EQ(menu->CityLon[43], 118.24F);
   EXPECT_EQ(app.runtime.appearance().get(appearance::kAccessKey), 15);
 
+  // The notice: a yellow box with a double border at row 7, column 15, 54 by 7, its line in
+  // black two rows into it.
+  const CellGrid* notice = nullptr;
+  for (const CellGrid& frame : backend.frames) {
+    if (frame.text(10).find(kLoadingNotice) != std::string::npos) notice = &frame;
+  }
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(textRows(*notice, 7, 15, 7, 54),
+            (Picture{
+                "╔═════════════════════ Loading ══════════════════════╗",
+                "║                                                    ║",
+                "║                                                    ║",
+                "║       Please wait.  Loading geography data.        ║",
+                "║                                                    ║",
+                "║                                                    ║",
+                "╚════════════════════════════════════════════════════╝",
+            }));
+  EXPECT_EQ(notice->at(10, 23).attr, makeAttr(0, 14));
+  EXPECT_EQ(notice->at(8, 16).attr, makeAttr(0, 14));
+
   backend.frames.clear();
   menu->cmdNAME.click();
   app.runtime.reapUnloaded();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the real data tool and program as a user's shell would, for the ways out that only a
 # whole process shows: a signal or a file-size limit in the middle of writing leaves no
-# temporary file behind, a full standard output is a failure, and a FIFO where the data file
-# should be is refused at once instead of blocking.
+# temporary file behind, a full standard output is a failure, a FIFO where the data file should
+# be is refused at once instead of blocking, and a data file cut short while it is read ends
+# with a message.
 # Usage: process_exits.sh /path/to/roamr-data /path/to/roamr
 set -uo pipefail
 # Job control: background runs get SIGINT as a foreground program would, not ignored.
@@ -46,7 +47,7 @@ for signal in INT TERM HUP XFSZ; do
     continue
   fi
   kill "-$signal" "$pid"
-  wait "$pid"
+  wait "$pid" 2>/dev/null
   status=$?
   want=$((128 + $(kill -l "$signal")))
   [ "$status" = "$want" ] || fail "SIG$signal: exit status $status, want $want"
@@ -57,10 +58,12 @@ done
 # ---- A file-size limit: the write fails, nothing is left, and the status is not 0 ----
 dir="$work/ulimit"
 mkdir -p "$dir"
-(
-  ulimit -f 2048
-  exec "$tool" generate 20000 -o "$dir/x.RL"
-) 2>"$work/err-ulimit"
+{
+  (
+    ulimit -f 2048
+    exec "$tool" generate 20000 -o "$dir/x.RL"
+  ) 2>"$work/err-ulimit"
+} 2>/dev/null
 status=$?
 [ "$status" != 0 ] || fail "ulimit -f: exit status 0"
 [ -z "$(leftovers "$dir")" ] || fail "ulimit -f: left behind: $(leftovers "$dir")"
@@ -95,9 +98,32 @@ for command in check dump; do
     fail "$command on a FIFO: no message: $(cat "$dir/out-$command")"
 done
 
+# ---- A data file cut short while check or dump reads it: a message and status 1 -------------
+# A sparse file of 2^31 - 1 empty listings keeps both busy reporting; it is cut to 100 listings
+# a moment after they start.
+for command in check dump; do
+  dir="$work/shrink-$command"
+  mkdir -p "$dir"
+  truncate -s $((2147483647 * 1009)) "$dir/ROAMR.RL"
+  if [ "$command" = check ]; then
+    ("$tool" check "$dir/ROAMR.RL" | tail -n 1 >"$dir/last"; echo "${PIPESTATUS[0]}" >"$dir/rc") &
+  else
+    ("$tool" dump "$dir/ROAMR.RL" 2>&1 >/dev/null | tail -n 1 >"$dir/last"
+     echo "${PIPESTATUS[0]}" >"$dir/rc") &
+  fi
+  sleep 0.3
+  truncate -s $((100 * 1009)) "$dir/ROAMR.RL"
+  wait_for 10 test -e "$dir/rc" || fail "$command of a shrinking file: did not end"
+  wait
+  [ "$(cat "$dir/rc" 2>/dev/null)" = 1 ] ||
+    fail "$command of a shrinking file: exit status '$(cat "$dir/rc" 2>/dev/null)', want 1"
+  grep -q "cannot read: Bad record number" "$dir/last" ||
+    fail "$command of a shrinking file: last line '$(cat "$dir/last")'"
+done
+
 if ((failures > 0)); then
   echo "$failures check(s) failed"
   exit 1
 fi
 echo "PASS: temporary files removed on SIGINT, SIGTERM, SIGHUP, SIGXFSZ and ulimit -f; full" \
-  "standard output fails; a FIFO data file is refused"
+  "standard output fails; a FIFO data file is refused; a file cut short in check or dump"

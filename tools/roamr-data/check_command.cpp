@@ -106,7 +106,9 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out) {
   int32_t number = 0;
   try {
     const RandomFile file = openDataFile(dataFile);
-    ListingScanner scanner(file);
+    // Read rather than mapped: a file cut short under the tool then fails at the first listing
+    // it lacks, and no listing is reported or written from filler.
+    ListingScanner scanner(file, kToolBlockListings, ListingScanner::Access::kRead);
     ListingChecker checker(dataFile, out);
     for (number = 1; number <= scanner.listingCount(); ++number) {
       checker.check(number, scanner.listing(number));

@@ -25,7 +25,9 @@ int dumpCommand(const std::filesystem::path& dataFile, std::ostream& out, std::o
   };
   try {
     const RandomFile file = openDataFile(dataFile);
-    ListingScanner scanner(file);
+    // Read rather than mapped: a file cut short under the tool then fails at the first listing
+    // it lacks, and no listing is reported or written from filler.
+    ListingScanner scanner(file, kToolBlockListings, ListingScanner::Access::kRead);
     writeCsvRecord(out, csvHeader());
     ListingFields fields;
     std::vector<BadBytes> bad;

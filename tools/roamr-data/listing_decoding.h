@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct BadBytes {
 // Decodes every field of a listing. Bad bytes are reported in `bad` (cleared first), one entry
 // per field and fault, and decode as '?', so the rest of the field can still be shown.
 void decodeListing(ListingBytes listing, ListingFields& fields, std::vector<BadBytes>& bad);
+
+// The listings check and dump read at a time: about a megabyte, which the system copies at the
+// speed of reading the file.
+inline constexpr int32_t kToolBlockListings = 1024;
 
 // Opens a data file for reading by its path. Throws RuntimeError (53 when it is not there).
 RandomFile openDataFile(const std::filesystem::path& path);
