@@ -1,36 +1,12 @@
 #include "output/report_screen.h"
 
+#include "app/work_screen.h"
 #include "output/listing_text.h"
-#include "platform/screen/box_drawing.h"
-#include "platform/screen/text_format.h"
 
 namespace wayfarlex {
 
 void drawReportScreen(TextPrinter& out, const SharedState& state) {
-  out.color(DosColour::kBlack, DosColour::kBlack);
-  out.cls();
-  const BoxStyle& box = kSingleBox;
-  out.color(DosColour::kBrightWhite, DosColour::kBlue);
-  out.locate(1, 1);
-  out.print(boxLine(box.topLeft, repeatChar(78, box.top), box.topRight), false);
-  for (int row = 2; row <= 22; ++row) {
-    out.locate(row, 1);
-    out.print(boxLine(box.side, repeatChar(78, ' '), box.side), false);
-  }
-  out.locate(23, 1);
-  out.print(boxLine(box.bottomLeft, repeatChar(78, box.top), box.bottomRight), false);
-
-  out.color(DosColour::kBlack, DosColour::kBrightWhite);
-  out.locate(4, 23);
-  out.print(boxLine(box.topLeft, repeatChar(32, box.top), box.topRight), false);
-  out.locate(5, 23);
-  out.print(boxLine(box.side, "   Printing...  Please wait.    ", box.side), false);
-  out.locate(6, 23);
-  out.print(boxLine(box.side, "        <Esc> to abort.         ", box.side), false);
-  out.locate(7, 23);
-  out.print(boxLine(box.bottomLeft, repeatChar(32, box.top), box.bottomRight), false);
-
-  out.color(DosColour::kBrightWhite, DosColour::kBlue);
+  drawWorkScreen(out, "   Printing...  Please wait.    ");
   out.locate(11, 4);
   out.print("Selected with: " + selectionText(state), false);
   out.locate(12, 4);

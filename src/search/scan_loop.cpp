@@ -1,10 +1,9 @@
 #include "search/scan_loop.h"
 
 #include "app/fatal_error_screen.h"
+#include "app/work_screen.h"
 #include "listing/data_file.h"
-#include "platform/screen/box_drawing.h"
 #include "platform/screen/dos_colour.h"
-#include "platform/screen/text_format.h"
 
 namespace wayfarlex {
 namespace {
@@ -29,30 +28,8 @@ void drawProgressLabels(TextPrinter& out) {
 }  // namespace
 
 void drawProgressFrame(TextPrinter& out) {
-  out.color(DosColour::kBlack, DosColour::kBlack);
-  out.cls();
-  const BoxStyle& box = kSingleBox;
-  out.color(DosColour::kBrightWhite, DosColour::kBlue);
-  out.locate(1, 1);
-  out.print(boxLine(box.topLeft, repeatChar(78, box.top), box.topRight), false);
-  for (int row = 2; row <= 22; ++row) {
-    out.locate(row, 1);
-    out.print(boxLine(box.side, repeatChar(78, ' '), box.side), false);
-  }
-  out.locate(23, 1);
-  out.print(boxLine(box.bottomLeft, repeatChar(78, box.top), box.bottomRight), false);
-
-  out.color(DosColour::kBlack, DosColour::kBrightWhite);
-  out.locate(4, 23);
-  out.print(boxLine(box.topLeft, repeatChar(32, box.top), box.topRight), false);
-  out.locate(5, 23);
-  out.print(boxLine(box.side, "   Searching...  Please wait.   ", box.side), false);
-  out.locate(6, 23);
-  out.print(boxLine(box.side, "        <Esc> to abort.         ", box.side), false);
-  out.locate(7, 23);
-  out.print(boxLine(box.bottomLeft, repeatChar(32, box.top), box.bottomRight), false);
-  // The criteria lines and the figures come in bright white on blue.
-  out.color(DosColour::kBrightWhite, DosColour::kBlue);
+  // The criteria lines and the figures follow in bright white on blue.
+  drawWorkScreen(out, "   Searching...  Please wait.   ");
 }
 
 void failSearch(App& app, int errorNumber) {
