@@ -24,15 +24,6 @@ kill_runs() {
 trap kill_runs EXIT
 start_server
 
-screen_has() { tm capture-pane -p -t "main:$1" | grep -q -F -- "$2"; }
-keys() {
-  local name=$1
-  shift
-  for key in "$@"; do
-    tm send-keys -t "main:$name" "$key"
-    sleep 0.03
-  done
-}
 ended() { [ -e "$work/$1/rc" ]; }
 status_is() { [ "$(cat "$work/$1/rc" 2>/dev/null)" = "$2" ]; }
 

@@ -22,16 +22,6 @@ socket="wfx-search-$$-$RANDOM"
 source "$(dirname "$0")/tmux_lib.bash"
 start_server
 
-screen_has() { tm capture-pane -p -t "main:$1" | grep -q -F -- "$2"; }
-keys() {
-  local name=$1
-  shift
-  for key in "$@"; do
-    tm send-keys -t "main:$name" "$key"
-    sleep 0.03
-  done
-}
-
 # $1: name, $2: the folder to run in, $3: the program (the one under test unless named). The
 # tones of each run go to $work/NAME.wav.
 start_run() {

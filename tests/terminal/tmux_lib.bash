@@ -41,6 +41,19 @@ start_server() {
   socket_path=$(tm display -p '#{socket_path}')
 }
 
+# True when window $1 shows the text $2 anywhere.
+screen_has() { tm capture-pane -p -t "main:$1" | grep -q -F -- "$2"; }
+
+# Types the keys after the window's name into it, one at a time, as a user would.
+keys() {
+  local name=$1
+  shift
+  for key in "$@"; do
+    tm send-keys -t "main:$name" "$key"
+    sleep 0.03
+  done
+}
+
 # Ends the script: status 1 after any failure.
 finish() {
   if ((failures > 0)); then

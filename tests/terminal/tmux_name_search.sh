@@ -24,16 +24,6 @@ socket="wfx-name-$$-$RANDOM"
 source "$(dirname "$0")/tmux_lib.bash"
 start_server
 
-screen_has() { tm capture-pane -p -t "main:$1" | grep -q -F -- "$2"; }
-keys() {
-  local name=$1
-  shift
-  for key in "$@"; do
-    tm send-keys -t "main:$name" "$key"
-    sleep 0.03
-  done
-}
-
 # The listings of FILE whose 40 stored name bytes hold TEXT (code page 850 bytes), read from
 # the record layout itself: 1009-byte records, the name at byte 45, every byte 5 above its code.
 count_names() {

@@ -21,16 +21,6 @@ socket="wfx-viewer-$$-$RANDOM"
 source "$(dirname "$0")/tmux_lib.bash"
 start_server
 
-screen_has() { tm capture-pane -p -t "main:$1" | grep -q -F -- "$2"; }
-keys() {
-  local name=$1
-  shift
-  for key in "$@"; do
-    tm send-keys -t "main:$name" "$key"
-    sleep 0.03
-  done
-}
-
 # The museums inside the 10-mile box round Los Angeles in listing order, read from the file by
 # the data tool: the viewer's subject line (each subject four columns past its print zone), the
 # name line and the city line of each.
