@@ -11,7 +11,7 @@ namespace wayfarlex {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: roamr [--sound=WHAT] [--printer=SPEC] [--data=FILE] [--help] [--version]\n";
+    "usage: roamr [--sound=WHAT] [--printer=DEST] [--data=FILE] [--help] [--version]\n";
 
 enum LongOnly { kSound = 256, kPrinter, kData };
 
@@ -80,7 +80,7 @@ std::string helpText() {
          "                  bell        the terminal bell (the default otherwise)\n"
          "                  off         silence\n"
          "                  wav:PATH    the run's tones into a WAV file\n"
-         "  --printer=SPEC  cups        the CUPS default destination (the default when\n"
+         "  --printer=DEST  cups        the CUPS default destination (the default when\n"
          "                              the scheduler has one; LPDEST, PRINTER and\n"
          "                              CUPS_SERVER count as they do for lp)\n"
          "                  cups:QUEUE  that CUPS queue\n"

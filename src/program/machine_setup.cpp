@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "listing/data_file.h"
-#include "platform/system/printer_spec.h"
-#include "platform/system/sound_spec.h"
+#include "platform/system/printer_choice.h"
+#include "platform/system/sound_choice.h"
 
 namespace wayfarlex {
 
@@ -25,27 +25,28 @@ std::optional<Setting> settingOf(const std::optional<std::string>& option,
 
 std::unique_ptr<Printer> choosePrinter(const std::optional<Setting>& setting) {
   if (!setting) return makeDefaultPrinter();
-  const std::optional<PrinterSpec> spec = parsePrinterSpec(setting->value);
-  if (!spec) {
+  const std::optional<PrinterChoice> choice = parsePrinterChoice(setting->value);
+  if (!choice) {
     throw UsageError(setting->from + ": '" + setting->value +
                      "' is not cups, cups:QUEUE, device:PATH or file:PATH");
   }
-  return makePrinter(*spec);
+  return makePrinter(*choice);
 }
 
 std::unique_ptr<Speaker> chooseSpeaker(const std::optional<Setting>& setting,
                                        const std::function<void()>& bell) {
-  std::optional<SoundSpec> spec;
+  std::optional<SoundChoice> choice;
   if (setting) {
-    spec = parseSoundSpec(setting->value);
-    if (!spec) {
+    choice = parseSoundChoice(setting->value);
+    if (!choice) {
       throw UsageError(setting->from + ": '" + setting->value +
                        "' is not alsa, bell, off or wav:PATH");
     }
   }
-  std::unique_ptr<Speaker> speaker = makeSpeaker(spec, bell);
+  std::unique_ptr<Speaker> speaker = makeSpeaker(choice, bell);
   if (!speaker) {
-    throw UsageError(setting->from + ": cannot write " + spec->path + ": " + std::strerror(errno));
+    throw UsageError(setting->from + ": cannot write " + choice->path + ": " +
+                     std::strerror(errno));
   }
   return speaker;
 }

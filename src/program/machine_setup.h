@@ -30,10 +30,10 @@ std::optional<Setting> settingOf(const std::optional<std::string>& option,
                                  std::string_view optionName, std::string_view variable,
                                  const EnvironmentLookup& environment);
 
-// The printer the report goes to (see --help); an unreadable SPEC is a UsageError.
+// The printer the report goes to (see --help); an unreadable setting is a UsageError.
 std::unique_ptr<Printer> choosePrinter(const std::optional<Setting>& setting);
 
-// The speaker; `bell` rings the terminal's bell. A SPEC that cannot be read, or a WAV file that
+// The speaker; `bell` rings the terminal's bell. A setting that cannot be read, or a WAV file that
 // cannot be written, is a UsageError.
 std::unique_ptr<Speaker> chooseSpeaker(const std::optional<Setting>& setting,
                                        const std::function<void()>& bell);

@@ -37,14 +37,14 @@ void failSearch(App& app, int errorNumber) {
   showFatalErrorScreen(app, FatalErrorScreen{errorNumber, kAdviceAllFiles, false});
 }
 
-ScanLoop::ScanLoop(App& app, const SearchSpec& spec)
+ScanLoop::ScanLoop(App& app, const SearchSetup& setup)
     : app_(app),
-      spec_(spec),
+      setup_(setup),
       file_(openForScan(app)),
       scanner_(file_),
       figures_(app.runtime.text(), 19, 45) {
   SharedState& state = app_.state;
-  scanner_.fetchAhead(spec_.firstByteRead, spec_.lastByteRead);
+  scanner_.fetchAhead(setup_.firstByteRead, setup_.lastByteRead);
   // The marks grow as listings are read (mark()), never to the size of the file up front.
   state.BlockCount = scanner_.listingCount();
   drawProgressLabels(app_.runtime.text());
@@ -66,7 +66,7 @@ void ScanLoop::finish(ScanStatus status) {
   SharedState& state = app_.state;
   if (status == ScanStatus::kOk) {
     if (state.RecNum < 10) {
-      state.ErrorLocation = spec_.noDataLocation;
+      state.ErrorLocation = setup_.noDataLocation;
       failSearch(app_, 0);
     }
     app_.captureCtrlS(false);

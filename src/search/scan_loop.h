@@ -23,7 +23,7 @@ namespace wayfarlex {
 // What sets one search's scan apart from the other's, beside its listing test and its progress
 // screen: the location texts it leaves for the fatal error screen, and the bytes of a listing
 // its test reads first (fetched a few listings ahead, so the scan keeps up with the disk).
-struct SearchSpec {
+struct SearchSetup {
   std::string_view otherLocation;   // any run-time error of the search
   std::string_view noDataLocation;  // fewer than 10 listings read
   int firstByteRead = 0;
@@ -46,7 +46,7 @@ class ScanLoop {
  public:
   // Opens the data file, prints the figures' labels, traps Ctrl+S and resets the counters; the
   // progress screen goes to the terminal at once.
-  ScanLoop(App& app, const SearchSpec& spec);
+  ScanLoop(App& app, const SearchSetup& setup);
 
   ListingScanner& scanner() { return scanner_; }
   const RandomFile& file() const { return file_; }
@@ -158,7 +158,7 @@ class ScanLoop {
   static constexpr int32_t kQuietRun = 4096;
 
   App& app_;
-  SearchSpec spec_;
+  SearchSetup setup_;
   const RandomFile& file_;
   ListingScanner scanner_;
   ScanFigures figures_;
@@ -178,12 +178,12 @@ struct NoEntryTest {
   [[noreturn]] void raise() const { throw RuntimeError(err::kIllegalFunctionCall); }
 };
 template <class Prepare, class EntryTestFor>
-void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare, EntryTestFor&& entryTestFor) {
-  app.state.ErrorLocation = spec.otherLocation;
+void runSearch(App& app, const SearchSetup& setup, Prepare&& prepare, EntryTestFor&& entryTestFor) {
+  app.state.ErrorLocation = setup.otherLocation;
   try {
     auto test = prepare();
     auto entryTest = entryTestFor();
-    ScanLoop loop(app, spec);
+    ScanLoop loop(app, setup);
     ListingScanner& scanner = loop.scanner();
     const int32_t count = scanner.listingCount();
     const ScanStatus status = [&] {
@@ -219,8 +219,9 @@ void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare, EntryTestFor
 }
 
 template <class Prepare>
-void runSearch(App& app, const SearchSpec& spec, Prepare&& prepare) {
-  runSearch(app, spec, std::forward<Prepare>(prepare), [] { return std::optional<NoEntryTest>(); });
+void runSearch(App& app, const SearchSetup& setup, Prepare&& prepare) {
+  runSearch(app, setup, std::forward<Prepare>(prepare),
+            [] { return std::optional<NoEntryTest>(); });
 }
 
 }  // namespace wayfarlex

@@ -146,15 +146,15 @@ void drawProgressScreen(TextPrinter& out, const SharedState& state) {
 }
 
 // The test reads the three subject fields first.
-constexpr SearchSpec kGeographySpec{"SEARCHGE-other", "SEARCHGE - no data file",
-                                    field::kSubjectCode1.offset,
-                                    field::kSubjectCode3.offset + field::kSubjectCode3.width - 1};
+constexpr SearchSetup kGeographySetup{"SEARCHGE-other", "SEARCHGE - no data file",
+                                      field::kSubjectCode1.offset,
+                                      field::kSubjectCode3.offset + field::kSubjectCode3.width - 1};
 
 }  // namespace
 
 void SEARCHGE(App& app) {
   runSearch(
-      app, kGeographySpec,
+      app, kGeographySetup,
       [&app] {
         SharedState& state = app.state;
         state.SearchType = SearchKind::kGeography;

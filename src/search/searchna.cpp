@@ -7,8 +7,8 @@
 namespace wayfarlex {
 namespace {
 
-constexpr SearchSpec kNameSpec{"SEARCHNA-other", "SEARCHNA - no data file",
-                               NameMatch::kFirstByteRead, NameMatch::kLastByteRead};
+constexpr SearchSetup kNameSetup{"SEARCHNA-other", "SEARCHNA - no data file",
+                                 NameMatch::kFirstByteRead, NameMatch::kLastByteRead};
 
 void drawProgressScreen(TextPrinter& out, const SharedState& state) {
   drawProgressFrame(out);
@@ -20,7 +20,7 @@ void drawProgressScreen(TextPrinter& out, const SharedState& state) {
 }  // namespace
 
 void SEARCHNA(App& app) {
-  runSearch(app, kNameSpec, [&app] {
+  runSearch(app, kNameSetup, [&app] {
     SharedState& state = app.state;
     state.SearchType = SearchKind::kName;
     drawProgressScreen(app.runtime.text(), state);

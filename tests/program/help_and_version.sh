@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ "$("$roamr" --version)" = "roamr (Wayfarlex) $version" ] || fail "roamr --version"
 [ "$("$roamr" -V)" = "roamr (Wayfarlex) $version" ] || fail "roamr -V"
 [ "$("$data_tool" --version)" = "roamr-data (Wayfarlex) $version" ] || fail "roamr-data --version"
-"$roamr" -h | grep -q -- "--printer=SPEC" || fail "roamr -h"
+"$roamr" -h | grep -q -- "--printer=DEST" || fail "roamr -h"
 for option in --help --version; do
   message=$("$roamr" $option 2>&1 >/dev/full)
   status=$?

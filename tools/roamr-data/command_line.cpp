@@ -30,7 +30,7 @@ constexpr std::string_view kUsage =
 
 enum class Command { kBuild, kDump, kCheck, kImportImls, kGenerate, kIndex };
 
-struct CommandSpec {
+struct CommandEntry {
   Command command;
   std::string_view name;
   std::string_view help;  // after the usage line
@@ -42,7 +42,7 @@ struct CommandSpec {
 
 constexpr size_t kAny = static_cast<size_t>(-1);
 
-constexpr std::array<CommandSpec, 6> kCommands = {{
+constexpr std::array<CommandEntry, 6> kCommands = {{
     {Command::kBuild, "build",
      "usage: roamr-data build LISTINGS.csv -o ROAMR.RL\n"
      "Writes the listings of a UTF-8 CSV into a data file. The header names the columns, in any\n"
@@ -99,9 +99,9 @@ std::optional<Number> parseNumber(const std::string& text) {
   return value;
 }
 
-const CommandSpec* findCommand(std::string_view name) {
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.name == name) return &spec;
+const CommandEntry* findCommand(std::string_view name) {
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
@@ -117,10 +117,10 @@ struct CommandWords {
 
 enum OptionCode : int { kOutput = 'o', kHelp = 'h', kSeed = 256 };
 
-CommandWords parseWords(const CommandSpec& spec, std::span<const std::string> words) {
+CommandWords parseWords(const CommandEntry& entry, std::span<const std::string> words) {
   // getopt_long wants a writable argv: copies of the words, the command name first.
   std::vector<std::string> storage(words.begin(), words.end());
-  storage.insert(storage.begin(), std::string(spec.name));
+  storage.insert(storage.begin(), std::string(entry.name));
   std::vector<char*> argv;
   argv.reserve(storage.size() + 1);
   for (std::string& word : storage) argv.push_back(word.data());
@@ -139,12 +139,12 @@ CommandWords parseWords(const CommandSpec& spec, std::span<const std::string> wo
     if (code == -1) break;
     switch (code) {
       case kOutput:
-        if (!spec.output) result.problem = std::string(spec.name) + " takes no -o";
+        if (!entry.output) result.problem = std::string(entry.name) + " takes no -o";
         if (result.output) result.problem = "-o given twice";
         result.output = optarg;
         break;
       case kSeed:
-        if (!spec.seed) result.problem = std::string(spec.name) + " takes no --seed";
+        if (!entry.seed) result.problem = std::string(entry.name) + " takes no --seed";
         if (result.seed) result.problem = "--seed given twice";
         result.seed = optarg;
         break;
@@ -161,13 +161,13 @@ CommandWords parseWords(const CommandSpec& spec, std::span<const std::string> wo
   }
   for (int i = optind; i < argc; ++i) result.operands.emplace_back(argv[i]);
   if (result.help || !result.problem.empty()) return result;
-  if (result.operands.size() < spec.fewestOperands) {
-    result.problem = std::string(spec.name) + " needs " +
-                     (spec.command == Command::kGenerate ? "a count" : "a file");
-  } else if (result.operands.size() > spec.mostOperands) {
-    result.problem = "too many operands for " + std::string(spec.name);
-  } else if (spec.output && !result.output) {
-    result.problem = std::string(spec.name) + " needs -o FILE";
+  if (result.operands.size() < entry.fewestOperands) {
+    result.problem = std::string(entry.name) + " needs " +
+                     (entry.command == Command::kGenerate ? "a count" : "a file");
+  } else if (result.operands.size() > entry.mostOperands) {
+    result.problem = "too many operands for " + std::string(entry.name);
+  } else if (entry.output && !result.output) {
+    result.problem = std::string(entry.name) + " needs -o FILE";
   }
   return result;
 }
@@ -177,10 +177,10 @@ int withSidecar(int status, const std::string& output, std::ostream& err) {
   return status == 0 ? data::indexCommand(output, err) : status;
 }
 
-int runCommand(const CommandSpec& spec, const CommandWords& words, std::ostream& out,
+int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostream& out,
                std::ostream& err) {
   const std::vector<std::string>& operands = words.operands;
-  switch (spec.command) {
+  switch (entry.command) {
     case Command::kBuild:
       return withSidecar(buildCommand(operands[0], *words.output, err), *words.output, err);
     case Command::kDump:
@@ -220,19 +220,19 @@ int runDataTool(std::span<const std::string> args, std::ostream& out, std::ostre
     out << "roamr-data (Wayfarlex) " << kVersion << '\n';
     return 0;
   }
-  const CommandSpec* spec = findCommand(command);
-  if (spec == nullptr) {
+  const CommandEntry* entry = findCommand(command);
+  if (entry == nullptr) {
     return usage(err, "unknown command " + command);
   }
-  const CommandWords words = parseWords(*spec, args.subspan(1));
+  const CommandWords words = parseWords(*entry, args.subspan(1));
   if (words.help) {
-    out << spec->help;
+    out << entry->help;
     return 0;
   }
   if (!words.problem.empty()) {
     return usage(err, words.problem);
   }
-  return runCommand(*spec, words, out, err);
+  return runCommand(*entry, words, out, err);
 }
 
 }  // namespace wayfarlex::data

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "fixtures/private_cupsd.h"
-#include "platform/system/printer_spec.h"
+#include "platform/system/printer_choice.h"
 #include "platform/system/runtime_error.h"
 
 namespace wayfarlex {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/system/alsa_speaker.h"
-#include "platform/system/sound_spec.h"
+#include "platform/system/sound_choice.h"
 #include "platform/system/speaker.h"
 #include "platform/system/wav_speaker.h"
 
@@ -199,7 +199,7 @@ TEST(ToneMeasurement, WithoutADeviceTheBellStandsInSilently) {
   ASSERT_TRUE(freopen(errors.c_str(), "w", stderr));
   int rings = 0;
   std::unique_ptr<Speaker> speaker = makeSpeaker(
-      SoundSpec{SoundKind::kAlsa, {}}, [&] { ++rings; }, "hw:97,0");
+      SoundChoice{SoundKind::kAlsa, {}}, [&] { ++rings; }, "hw:97,0");
   ASSERT_NE(speaker, nullptr);
   playRising(*speaker);
   speaker->beep();
@@ -220,15 +220,15 @@ TEST(ToneMeasurement, WithoutADeviceTheBellStandsInSilently) {
   EXPECT_EQ(fs::file_size(errors), 0U) << "alsa-lib wrote to the screen";
 }
 
-TEST(SoundSpec, ReadsTheFourForms) {
-  EXPECT_EQ(parseSoundSpec("alsa"), (SoundSpec{SoundKind::kAlsa, {}}));
-  EXPECT_EQ(parseSoundSpec("bell"), (SoundSpec{SoundKind::kBell, {}}));
-  EXPECT_EQ(parseSoundSpec("off"), (SoundSpec{SoundKind::kOff, {}}));
-  EXPECT_EQ(parseSoundSpec("wav:/tmp/a b.wav"), (SoundSpec{SoundKind::kWav, "/tmp/a b.wav"}));
+TEST(SoundChoice, ReadsTheFourForms) {
+  EXPECT_EQ(parseSoundChoice("alsa"), (SoundChoice{SoundKind::kAlsa, {}}));
+  EXPECT_EQ(parseSoundChoice("bell"), (SoundChoice{SoundKind::kBell, {}}));
+  EXPECT_EQ(parseSoundChoice("off"), (SoundChoice{SoundKind::kOff, {}}));
+  EXPECT_EQ(parseSoundChoice("wav:/tmp/a b.wav"), (SoundChoice{SoundKind::kWav, "/tmp/a b.wav"}));
   for (const char* bad : {"", "wav:", "ALSA", "beep", "wav"}) {
-    EXPECT_EQ(parseSoundSpec(bad), std::nullopt) << bad;
+    EXPECT_EQ(parseSoundChoice(bad), std::nullopt) << bad;
   }
-  EXPECT_EQ(makeSpeaker(SoundSpec{SoundKind::kWav, "/no/such/folder/x.wav"}, [] {}), nullptr);
+  EXPECT_EQ(makeSpeaker(SoundChoice{SoundKind::kWav, "/no/such/folder/x.wav"}, [] {}), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/system/printer_spec.h"
+#include "platform/system/printer_choice.h"
 
 #include "platform/system/cups_printer.h"
 #include "platform/system/device_printer.h"
@@ -16,9 +16,10 @@ class DefaultPrinter : public Printer {
         cupsDefaultDestination().has_value() ? PrinterKind::kCups : PrinterKind::kFile;
     if (!chosen_ || kind != kind_) {
       kind_ = kind;
-      chosen_ = makePrinter(kind == PrinterKind::kCups
-                                ? PrinterSpec{PrinterKind::kCups, {}}
-                                : PrinterSpec{PrinterKind::kFile, std::string(kFallbackPrintFile)});
+      chosen_ =
+          makePrinter(kind == PrinterKind::kCups
+                          ? PrinterChoice{PrinterKind::kCups, {}}
+                          : PrinterChoice{PrinterKind::kFile, std::string(kFallbackPrintFile)});
     }
     chosen_->beginReport();
   }
@@ -39,28 +40,28 @@ class DefaultPrinter : public Printer {
 
 }  // namespace
 
-std::optional<PrinterSpec> parsePrinterSpec(std::string_view text) {
-  if (text == "cups") return PrinterSpec{PrinterKind::kCups, {}};
+std::optional<PrinterChoice> parsePrinterChoice(std::string_view text) {
+  if (text == "cups") return PrinterChoice{PrinterKind::kCups, {}};
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos || colon + 1 == text.size()) return std::nullopt;
   const std::string_view scheme = text.substr(0, colon);
   std::string target(text.substr(colon + 1));
-  if (scheme == "cups") return PrinterSpec{PrinterKind::kCups, std::move(target)};
-  if (scheme == "device") return PrinterSpec{PrinterKind::kDevice, std::move(target)};
-  if (scheme == "file") return PrinterSpec{PrinterKind::kFile, std::move(target)};
+  if (scheme == "cups") return PrinterChoice{PrinterKind::kCups, std::move(target)};
+  if (scheme == "device") return PrinterChoice{PrinterKind::kDevice, std::move(target)};
+  if (scheme == "file") return PrinterChoice{PrinterKind::kFile, std::move(target)};
   return std::nullopt;
 }
 
-std::unique_ptr<Printer> makePrinter(const PrinterSpec& spec) {
-  switch (spec.kind) {
+std::unique_ptr<Printer> makePrinter(const PrinterChoice& choice) {
+  switch (choice.kind) {
     case PrinterKind::kCups:
-      return std::make_unique<CupsPrinter>(spec.target);
+      return std::make_unique<CupsPrinter>(choice.target);
     case PrinterKind::kDevice:
-      return std::make_unique<DevicePrinter>(spec.target);
+      return std::make_unique<DevicePrinter>(choice.target);
     case PrinterKind::kFile:
       break;
   }
-  return std::make_unique<FilePrinter>(spec.target);
+  return std::make_unique<FilePrinter>(choice.target);
 }
 
 }  // namespace wayfarlex

@@ -12,10 +12,10 @@ namespace wayfarlex {
 enum class PrinterKind { kCups, kDevice, kFile };
 
 // Where the report goes: `cups` or `cups:QUEUE`, `device:PATH`, `file:PATH`.
-struct PrinterSpec {
+struct PrinterChoice {
   PrinterKind kind = PrinterKind::kFile;
   std::string target;  // the queue (empty: the default destination) or the path
-  friend bool operator==(const PrinterSpec&, const PrinterSpec&) = default;
+  friend bool operator==(const PrinterChoice&, const PrinterChoice&) = default;
 };
 
 // The file the report goes to when no printer is named and CUPS has no default destination,
@@ -23,9 +23,9 @@ struct PrinterSpec {
 inline constexpr std::string_view kFallbackPrintFile = "ROAMR.PRN";
 
 // nullopt for a text that is none of the forms above (or names no path).
-std::optional<PrinterSpec> parsePrinterSpec(std::string_view text);
+std::optional<PrinterChoice> parsePrinterChoice(std::string_view text);
 
-std::unique_ptr<Printer> makePrinter(const PrinterSpec& spec);
+std::unique_ptr<Printer> makePrinter(const PrinterChoice& choice);
 
 // With no printer named: each report goes to the CUPS default destination when a scheduler
 // answers with one as the report begins, else to ROAMR.PRN in the current directory.

@@ -13,19 +13,19 @@ namespace wayfarlex {
 enum class SoundKind { kAlsa, kBell, kOff, kWav };
 
 // `alsa`, `bell`, `off` or `wav:PATH`.
-struct SoundSpec {
+struct SoundChoice {
   SoundKind kind = SoundKind::kBell;
   std::string path;  // for wav
-  friend bool operator==(const SoundSpec&, const SoundSpec&) = default;
+  friend bool operator==(const SoundChoice&, const SoundChoice&) = default;
 };
 
 // nullopt for a text that is none of the forms above.
-std::optional<SoundSpec> parseSoundSpec(std::string_view text);
+std::optional<SoundChoice> parseSoundChoice(std::string_view text);
 
-// The speaker for `spec`; with none, ALSA's default device when it opens, else the bell. ALSA
+// The speaker for `choice`; with none, ALSA's default device when it opens, else the bell. ALSA
 // that cannot be opened falls back to the bell too. nullptr only when a WAV file cannot be
 // written.
-std::unique_ptr<Speaker> makeSpeaker(const std::optional<SoundSpec>& spec,
+std::unique_ptr<Speaker> makeSpeaker(const std::optional<SoundChoice>& choice,
                                      const std::function<void()>& bell,
                                      const std::string& alsaDevice = "default");
 
