@@ -33,12 +33,12 @@ constexpr std::array<RangeChoice, 3> kRanges = {{
     {Range::kLow, "10 miles  16 km"},
 }};
 
-struct LabelText {
+struct InstructionLine {
   int top;
   std::string_view caption;
 };
 
-constexpr std::array<LabelText, 9> kInstructions = {{
+constexpr std::array<InstructionLine, 9> kInstructions = {{
     {1, "INSTRUCTIONS: Mouse or <Tab>"},
     {2, "to move from box to box."},
     {3, "Use arrow keys to highlight"},
@@ -123,7 +123,7 @@ Menu::Menu(App& app)
   LstCITY.onClick = [this] { LstCITY_Click(); };
 
   for (size_t i = 0; i < labels.size(); ++i) {
-    const LabelText& text = kInstructions[i];
+    const InstructionLine& text = kInstructions[i];
     labels[i].place(2, text.top, static_cast<int>(text.caption.size()), 1);
     labels[i].colours(DosColour::kBlue, DosColour::kBrightWhite);
     labels[i].setCaption(text.caption);

@@ -1,18 +1,13 @@
 #include "selection/whatname.h"
 
 #include "app/trap.h"
+#include "platform/forms/label_array.h"
 #include "platform/screen/dos_colour.h"
 #include "platform/screen/text_format.h"
 #include "platform/system/code_page.h"
 
 namespace wayfarlex {
 namespace {
-
-struct LabelText {
-  int left;
-  int top;
-  std::string_view caption;
-};
 
 constexpr std::array<LabelText, 9> kLabels = {{
     {5, 3, "NAME OF A POINT OF INTEREST? "},
@@ -70,13 +65,7 @@ Whatname::Whatname(App& app)
   txtNAMEVARN.onChange = [this] { txtNAMEVARN_Change(); };
   txtNAMEVARN.onRefused = [this] { app_.speaker.beep(); };
 
-  for (size_t i = 0; i < labels.size(); ++i) {
-    const LabelText& text = kLabels[i];
-    labels[i].place(text.left, text.top, static_cast<int>(text.caption.size()), 1);
-    labels[i].colours(DosColour::kBlue, DosColour::kBrightWhite);
-    labels[i].setCaption(text.caption);
-    labels[i].tabIndex = 4 + static_cast<int>(i);
-  }
+  placeLabels(labels, kLabels, DosColour::kBlue, DosColour::kBrightWhite, 4);
 
   onLoad = [this] { Form_Load(); };
 }

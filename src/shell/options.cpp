@@ -6,12 +6,6 @@
 namespace wayfarlex {
 namespace {
 
-struct LabelText {
-  int left;
-  int top;
-  std::string_view caption;
-};
-
 constexpr std::array<LabelText, 7> kLabels = {{
     {10, 2, "HOW DO YOU WANT TO SELECT THE POINTS OF INTEREST?"},
     {4, 5, "\"Geography and subjects\" will search"},
@@ -50,13 +44,7 @@ Options::Options(App& app)
   cmdNAME.onClick = [this] { cmdNAME_Click(); };
   cmdEXIT.onClick = [this] { cmdEXIT_Click(); };
 
-  for (size_t i = 0; i < labels.size(); ++i) {
-    const LabelText& text = kLabels[i];
-    labels[i].place(text.left, text.top, static_cast<int>(text.caption.size()), 1);
-    labels[i].colours(DosColour::kBlue, DosColour::kBrightWhite);
-    labels[i].setCaption(text.caption);
-    labels[i].tabIndex = 3 + static_cast<int>(i);
-  }
+  placeLabels(labels, kLabels, DosColour::kBlue, DosColour::kBrightWhite, 3);
 
   onLoad = [this] { Form_Load(); };
 }
