@@ -55,8 +55,10 @@ struct SearchCase {
   const char* subject;
 };
 
-// The name search for ZOO: every place name compared, about one listing in five selected.
-void BM_SearchNameZoo(benchmark::State& state) {
+// Runs `search` over the file of state.range(0) listings again and again, with the criteria that
+// `setCriteria` puts in the shared state before each run.
+template <class SetCriteria>
+void timeSearch(benchmark::State& state, SetCriteria setCriteria, void (*search)(App&)) {
   const int64_t listings = state.range(0);
   if (!std::filesystem::exists(dataFile(listings))) {
     state.SkipWithError(("missing " + dataFile(listings).string()).c_str());
@@ -70,45 +72,40 @@ void BM_SearchNameZoo(benchmark::State& state) {
   app.files.setDirectory(searchFolder(listings));
   int32_t matches = 0;
   for (auto _ : state) {
-    app.state.SearchName = "ZOO";
-    app.state.NameShown = "ZOO";
+    setCriteria(app.state);
     app.runtime.screenHide();
-    SEARCHNA(app);
+    search(app);
     matches = app.state.MatchCount;
   }
   state.counters["matches"] = matches;
   state.SetBytesProcessed(state.iterations() * listings * 1009);
 }
 
+// The name search for ZOO: every place name compared, about one listing in five selected.
+void BM_SearchNameZoo(benchmark::State& state) {
+  timeSearch(
+      state,
+      [](SharedState& st) {
+        st.SearchName = "ZOO";
+        st.NameShown = "ZOO";
+      },
+      SEARCHNA);
+}
+
 void runSearch(benchmark::State& state, const SearchCase& search) {
-  const int64_t listings = state.range(0);
-  if (!std::filesystem::exists(dataFile(listings))) {
-    state.SkipWithError(("missing " + dataFile(listings).string()).c_str());
-    return;
-  }
-  HeadlessBackend backend;
-  SilentSpeaker speaker;
-  TestPrinter printer;
-  App app(backend, speaker, printer);
-  registerForms(app);
-  app.files.setDirectory(searchFolder(listings));
-  int32_t matches = 0;
-  for (auto _ : state) {
-    SharedState& st = app.state;
-    st.GeoChoice = search.geoChoice;
-    st.CenterLat = search.lat;
-    st.CenterLon = search.lon;
-    st.RangeCode = Range::kLow;
-    st.RangeText = "10 miles  16 km";
-    st.Subject1 = search.subject;
-    st.Subject2 = "not used";
-    st.Subject3 = "not used";
-    app.runtime.screenHide();
-    SEARCHGE(app);
-    matches = st.MatchCount;
-  }
-  state.counters["matches"] = matches;
-  state.SetBytesProcessed(state.iterations() * listings * 1009);
+  timeSearch(
+      state,
+      [&search](SharedState& st) {
+        st.GeoChoice = search.geoChoice;
+        st.CenterLat = search.lat;
+        st.CenterLon = search.lon;
+        st.RangeCode = Range::kLow;
+        st.RangeText = "10 miles  16 km";
+        st.Subject1 = search.subject;
+        st.Subject2 = "not used";
+        st.Subject3 = "not used";
+      },
+      SEARCHGE);
 }
 
 void BM_SearchCityMuseums(benchmark::State& state) {
