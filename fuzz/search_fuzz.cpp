@@ -22,8 +22,8 @@
 #include "search/searchna.h"
 #include "selection/whatname.h"
 #include "testing/headless_backend.h"
-#include "testing/recording_printer.h"
 #include "testing/recording_speaker.h"
+#include "testing/test_printer.h"
 
 using namespace wayfarlex;
 
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (byName && name.empty()) return -1;
   HeadlessBackend backend;
   RecordingSpeaker speaker;
-  RecordingPrinter printer;
+  TestPrinter printer;
   App app(backend, speaker, printer);
   registerForms(app);
   app.files.setDirectory(folder);

@@ -11,8 +11,8 @@
 #include "fixtures/listing_fixture.h"
 #include "program/form_catalog.h"
 #include "testing/headless_backend.h"
-#include "testing/recording_printer.h"
 #include "testing/recording_speaker.h"
+#include "testing/test_printer.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -50,7 +50,7 @@ class SlowFileScan : public ::testing::Test {
   TempDir dir_;
   QuietTerminal backend_;
   RecordingSpeaker speaker_;
-  RecordingPrinter printer_;
+  TestPrinter printer_;
   App app_{backend_, speaker_, printer_};
 };
 
@@ -108,7 +108,7 @@ class FilmedTerminal : public HeadlessBackend {
 TEST(SearchTrap, RunningOutOfMemoryEndsOnTheSearchsFatalScreen) {
   FilmedTerminal backend;
   RecordingSpeaker speaker;
-  RecordingPrinter printer;
+  TestPrinter printer;
   App app(backend, speaker, printer);
   registerForms(app);
   app.runtime.screenHide();
