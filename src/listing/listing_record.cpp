@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "platform/system/runtime_error.h"
 
@@ -73,16 +74,20 @@ std::string decodeField(ListingBytes listing, const FieldSlot& slot, int scrambl
   return text;
 }
 
-std::string encodeContained(std::string_view plain, int scrambleOffset) {
+std::optional<std::string> storedForm(std::string_view plain, int scrambleOffset) {
   std::string encoded(plain.size(), '\0');
   for (size_t i = 0; i < plain.size(); ++i) {
     const int code = static_cast<uint8_t>(plain[i]) + scrambleOffset;
-    if (code > 255) {
-      throw RuntimeError(err::kIllegalFunctionCall);
-    }
+    if (code > 255) return std::nullopt;
     encoded[i] = static_cast<char>(code);
   }
   return encoded;
+}
+
+std::string encodeContained(std::string_view plain, int scrambleOffset) {
+  std::optional<std::string> encoded = storedForm(plain, scrambleOffset);
+  if (!encoded) throw RuntimeError(err::kIllegalFunctionCall);
+  return std::move(*encoded);
 }
 
 std::string encodePadded(std::string_view plain, int width, int scrambleOffset) {

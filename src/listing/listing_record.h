@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,8 @@ int decodeFieldLenient(std::string& out, ListingBytes listing, const FieldSlot& 
 // comparison; a criterion longer than the field, or a byte that would pass 255, is error 5.
 std::string encodePadded(std::string_view plain, int width, int scrambleOffset = kScrambleOffset);
 std::string encodeContained(std::string_view plain, int scrambleOffset = kScrambleOffset);
+// The stored form of `plain`, or nothing when a byte's would pass 255 (no field can hold it).
+std::optional<std::string> storedForm(std::string_view plain, int scrambleOffset = kScrambleOffset);
 
 // Byte comparisons of an encoded criterion with the stored field.
 bool fieldEquals(ListingBytes listing, const FieldSlot& slot, std::string_view encodedPadded);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,22 +9,15 @@
 
 namespace wayfarlex {
 
-NameMatch::NameMatch(std::string_view plain, int scrambleOffset) {
-  std::string stored;
-  for (const char c : plain) {
-    const int code = static_cast<uint8_t>(c) + scrambleOffset;
-    // A character whose stored form would pass 255 has none: no stored name can hold it, so a
-    // text with one never matches.
-    if (code > 255) return;
-    stored += static_cast<char>(code);
-  }
-  // A text longer than the name field can never be held by it.
-  canMatch_ = stored.size() <= kNameWidth;
+NameMatch::NameMatch(std::string_view plain, int scrambleOffset)
+    : stored_(storedForm(plain, scrambleOffset)) {
+  // A character whose stored form would pass 255 has none: no stored name can hold it, so a
+  // text with one never matches; nor can a text longer than the name field.
+  canMatch_ = stored_ && stored_->size() <= kNameWidth;
   if (canMatch_) {
-    length_ = stored.size();
-    std::copy(stored.begin(), stored.end(), text_.begin());
+    length_ = stored_->size();
+    std::copy(stored_->begin(), stored_->end(), text_.begin());
   }
-  stored_ = std::move(stored);
 }
 
 bool NameMatch::holds(const uint8_t* name) const {
