@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "listing/listing_record.h"
-#include "search/search_box.h"
+#include "query/search_box.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // libFuzzer harness for the listing file readers: arbitrary bytes as a data file. The scanner must
-// give the same listings mapped or read and in blocks of any size, every field must decode or be
+// give the same listings in chunks of any size, every field must decode or be
 // reported, a listing without damage must encode back to its own bytes, and check and dump must
 // end with a status, never a crash.
 #include <array>
@@ -50,12 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path file = fuzz::scratchFolder() / "ROAMR.RL";
   fuzz::writeFile(file, data, size);
   const RandomFile random = RandomFile::open(fuzz::scratchFolder(), "roamr.rl", kBlockSize);
-  ListingScanner mapped(random, 2, ListingScanner::Access::kMapped);
-  ListingScanner read(random, 3, ListingScanner::Access::kRead);
+  // Two chunk sizes, so that chunks end at different listings.
+  ListingScanner small(random, 2);
+  ListingScanner large(random, 3);
   std::array<uint8_t, kBlockSize> record{};
-  for (int32_t n = 1; n <= mapped.listingCount(); ++n) {
-    const ListingBytes a = mapped.listing(n);
-    const ListingBytes b = read.listing(n);
+  for (int32_t n = 1; n <= small.listingCount(); ++n) {
+    const ListingBytes a = small.listing(n);
+    const ListingBytes b = large.listing(n);
     random.readRecord(n, record, kStoredBlank);
     if (!std::equal(a.begin(), a.end(), record.begin()) ||
         !std::equal(b.begin(), b.end(), record.begin())) {

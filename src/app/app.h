@@ -30,11 +30,6 @@ struct App {
   Printer& printer;
   FileTable files;
   FormCatalog catalog;
-  // Worker threads that judge a scan's listings ahead of it, and the listings each takes on at
-  // a time: -1 and 0 leave both to the scan (the machine's cores, the file's size); tests set
-  // them to run the threaded scan on small files, or none at all.
-  int aheadThreads = -1;
-  int32_t aheadChunkListings = 0;
 
   // ---- Another form or module, by identifier ----
   // Loads the form if needed, brings it to the front and paints it.

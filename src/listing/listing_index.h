@@ -22,6 +22,7 @@ namespace wayfarlex {
 // the header, one 64-bit check per block of kIndexBlockEntries entries, then the entries.
 inline constexpr std::string_view kIndexFileName = "ROAMR.RLX";
 inline constexpr int32_t kIndexBlockEntries = 4096;
+inline constexpr size_t kIndexNameBytes = 40;
 
 // One listing as the geography search sees it.
 struct IndexEntry {

@@ -1,63 +1,43 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "listing/listing_record.h"
 #include "platform/system/random_file.h"
 
 namespace wayfarlex {
 
-// Hands out the listings of a data file one at a time, front to back, a large block at a time.
-// The blocks are mapped into memory where the file allows it, so a scan reads only the bytes it
-// looks at; otherwise they are read into one buffer. Memory stays the same for any file size.
-// A file that shrinks during the scan is error 63, as a record read past the end is: a mapped
-// read past the new end finds filler, and the next call (or confirmWhole()) throws, within a
-// listing or two of the new end. The last listing is always read, not mapped, so a scan that
-// reaches its end has been checked whole.
+// Hands out the listings of a data file front to back, read in order a chunk at a time, so that
+// the kernel's read-ahead keeps the disk busy. A chunk is one read, sized to the storage: it
+// grows while reads come back at once and shrinks when they take long, so a caller that polls
+// the keyboard between chunks is never kept waiting long, however slow the file. A short last
+// listing is filled up with stored blanks. A file that shrinks during the scan is error 63 at the
+// first listing that is no longer there whole.
 class ListingScanner {
  public:
-  static constexpr int32_t kListingsPerBlock = 16384;  // about 16 MB
-  enum class Access { kMapped, kRead };
+  static constexpr int32_t kLargestChunk = 1024;  // about 1 MB
+  static constexpr int32_t kSmallestChunk = 16;
 
-  explicit ListingScanner(const RandomFile& file, int32_t listingsPerBlock = kListingsPerBlock,
-                          Access access = Access::kMapped);
+  explicit ListingScanner(const RandomFile& file, int32_t largestChunk = kLargestChunk);
 
   int32_t listingCount() const { return count_; }
-  // The bytes of each listing (offsets first to last, at most 64 apart) that the scan looks at
-  // first: they are fetched a few listings ahead. The start of the listing unless told.
-  void fetchAhead(int first, int last) {
-    aheadFirst_ = kAheadBytes + static_cast<size_t>(first);
-    aheadLast_ = kAheadBytes + static_cast<size_t>(last);
+  // The listings from n on that are at hand, one after another (a multiple of kBlockSize bytes):
+  // at least listing n, at most `most` of them, and nothing that needs a second read.
+  // 1 <= n <= listingCount().
+  std::span<const uint8_t> listingsFrom(int32_t n, int32_t most) {
+    if (n < first_ || n >= first_ + loaded_) fill(n);
+    const int32_t count = std::min(most, first_ + loaded_ - n);
+    return {buffer_.get() + static_cast<size_t>(n - first_) * kBlockSize,
+            static_cast<size_t>(count) * kBlockSize};
   }
-  // Listing n, 1 <= n <= listingCount(); fastest when asked in order. A short last listing is
-  // filled up with stored blanks.
-  ListingBytes listing(int32_t n) {
-    if (n >= first_ && n + kAhead < first_ + loaded_ && *cut_ == 0) {
-      // Inside the block, with the listings ahead of it there too: the path a scan takes.
-      const uint8_t* at = block_ + static_cast<size_t>(n - first_) * kBlockSize;
-      __builtin_prefetch(at + aheadFirst_);
-      __builtin_prefetch(at + aheadLast_);
-      return ListingBytes(at, kBlockSize);
-    }
-    return listingAtEdge(n);
-  }
-  // Throws error 63 once a read of a listing handed out went past the end of the file, because
-  // the file shrank after it was mapped. For a reader that writes a listing out before asking
-  // for the next one.
-  void confirmWhole() const;
+  // Listing n; fastest when asked in order.
+  ListingBytes listing(int32_t n) { return ListingBytes(listingsFrom(n, 1).data(), kBlockSize); }
 
  private:
-  // Listings lie 1009 bytes apart, a stride the hardware does not follow across pages: a scan
-  // asks for the start of a listing a few ahead while this one is judged.
-  static constexpr int32_t kAhead = 16;
-  static constexpr size_t kAheadBytes = size_t{kAhead} * kBlockSize;
-
-  ListingBytes listingAtEdge(int32_t n);
-  void fill(int32_t first);
-  void readBlock(int32_t first, int32_t count);
+  void fill(int32_t n);
 
   struct AlignedDelete {
     void operator()(uint8_t* p) const { ::operator delete[](p, std::align_val_t{kPageSize}); }
@@ -67,19 +47,11 @@ class ListingScanner {
 
   const RandomFile& file_;
   int32_t count_;
-  int32_t fullCount_;  // listings stored whole; a short tail is the one after them
-  int32_t perBlock_;
-  Access access_;
-  RandomFile::Mapping mapping_;
-  const volatile std::sig_atomic_t* cut_ = mapping_.cutFlag();
+  int32_t largest_;
+  int32_t chunk_;  // listings the next read asks for
   std::unique_ptr<uint8_t[], AlignedDelete> buffer_;
-  const uint8_t* block_ = nullptr;
-  int32_t first_ = 0;  // listing number of the block's first listing; 0 when none
+  int32_t first_ = 0;  // listing number of the buffer's first listing; 0 when none
   int32_t loaded_ = 0;
-  size_t aheadFirst_ = kAheadBytes;
-  size_t aheadLast_ = kAheadBytes;
-  std::array<uint8_t, kBlockSize> tail_{};
-  bool tailRead_ = false;
 };
 
 }  // namespace wayfarlex

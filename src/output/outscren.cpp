@@ -137,7 +137,7 @@ void Outscren::cmdBACKWARD_Click() {
 }
 
 bool Outscren::selected(int32_t listing) const {
-  const std::vector<int16_t>& marks = app_.state.MatchList;
+  const MatchMarks& marks = app_.state.MatchList;
   return listing >= 0 && listing < static_cast<int32_t>(marks.size()) &&
          marks[static_cast<size_t>(listing)] == SharedState::kSelected;
 }

@@ -44,14 +44,10 @@ ScanLoop::ScanLoop(App& app, const SearchSetup& setup)
       scanner_(file_),
       figures_(app.runtime.text(), 19, 45) {
   SharedState& state = app_.state;
-  scanner_.fetchAhead(setup_.firstByteRead, setup_.lastByteRead);
-  // The marks grow as listings are read (mark()), never to the size of the file up front.
   state.BlockCount = scanner_.listingCount();
   drawProgressLabels(app_.runtime.text());
   app_.captureCtrlS(true);
-  state.MatchCount = 0;
-  state.FirstMatch = SharedState::kNoFirstMatch;
-  state.LastMatch = 1;
+  state.startScan(state.BlockCount);
   state.RecNum = 0;
   // However slow the file, the user sees at once that a search runs and how to stop it.
   app_.runtime.present(true);

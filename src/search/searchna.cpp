@@ -1,14 +1,13 @@
 #include "search/searchna.h"
 
 #include "listing/listing_record.h"
-#include "search/name_match.h"
+#include "query/name_match.h"
 #include "search/scan_loop.h"
 
 namespace wayfarlex {
 namespace {
 
-constexpr SearchSetup kNameSetup{"SEARCHNA-other", "SEARCHNA - no data file",
-                                 NameMatch::kFirstByteRead, NameMatch::kLastByteRead};
+constexpr SearchSetup kNameSetup{"SEARCHNA-other", "SEARCHNA - no data file"};
 
 void drawProgressScreen(TextPrinter& out, const SharedState& state) {
   drawProgressFrame(out);
@@ -24,12 +23,8 @@ void SEARCHNA(App& app) {
     SharedState& state = app.state;
     state.SearchType = SearchKind::kName;
     drawProgressScreen(app.runtime.text(), state);
-
     state.ScrambleOffset = kScrambleOffset;
-    const NameMatch match(state.SearchName, state.ScrambleOffset);
-    // SearchName is left in stored form, as it always was; a text without one stays as it is.
-    if (match.stored()) state.SearchName = *match.stored();
-    return [match](ListingBytes listing) { return match.matches(listing); };
+    return prepareNameCriteria(state, state.ScrambleOffset);
   });
 }
 

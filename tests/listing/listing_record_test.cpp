@@ -151,9 +151,9 @@ TEST(ListingScanner, ReadsAShortTailPaddedWithStoredBlanks) {
     out.write(reinterpret_cast<const char*>(record.data()), 600);
   }
   const RandomFile file = RandomFile::open(dir.path(), "ROAMR.RL", kBlockSize);
-  for (const auto access : {ListingScanner::Access::kMapped, ListingScanner::Access::kRead}) {
-    // Three listings per block, so the scan moves on several times and ends on a part block.
-    ListingScanner scanner(file, 3, access);
+  for (const int32_t chunk : {3, 4}) {
+    // A few listings a chunk, so the scan moves on several times and ends on a part chunk.
+    ListingScanner scanner(file, chunk);
     ASSERT_EQ(scanner.listingCount(), 11);
     for (int32_t n = 1; n <= 10; ++n) {
       EXPECT_EQ(decodeField(scanner.listing(n), field::kPlaceName), "PLACE " + std::to_string(n));

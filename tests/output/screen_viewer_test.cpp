@@ -185,7 +185,8 @@ TEST(ScreenViewer, PagingSkipsListingsNotSelectedWithTheButtonStatesOfEachListin
     SCOPED_TRACE(c.what);
     ViewerRun run(fullListings(900));
     run.start(selecting(c.selected), [marks = c.otherMarks](SharedState& state) {
-      for (auto [listing, mark] : marks) state.MatchList[static_cast<size_t>(listing)] = mark;
+      for (auto [listing, mark] : marks)
+        state.MatchList.setMark(static_cast<size_t>(listing), mark);
     });
     EXPECT_EQ(run.paging(), c.start);
     EXPECT_EQ(run.clientRow(3), padded("    PLACE " + std::to_string(c.selected.front())));

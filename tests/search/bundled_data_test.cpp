@@ -18,7 +18,7 @@
 #include "listing/geography_table.h"
 #include "listing/listing_record.h"
 #include "listing/subject_vocabulary.h"
-#include "search/search_box.h"
+#include "query/search_box.h"
 
 namespace wayfarlex::testing {
 namespace {

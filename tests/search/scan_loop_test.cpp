@@ -10,6 +10,7 @@
 
 #include "fixtures/listing_fixture.h"
 #include "program/form_catalog.h"
+#include "query/name_match.h"
 #include "testing/headless_backend.h"
 #include "testing/recording_speaker.h"
 #include "testing/test_printer.h"
@@ -115,7 +116,7 @@ TEST(SearchTrap, RunningOutOfMemoryEndsOnTheSearchsFatalScreen) {
   backend.push(charKey(' '));  // the key the fatal screen waits for
   try {
     runSearch(app, {"TEST-other", "TEST - no data file"},
-              []() -> bool (*)(ListingBytes) { throw std::bad_alloc(); });
+              []() -> NameMatch { throw std::bad_alloc(); });
     FAIL() << "the search returned";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 1);

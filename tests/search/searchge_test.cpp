@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <charconv>
 #include <fstream>
 
@@ -11,7 +13,7 @@
 #include "output/nomatch.h"
 #include "scenario/scenario_driver.h"
 #include "search/scan_progress.h"
-#include "search/search_box.h"
+#include "query/search_box.h"
 #include "shell/options.h"
 
 namespace wayfarlex::testing {
@@ -22,6 +24,15 @@ std::string exactText(float value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
+}
+
+// The bytes of memory the process holds now.
+uint64_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  uint64_t size = 0;
+  uint64_t resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
 const std::vector<Tone> kRising = {{1000, 3}, {1500, 3}};
@@ -252,18 +263,21 @@ TEST(GeographySearch, AFileThatShrinksDuringTheScanEndsOnTheFatalScreen) {
   }
 }
 
-// A sparse file of the most listings a listing number allows: the marks grow with the listings
-// read, so stopping after a thousand has cost next to nothing.
-TEST(GeographySearch, MarksGrowWithTheListingsReadNotWithTheFileSize) {
+// A sparse file of the most listings a listing number allows: the marks take memory only as the
+// scan writes them, so stopping after a thousand has cost next to nothing.
+TEST(GeographySearch, MarksTakeMemoryForTheListingsReadNotForTheFileSize) {
   SearchRun run(nullptr);
   { std::ofstream(run.dir() / "ROAMR.RL", std::ios::binary); }
   std::filesystem::resize_file(run.dir() / "ROAMR.RL", uint64_t{INT32_MAX} * kBlockSize);
+  const uint64_t residentBefore = residentBytes();
   run.s.backend().pushWhen([&] { return run.s.state().RecNum == 1000; }, keys::kEsc);
   run.start({"IL ILLINOIS (state)", 0, 0, Range::kMedium, "", "all subjects"});
   const SharedState& st = run.s.state();
   EXPECT_EQ(st.BlockCount, INT32_MAX);
   EXPECT_EQ(st.RecNum, 1000);
-  EXPECT_LE(st.MatchList.capacity(), size_t{SharedState::kInitialMatchListSize});
+  EXPECT_EQ(st.MatchList.size(), size_t{INT32_MAX} + 1);
+  // A whole table of marks would be 256 MiB; the process has grown by far less.
+  EXPECT_LT(residentBytes(), residentBefore + (uint64_t{32} << 20));
   EXPECT_TRUE(run.s.app().isLoaded(FormId::kOptions));
 }
 

@@ -12,7 +12,7 @@
 #include "fixtures/search_run.h"
 #include "output/howview.h"
 #include "output/nomatch.h"
-#include "search/name_match.h"
+#include "query/name_match.h"
 #include "search/scan_progress.h"
 #include "shell/options.h"
 

@@ -37,7 +37,7 @@ std::vector<FixtureListing> mixedListings(uint32_t seed, int count) {
 }
 
 struct Outcome {
-  std::vector<int16_t> marks;
+  MatchMarks marks;
   int32_t matchCount = 0;
   int32_t recNum = 0;
   std::string fatalLine;
@@ -69,8 +69,7 @@ class SidecarRun {
               static_cast<std::streamsize>(bytes->size()));
   }
 
-  Outcome search(const Criteria& criteria, int threads = 0) {
-    run_.s.app().aheadThreads = threads;
+  Outcome search(const Criteria& criteria) {
     run_.s.app().state.MatchList.clear();
     run_.start(criteria);
     const SharedState& st = run_.s.state();
@@ -107,11 +106,9 @@ TEST(SidecarSearch, SelectsAndFailsExactlyAsReadingTheListings) {
                    criteria.subject1);
       SidecarRun without(listings, c.damaged);
       const Outcome expected = without.search(criteria);
-      for (const int threads : {0, 3}) {
-        SidecarRun with(listings, c.damaged);
-        with.writeSidecar();
-        EXPECT_EQ(with.search(criteria, threads), expected) << threads << " threads";
-      }
+      SidecarRun with(listings, c.damaged);
+      with.writeSidecar();
+      EXPECT_EQ(with.search(criteria), expected);
       if (criteria.geoChoice == "CA-Los Angeles" && !c.damaged.empty()) {
         EXPECT_TRUE(expected.fatalLine.starts_with("FATAL ERROR # 5 ")) << expected.fatalLine;
       }
@@ -183,17 +180,15 @@ TEST(SidecarSearch, IsIgnoredWhenStaleDamagedOrAnotherFilesAndReadOtherwise) {
   };
   std::vector<FixtureListing> listings = numberedListings(12, listingAt("34.05", "118.24"));
   for (const Tampering& t : cases) {
-    for (const int threads : {0, 2}) {
-      SCOPED_TRACE(t.name + ", " + std::to_string(threads) + " threads");
-      SidecarRun run(listings, {});
-      run.writeSidecar();
-      t.change(run);
-      const Outcome outcome = run.search(kLosAngelesMuseums, threads);
-      // Read from the file, listing 2 has lost its subject; the sidecar still has it.
-      EXPECT_EQ(outcome.marks.at(2),
-                t.trusted ? SharedState::kSelected : SharedState::kNotSelected);
-      EXPECT_EQ(outcome.matchCount, t.trusted ? 12 : 11);
-    }
+    SCOPED_TRACE(t.name);
+    SidecarRun run(listings, {});
+    run.writeSidecar();
+    t.change(run);
+    const Outcome outcome = run.search(kLosAngelesMuseums);
+    // Read from the file, listing 2 has lost its subject; the sidecar still has it.
+    ASSERT_GT(outcome.marks.size(), 2U);
+    EXPECT_EQ(outcome.marks[2], t.trusted ? SharedState::kSelected : SharedState::kNotSelected);
+    EXPECT_EQ(outcome.matchCount, t.trusted ? 12 : 11);
   }
 }
 

@@ -108,7 +108,7 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out) {
     const RandomFile file = openDataFile(dataFile);
     // Read rather than mapped: a file cut short under the tool then fails at the first listing
     // it lacks, and no listing is reported or written from filler.
-    ListingScanner scanner(file, kToolBlockListings, ListingScanner::Access::kRead);
+    ListingScanner scanner(file, kToolBlockListings);
     ListingChecker checker(dataFile, out);
     for (number = 1; number <= scanner.listingCount(); ++number) {
       checker.check(number, scanner.listing(number));

@@ -25,9 +25,9 @@ int dumpCommand(const std::filesystem::path& dataFile, std::ostream& out, std::o
   };
   try {
     const RandomFile file = openDataFile(dataFile);
-    // Read rather than mapped: a file cut short under the tool then fails at the first listing
-    // it lacks, and no listing is reported or written from filler.
-    ListingScanner scanner(file, kToolBlockListings, ListingScanner::Access::kRead);
+    // A file cut short under the tool fails at the first listing it lacks: no listing is
+    // reported or written from filler.
+    ListingScanner scanner(file, kToolBlockListings);
     writeCsvRecord(out, csvHeader());
     ListingFields fields;
     std::vector<BadBytes> bad;
@@ -51,8 +51,6 @@ int dumpCommand(const std::filesystem::path& dataFile, std::ostream& out, std::o
         // The file holds longitude west positive; the CSV has it west negative.
         row[i] = degreesText(i == slot::kLongitude ? -*degrees : *degrees);
       }
-      // A file that shrank under the scan would have given this row filler.
-      scanner.confirmWhole();
       writeCsvRecord(out, row);
       if (!out) {
         writeError = errno;

@@ -15,11 +15,12 @@ allowed() {
     platform/terminal) echo "$platform" ;;
     testing) echo "$platform" ;;
     listing) echo "$platform" ;;
-    app) echo "$platform listing" ;;
-    shell | selection | search | output) echo "$platform listing app" ;;
-    program) echo "$platform listing app shell selection search output" ;;
-    main) echo "$platform platform/terminal listing app program" ;;
-    roamr-data) echo "platform/system listing" ;;
+    query) echo "$platform listing" ;;
+    app) echo "$platform listing query" ;;
+    shell | selection | search | output) echo "$platform listing query app" ;;
+    program) echo "$platform listing query app shell selection search output" ;;
+    main) echo "$platform platform/terminal listing query app program" ;;
+    roamr-data) echo "platform/system listing query" ;;
     *) echo "UNKNOWN" ;;
   esac
 }

@@ -107,8 +107,7 @@ bool Runtime::filterKey(const Key& key) const {
 void Runtime::onSignal(const SignalEvent& signal) { throw ProgramEnd{128 + signal.signal, {}}; }
 
 std::optional<Key> Runtime::pollKey() {
-  pollDue_.store(false, std::memory_order_relaxed);
-  pollTicker_.start();
+  nextPoll_ = std::chrono::steady_clock::now() + kPollInterval;
   present(false);
   while (std::optional<Event> event = backend_.pollEvent()) {
     if (const Key* key = std::get_if<Key>(&*event)) {
@@ -124,7 +123,7 @@ std::optional<Key> Runtime::pollKey() {
 }
 
 Key Runtime::waitKey() {
-  pollTicker_.stop();
+  nextPoll_ = {};
   for (;;) {
     present(true);
     std::optional<Event> event = backend_.waitEvent(Backend::kForever);
@@ -138,7 +137,7 @@ Key Runtime::waitKey() {
 }
 
 void Runtime::messageBox(std::string_view text) {
-  pollTicker_.stop();
+  nextPoll_ = {};
   messageText_ = std::string(text);
   MessageBoxLayout layout = layoutMessageBox(text);
   bool pressedOnButton = false;
@@ -190,7 +189,7 @@ void Runtime::dispatch(const Event& event) {
 
 void Runtime::run() {
   for (;;) {
-    pollTicker_.stop();
+    nextPoll_ = {};
     reapUnloaded();
     present(true);
     std::optional<Event> event = backend_.waitEvent(Backend::kForever);

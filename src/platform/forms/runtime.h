@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -13,7 +12,6 @@
 #include "platform/forms/appearance.h"
 #include "platform/forms/backend.h"
 #include "platform/forms/form.h"
-#include "platform/forms/poll_ticker.h"
 #include "platform/screen/cell_grid.h"
 #include "platform/screen/text_printer.h"
 
@@ -98,18 +96,16 @@ class Runtime {
   void setKeyTrap(int number, bool on);
   // A waiting key, or nothing; never blocks. For long tasks: the screen is flushed on a timer,
   // and Ctrl+C comes back as Esc. A scan polls once per listing, millions of times a second, so
-  // the terminal is asked only when a ticker has raised the poll flag (every kPollInterval from
-  // the first poll until the program next waits for input) or the backend knows of a waiting
-  // event: most polls are one load of a flag.
+  // the terminal is asked only every kPollInterval (by the clock, which keeps time however the
+  // process is scheduled or stopped) or when the backend knows of a waiting event.
   std::optional<Key> inkey() {
     if (!keyPollDue()) return std::nullopt;
     return pollKey();
   }
-  // Whether the next inkey() asks the terminal: the ticker's flag is up, or the backend knows of
-  // a waiting event. A scan that finds it false may mark a run of listings with nothing shown or
-  // polled, and look only at the flag (one load) between them.
+  // Whether the next inkey() asks the terminal. A scan that finds it false may mark a run of
+  // listings with nothing shown or polled, and look only at the clock between runs.
   bool keyPollDue() const { return keyPollTimeDue() || backend_.eventsQueued(); }
-  bool keyPollTimeDue() const { return pollDue_.load(std::memory_order_relaxed); }
+  bool keyPollTimeDue() const { return std::chrono::steady_clock::now() >= nextPoll_; }
   // Flushes the screen and waits for a key (a key already waiting counts).
   Key waitKey();
   // A centred box with the text and an OK button; returns when it is closed.
@@ -161,9 +157,8 @@ class Runtime {
   int mousePointer_ = kMousePointerNormal;
   std::array<KeyTrap, 26> keyTraps_{};
   std::chrono::steady_clock::time_point lastFlush_{};
-  // Raised while no ticker runs, so that the first poll of a task asks the terminal at once.
-  std::atomic<bool> pollDue_ = true;
-  PollTicker pollTicker_{pollDue_, kPollInterval};
+  // When a task's poll next asks the terminal; the first poll after a wait for input asks at once.
+  std::chrono::steady_clock::time_point nextPoll_{};
   std::optional<std::string> messageText_;  // the message box on display
 };
 

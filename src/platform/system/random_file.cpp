@@ -1,7 +1,6 @@
 #include "platform/system/random_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,71 +176,6 @@ void RandomFile::readRecord(int64_t n, std::span<uint8_t> out, uint8_t padByte) 
     throw RuntimeError(err::kBadRecordNumber);
   }
   std::fill(out.begin() + static_cast<ptrdiff_t>(got), out.begin() + recordLength_, padByte);
-}
-
-RandomFile::Mapping::Mapping(Mapping&& other) noexcept
-    : base_(std::exchange(other.base_, nullptr)),
-      baseLength_(std::exchange(other.baseLength_, 0)),
-      data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      guard_(std::move(other.guard_)) {}
-
-RandomFile::Mapping& RandomFile::Mapping::operator=(Mapping&& other) noexcept {
-  if (this != &other) {
-    release();
-    base_ = std::exchange(other.base_, nullptr);
-    baseLength_ = std::exchange(other.baseLength_, 0);
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-    guard_ = std::move(other.guard_);
-  }
-  return *this;
-}
-
-RandomFile::Mapping::~Mapping() { release(); }
-
-void RandomFile::Mapping::release() {
-  guard_.release();
-  if (base_ != nullptr) ::munmap(base_, baseLength_);
-  base_ = nullptr;
-  data_ = nullptr;
-  baseLength_ = size_ = 0;
-}
-
-void RandomFile::Mapping::releasePages(size_t from, size_t length) const {
-  if (base_ == nullptr || from >= size_) return;
-  static const uintptr_t kPage = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<uintptr_t>(data_ + from);
-  const auto end = reinterpret_cast<uintptr_t>(data_ + from + std::min(length, size_ - from));
-  const uintptr_t first = (start + kPage - 1) / kPage * kPage;
-  const uintptr_t last = end / kPage * kPage;
-  if (last > first) {
-    // Read-only: nothing is lost, the pages are simply unmapped.
-    ::madvise(reinterpret_cast<void*>(first),  // NOLINT(performance-no-int-to-ptr)
-              last - first, MADV_DONTNEED);
-  }
-}
-
-RandomFile::Mapping RandomFile::map(uint64_t offset, size_t length, uint8_t fillOnShrink) const {
-  Mapping mapping;
-  if (fd_ < 0 || length == 0 || offset + length > length_) return mapping;
-  static const uint64_t kPage = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-  const uint64_t start = offset - offset % kPage;
-  const size_t baseLength = static_cast<size_t>(offset - start) + length;
-  void* base = ::mmap(nullptr, baseLength, PROT_READ, MAP_PRIVATE, fd_, static_cast<off_t>(start));
-  if (base == MAP_FAILED) return mapping;
-  ShrinkGuard guard = ShrinkGuard::watch(base, baseLength, fillOnShrink);
-  if (!guard.watching()) {
-    ::munmap(base, baseLength);
-    return mapping;
-  }
-  ::madvise(base, baseLength, MADV_SEQUENTIAL);
-  mapping.guard_ = std::move(guard);
-  mapping.base_ = base;
-  mapping.baseLength_ = baseLength;
-  mapping.data_ = static_cast<const uint8_t*>(base) + (offset - start);
-  mapping.size_ = length;
-  return mapping;
 }
 
 }  // namespace wayfarlex

@@ -100,27 +100,5 @@ TEST(RandomFile, AFifoIsRefusedAtOnceWithoutAWriter) {
   EXPECT_EQ(opened.get(), err::kBadFileMode);
 }
 
-// Reading a mapped page that a truncation took away must not end the process: the read finds
-// the fill byte and the mapping says it was cut.
-TEST(RandomFile, AMappingOfAFileThatShrinksReadsFillAndSaysSo) {
-  TempDir dir;
-  const std::string bytes(5 * 4096, 'x');
-  writeBytes(dir / "DATA", bytes);
-  RandomFile file = RandomFile::open(dir.path(), "DATA", 1);
-  RandomFile::Mapping mapping = file.map(0, bytes.size(), '.');
-  ASSERT_NE(mapping.data(), nullptr);
-  EXPECT_FALSE(mapping.cut());
-  std::filesystem::resize_file(dir / "DATA", 4096 + 10);
-  EXPECT_EQ(mapping.data()[5], 'x');
-  EXPECT_FALSE(mapping.cut());
-  EXPECT_EQ(mapping.data()[3 * 4096], '.');
-  EXPECT_EQ(mapping.data()[5 * 4096 - 1], '.');
-  EXPECT_TRUE(mapping.cut());
-  // A second mapping starts uncut.
-  RandomFile::Mapping second = file.map(0, 4096, '.');
-  ASSERT_NE(second.data(), nullptr);
-  EXPECT_FALSE(second.cut());
-}
-
 }  // namespace
 }  // namespace wayfarlex::testing

@@ -7,7 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "listing/listing_index.h"
 #include "listing/listing_record.h"
+#include "platform/system/runtime_error.h"
+#include "query/criteria.h"
 
 namespace wayfarlex {
 
@@ -35,6 +38,16 @@ class NameMatch {
     return canMatch_ && holds(listing.data() + field::kPlaceName.offset);
   }
 
+  // As a scan's test: of a listing, or of the name's stored bytes in the sidecar (at least 15
+  // bytes readable past them). The test raises no error.
+  static constexpr bool kReadsNames = true;
+  bool operator()(ListingBytes listing) const { return matches(listing); }
+  bool readsSidecar() const { return false; }
+  uint8_t entry(const IndexEntry& /*entry*/, const uint8_t* name) const {
+    return static_cast<uint8_t>(canMatch_ && holds(name));
+  }
+  [[noreturn]] void raise() const { throw RuntimeError(err::kIllegalFunctionCall); }
+
  private:
   bool holds(const uint8_t* name) const;
 
@@ -43,5 +56,9 @@ class NameMatch {
   size_t length_ = 0;
   bool canMatch_ = false;
 };
+
+// The name criteria as the search takes them from the name entry: SearchName is left in stored
+// form, as it always was (a text without one stays as it is). Returns the test.
+NameMatch prepareNameCriteria(Criteria& criteria, int scrambleOffset = kScrambleOffset);
 
 }  // namespace wayfarlex

@@ -1,4 +1,4 @@
-#include "search/search_box.h"
+#include "query/search_box.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "search/name_match.h"
+#include "query/name_match.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,6 +54,13 @@ bool NameMatch::holds(const uint8_t* name) const {
   }
   return false;
 #endif
+}
+
+NameMatch prepareNameCriteria(Criteria& criteria, int scrambleOffset) {
+  criteria.SearchType = SearchKind::kName;
+  NameMatch match(criteria.SearchName, scrambleOffset);
+  if (match.stored()) criteria.SearchName = *match.stored();
+  return match;
 }
 
 }  // namespace wayfarlex

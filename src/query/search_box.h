@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared_state.h"
+#include "query/criteria.h"
 
 namespace wayfarlex {
 

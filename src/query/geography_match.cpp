@@ -1,0 +1,116 @@
+#include "query/geography_match.h"
+
+#include <cstring>
+
+#include "platform/screen/text_format.h"
+
+namespace wayfarlex {
+namespace {
+
+std::array<const std::string*, 3> subjectsOf(const Criteria& criteria) {
+  return {&criteria.Subject1, &criteria.Subject2, &criteria.Subject3};
+}
+
+}  // namespace
+
+GeographyMatch::GeographyMatch(const Criteria& criteria, int scrambleOffset)
+    : box_(makeSearchBox(criteria.CenterLat, criteria.CenterLon, criteria.RangeCode)),
+      geoTest_(criteria.GeoKind),
+      scrambleOffset_(scrambleOffset),
+      entries_(entryCodesFor(criteria)) {
+  const std::array<const std::string*, 3> names = subjectsOf(criteria);
+  for (size_t k = 0; k < names.size(); ++k) {
+    allSubjects_ = allSubjects_ || *names[k] == "all subjects";
+    subjects_[k] = encodePadded(*names[k], field::kSubjectCode1.width, scrambleOffset);
+  }
+  stateCode_ =
+      encodePadded(stateCodeFor(criteria.GeoChoice), field::kStateCode.width, scrambleOffset);
+  // The sidecar's codes stand for the texts in the file's own offset only.
+  if (scrambleOffset != kScrambleOffset) entries_.reset();
+}
+
+bool GeographyMatch::operator()(ListingBytes listing) {
+  return subjectsMatch(listing) && geographyMatches(listing);
+}
+
+bool GeographyMatch::subjectsMatch(ListingBytes listing) const {
+  if (allSubjects_) return true;
+  // The three subject fields lie side by side; a comparison of a fixed width compiles to a
+  // couple of loads, which keeps the scan at the speed of reading the file.
+  constexpr size_t kWidth = field::kSubjectCode1.width;
+  static_assert(field::kSubjectCode2.offset == field::kSubjectCode1.offset + kWidth &&
+                field::kSubjectCode3.offset == field::kSubjectCode2.offset + kWidth);
+  const uint8_t* fields = listing.data() + field::kSubjectCode1.offset;
+  for (const std::string& subject : subjects_) {
+    for (size_t k = 0; k < 3; ++k) {
+      if (std::memcmp(fields + k * kWidth, subject.data(), kWidth) == 0) return true;
+    }
+  }
+  return false;
+}
+
+bool GeographyMatch::geographyMatches(ListingBytes listing) {
+  switch (geoTest_) {
+    case GeographyKind::kCountry:
+      return true;
+    case GeographyKind::kState:
+      return fieldEquals(listing, field::kStateCode, stateCode_);
+    case GeographyKind::kCity: {
+      decodeFieldInto(scratch_, listing, field::kLatitudeText, scrambleOffset_);
+      const float lat = readCoordinate(scratch_);
+      decodeFieldInto(scratch_, listing, field::kLongitudeText, scrambleOffset_);
+      const float lon = readCoordinate(scratch_);
+      return box_.contains(lat, lon);
+    }
+  }
+  return false;
+}
+
+uint8_t GeographyMatch::entry(const IndexEntry& entry, const uint8_t* /*name*/) const {
+  const EntryCodes& codes = *entries_;
+  const unsigned subjects = codes.wanted[entry.subjects[0]] | codes.wanted[entry.subjects[1]] |
+                            codes.wanted[entry.subjects[2]];
+  switch (geoTest_) {
+    case GeographyKind::kCountry:
+      return static_cast<uint8_t>(subjects);
+    case GeographyKind::kState:
+      return static_cast<uint8_t>(subjects & static_cast<unsigned>(entry.state == codes.state));
+    case GeographyKind::kCity: {
+      // Decoding the coordinates fails exactly where reading the listing would, and only for a
+      // listing that passed the subject test.
+      const unsigned fails = subjects & (entry.flags & kCoordinatesFail);
+      const unsigned inside = static_cast<unsigned>(box_.latMin < entry.latitude) &
+                              static_cast<unsigned>(entry.latitude < box_.latMax) &
+                              static_cast<unsigned>(box_.lonMin < entry.longitude) &
+                              static_cast<unsigned>(entry.longitude < box_.lonMax);
+      return static_cast<uint8_t>((subjects & inside) | (fails << 1));
+    }
+  }
+  return 0;
+}
+
+std::optional<GeographyMatch::EntryCodes> GeographyMatch::entryCodesFor(const Criteria& criteria) {
+  EntryCodes codes;
+  bool allSubjects = false;
+  for (const std::string* name : subjectsOf(criteria)) {
+    allSubjects = allSubjects || *name == "all subjects";
+    const uint8_t code = subjectCode(*name);
+    if (code == 0) return std::nullopt;
+    codes.wanted[code] = 1;
+  }
+  if (allSubjects) codes.wanted.fill(1);
+  if (criteria.GeoKind == GeographyKind::kState) {
+    codes.state = stateCode(stateCodeFor(criteria.GeoChoice));
+    if (codes.state == 0) return std::nullopt;
+  }
+  return codes;
+}
+
+void prepareGeographyCriteria(Criteria& criteria) {
+  criteria.SearchType = SearchKind::kGeography;
+  criteria.GeoChoice = std::string(trimBlanks(criteria.GeoChoice));
+  criteria.GeoKind = classifyGeography(criteria.GeoChoice);
+  if (criteria.GeoKind != GeographyKind::kCity) criteria.RangeText = std::string(17, ' ');
+}
+
+}  // namespace wayfarlex

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "listing/listing_index.h"
+#include "listing/listing_record.h"
+#include "platform/system/runtime_error.h"
+#include "query/criteria.h"
+#include "query/search_box.h"
+
+namespace wayfarlex {
+
+// The geography search's test of a listing: one of the subjects (or "all subjects"), then the
+// whole country, the state's code, or strictly inside the box round the city. The criteria are
+// put into stored form once, so the subject and state tests compare raw bytes; only the city
+// test decodes the two coordinate fields, and a coordinate that cannot be decoded is error 5.
+class GeographyMatch {
+ public:
+  static constexpr bool kReadsNames = false;
+  // The bytes of a listing the test reads first: the three subject fields.
+  static constexpr int kFirstByteRead = field::kSubjectCode1.offset;
+  static constexpr int kLastByteRead = field::kSubjectCode3.offset + field::kSubjectCode3.width - 1;
+
+  GeographyMatch(const Criteria& criteria, int scrambleOffset = kScrambleOffset);
+
+  // Keeps scratch space for the coordinate texts: each copy of the test has its own.
+  bool operator()(ListingBytes listing);
+
+  // The same test on a sidecar entry, when the criteria can be put in its codes (subjects the
+  // vocabulary knows, a state of the table): 1 selected, 0 not, 2 when reading the listing
+  // would raise the test's error, which raise() then raises. It runs for every listing, so it
+  // decides without a branch that depends on the listing.
+  bool readsSidecar() const { return entries_.has_value(); }
+  uint8_t entry(const IndexEntry& entry, const uint8_t* /*name*/) const;
+  [[noreturn]] void raise() const { throw RuntimeError(err::kIllegalFunctionCall); }
+
+ private:
+  struct EntryCodes {
+    // wanted[code]: a field with that code passes the subject test (every one with "all
+    // subjects"; never code 0, which stands for texts no criterion equals).
+    std::array<uint8_t, 256> wanted{};
+    uint8_t state = 0;
+  };
+  bool subjectsMatch(ListingBytes listing) const;
+  bool geographyMatches(ListingBytes listing);
+  static std::optional<EntryCodes> entryCodesFor(const Criteria& criteria);
+
+  bool allSubjects_ = false;
+  std::array<std::string, 3> subjects_;
+  std::string stateCode_;
+  SearchBox box_;
+  GeographyKind geoTest_ = GeographyKind::kCountry;
+  int scrambleOffset_;
+  std::string scratch_;
+  std::optional<EntryCodes> entries_;
+};
+
+// The geography criteria as the search takes them from the forms: the entry without its blanks,
+// its kind, and no range text unless it is a city.
+void prepareGeographyCriteria(Criteria& criteria);
+
+}  // namespace wayfarlex
