@@ -1,7 +1,6 @@
 #include "search/searchge.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <charconv>
@@ -11,9 +10,9 @@
 #include "fixtures/search_run.h"
 #include "output/howview.h"
 #include "output/nomatch.h"
+#include "query/search_box.h"
 #include "scenario/scenario_driver.h"
 #include "search/scan_progress.h"
-#include "query/search_box.h"
 #include "shell/options.h"
 
 namespace wayfarlex::testing {
