@@ -67,7 +67,8 @@ uint64_t headerCheckOf(const Header& header) {
 }
 
 int32_t blockCountFor(int32_t listings) {
-  return (listings + kIndexBlockEntries - 1) / kIndexBlockEntries;
+  // In 64 bits: a file may hold up to INT32_MAX listings.
+  return static_cast<int32_t>((int64_t{listings} + kIndexBlockEntries - 1) / kIndexBlockEntries);
 }
 
 uint64_t entriesOffset(int32_t listings) {
@@ -283,10 +284,10 @@ std::optional<ListingIndex> ListingIndex::open(const RandomFile& data, int32_t l
       RandomFile file =
           RandomFile::open(sidecar.parent_path(), sidecar.filename().string(), sizeof(IndexEntry));
       if (file.exists()) found = statusOf(file, data, listingCount);
-      const auto blocks = static_cast<size_t>(blockCountFor(listingCount));
-      std::vector<uint64_t> checks(2 * blocks);
-      const size_t checkBytes = checks.size() * sizeof(uint64_t);
       if (found == SidecarStatus::kMatches) {
+        const auto blocks = static_cast<size_t>(blockCountFor(listingCount));
+        std::vector<uint64_t> checks(2 * blocks);
+        const size_t checkBytes = checks.size() * sizeof(uint64_t);
         if (file.readAt(sizeof(Header), {reinterpret_cast<uint8_t*>(checks.data()), checkBytes}) ==
             checkBytes) {
           std::vector<uint64_t> nameChecks(checks.begin() + static_cast<ptrdiff_t>(blocks),
