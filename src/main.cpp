@@ -64,10 +64,11 @@ int main(int argc, char** argv) {
     result = runProgram(app);
   } catch (const std::exception& error) {
     // A fault of the program itself: still give the terminal back before saying so.
-    result = ProgramResult{1, std::string("internal error: ") + error.what()};
+    result = ProgramResult{1, std::string("internal error: ") + error.what(), {}};
   }
   speaker.reset();
   backend.reset();  // gives the terminal back
   if (!result.message.empty()) std::fprintf(stderr, "roamr: %s\n", result.message.c_str());
+  for (const std::string& note : result.notes) std::fprintf(stderr, "roamr: %s\n", note.c_str());
   return result.status;
 }

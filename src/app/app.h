@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/form_catalog.h"
 #include "app/form_id.h"
 #include "app/screen_first_speaker.h"
@@ -30,6 +34,13 @@ struct App {
   Printer& printer;
   FileTable files;
   FormCatalog catalog;
+
+  // Notes for standard error once the terminal is given back (a sidecar that was not used,
+  // say), each said once however often it comes up.
+  void noteOnce(const std::string& note) {
+    if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
+  }
+  std::vector<std::string> notes;
 
   // ---- Another form or module, by identifier ----
   // Loads the form if needed, brings it to the front and paints it.

@@ -14,7 +14,7 @@ ProgramResult runProgram(App& app, const std::function<void(App&)>& start) {
     app.runtime.run();
   } catch (const ProgramEnd& end) {
     app.closeAllFiles();
-    return ProgramResult{end.status, end.message};
+    return ProgramResult{end.status, end.message, app.notes};
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 
@@ -9,7 +10,8 @@ namespace wayfarlex {
 
 struct ProgramResult {
   int status = 0;
-  std::string message;  // for stderr, once the terminal is restored
+  std::string message;             // for stderr, once the terminal is restored
+  std::vector<std::string> notes;  // the same, after the message
 };
 
 // Shows the first form (the title form, unless told otherwise) and delivers events until the

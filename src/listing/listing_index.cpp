@@ -1,5 +1,6 @@
 #include "listing/listing_index.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "listing/geography_table.h"
@@ -9,21 +10,29 @@
 namespace wayfarlex {
 namespace {
 
-constexpr std::array<char, 8> kMagic = {'W', 'F', 'X', 'R', 'L', 'X', '1', '\n'};
-constexpr uint32_t kVersion = 1;
+// Every version's magic starts with kMagicStem; the rest and the version field tell the version.
+constexpr std::string_view kMagicStem = "WFXRLX";
+constexpr std::array<char, 8> kMagic = {'W', 'F', 'X', 'R', 'L', 'X', '2', '\n'};
+constexpr uint32_t kVersion = 2;
+// Listings whose bytes the header samples, spread evenly from the first to the last.
+constexpr int32_t kSampledListings = 16;
+// Added to a block's number to seed its names' check, so that no block passes for another.
+constexpr uint64_t kNamesSeed = uint64_t{1} << 32;
 
 struct Header {
   std::array<char, 8> magic;
   uint32_t version;
   uint32_t entrySize;
+  uint32_t nameSize;
+  uint32_t blockEntries;
   uint64_t dataBytes;
-  int64_t dataModifiedNs;
+  int64_t dataModifiedSeconds;  // whole seconds: what every way of copying a file keeps
   int32_t listingCount;
   int32_t scrambleOffset;
-  uint64_t sample;       // check of the first and the last listing's stored bytes
+  uint64_t sample;       // check of the sampled listings' stored bytes
   uint64_t headerCheck;  // check of everything above
 };
-static_assert(sizeof(Header) == 56);
+static_assert(sizeof(Header) == 64);
 
 // A fast check of a run of bytes (eight lanes of a multiply, mixed at the end), not a
 // cryptographic one: it tells a damaged or foreign block, not a forged one.
@@ -58,20 +67,85 @@ uint64_t headerCheckOf(const Header& header) {
 }
 
 int32_t blockCountFor(int32_t listings) {
-  return (listings + kIndexBlockEntries - 1) / kIndexBlockEntries;
+  // In 64 bits: a file may hold up to INT32_MAX listings.
+  return static_cast<int32_t>((int64_t{listings} + kIndexBlockEntries - 1) / kIndexBlockEntries);
 }
 
 uint64_t entriesOffset(int32_t listings) {
-  return sizeof(Header) + sizeof(uint64_t) * static_cast<uint64_t>(blockCountFor(listings));
+  return sizeof(Header) + 2 * sizeof(uint64_t) * static_cast<uint64_t>(blockCountFor(listings));
 }
 
-// The first and the last listing's bytes, read as the search reads them.
+uint64_t namesOffset(int32_t listings) {
+  return entriesOffset(listings) + sizeof(IndexEntry) * static_cast<uint64_t>(listings);
+}
+
+uint64_t sidecarLength(int32_t listings) {
+  return namesOffset(listings) + kIndexNameBytes * static_cast<uint64_t>(listings);
+}
+
+// Seconds since the epoch, rounded down also before it.
+int64_t wholeSeconds(int64_t ns) {
+  constexpr int64_t kNs = 1'000'000'000;
+  return ns / kNs - (ns % kNs < 0 ? 1 : 0);
+}
+
+// Listings spread through the file, read as the search reads them: a rewrite that keeps the size
+// and the second of the change is unlikely to leave all of them alone.
 uint64_t sampleOf(const RandomFile& data, int32_t listings) {
   std::array<uint8_t, kBlockSize> record{};
-  data.readRecord(1, record, kStoredBlank);
-  uint64_t h = checkOf(record, 2);
-  data.readRecord(listings, record, kStoredBlank);
-  return checkOf(record, h);
+  uint64_t h = 2;
+  for (int32_t k = 0; k < kSampledListings && listings > 0; ++k) {
+    const int64_t n = 1 + int64_t{listings - 1} * k / (kSampledListings - 1);
+    data.readRecord(n, record, kStoredBlank);
+    h = checkOf(record, h);
+  }
+  return h;
+}
+
+Header headerFor(const RandomFile& data, int32_t listings) {
+  Header header{kMagic,
+                kVersion,
+                sizeof(IndexEntry),
+                kIndexNameBytes,
+                kIndexBlockEntries,
+                data.lengthBytes(),
+                wholeSeconds(data.modifiedNs()),
+                listings,
+                kScrambleOffset,
+                sampleOf(data, listings),
+                0};
+  header.headerCheck = headerCheckOf(header);
+  return header;
+}
+
+// Block b's bytes of a column of `size` bytes a listing.
+std::span<const uint8_t> blockOf(std::span<const uint8_t> column, size_t size, int32_t b) {
+  const size_t first = static_cast<size_t>(b) * kIndexBlockEntries * size;
+  return column.subspan(first, std::min(kIndexBlockEntries * size, column.size() - first));
+}
+
+// What the sidecar `file` is for the data file `data` of `listings` listings.
+SidecarStatus statusOf(const RandomFile& file, const RandomFile& data, int32_t listings) {
+  Header header{};
+  const size_t got = file.readAt(0, {reinterpret_cast<uint8_t*>(&header), sizeof header});
+  if (got < offsetof(Header, entrySize) ||
+      std::string_view(header.magic.data(), kMagicStem.size()) != kMagicStem) {
+    return SidecarStatus::kDamaged;
+  }
+  if (header.magic != kMagic || header.version != kVersion) return SidecarStatus::kOtherVersion;
+  if (got != sizeof header || header.headerCheck != headerCheckOf(header) ||
+      header.entrySize != sizeof(IndexEntry) || header.nameSize != kIndexNameBytes ||
+      header.blockEntries != kIndexBlockEntries || header.listingCount < 0 ||
+      file.lengthBytes() != sidecarLength(header.listingCount)) {
+    return SidecarStatus::kDamaged;
+  }
+  if (header.dataBytes != data.lengthBytes() ||
+      header.dataModifiedSeconds != wholeSeconds(data.modifiedNs()) ||
+      header.listingCount != listings || header.scrambleOffset != kScrambleOffset ||
+      header.sample != sampleOf(data, listings)) {
+    return SidecarStatus::kStale;
+  }
+  return SidecarStatus::kMatches;
 }
 
 }  // namespace
@@ -124,100 +198,140 @@ IndexEntry indexEntryFor(ListingBytes listing, int scrambleOffset) {
   return entry;
 }
 
-std::optional<std::vector<uint8_t>> listingIndexBytes(const std::filesystem::path& data) {
-  try {
-    const std::filesystem::path folder = data.has_parent_path() ? data.parent_path() : ".";
-    const RandomFile file = RandomFile::open(folder, data.filename().string(), kBlockSize);
-    if (!file.exists()) return std::nullopt;
-    const int32_t listings = listingCountForLength(file.lengthBytes());
-    Header header{kMagic,
-                  kVersion,
-                  sizeof(IndexEntry),
-                  file.lengthBytes(),
-                  file.modifiedNs(),
-                  listings,
-                  kScrambleOffset,
-                  0,
-                  0};
-    if (listings > 0) header.sample = sampleOf(file, listings);
-    header.headerCheck = headerCheckOf(header);
+std::filesystem::path sidecarPathFor(const std::filesystem::path& dataFile) {
+  const std::string name = dataFile.filename().string();
+  const bool small = !name.empty() && name.back() >= 'a' && name.back() <= 'z';
+  std::filesystem::path sidecar = dataFile;
+  sidecar.replace_filename(name + (small ? "x" : "X"));
+  return sidecar;
+}
 
+std::optional<std::vector<uint8_t>> listingIndexBytes(const RandomFile& data) {
+  try {
+    if (!data.exists()) return std::nullopt;
+    const int32_t listings = listingCountForLength(data.lengthBytes());
+    const Header header = headerFor(data, listings);
     std::vector<IndexEntry> entries(static_cast<size_t>(listings));
+    std::vector<uint8_t> names(static_cast<size_t>(listings) * kIndexNameBytes);
     std::array<uint8_t, kBlockSize> record{};
     for (int32_t n = 1; n <= listings; ++n) {
-      file.readRecord(n, record, kStoredBlank);
-      entries[static_cast<size_t>(n - 1)] = indexEntryFor(ListingBytes(record));
+      data.readRecord(n, record, kStoredBlank);
+      const auto at = static_cast<size_t>(n - 1);
+      entries[at] = indexEntryFor(ListingBytes(record));
+      std::copy_n(record.begin() + field::kPlaceName.offset, kIndexNameBytes,
+                  names.begin() + static_cast<ptrdiff_t>(at * kIndexNameBytes));
     }
-    std::vector<uint64_t> checks(static_cast<size_t>(blockCountFor(listings)));
-    for (size_t b = 0; b < checks.size(); ++b) {
-      const size_t first = b * kIndexBlockEntries;
-      const size_t count = std::min<size_t>(kIndexBlockEntries, entries.size() - first);
-      checks[b] = checkOf(
-          {reinterpret_cast<const uint8_t*>(entries.data() + first), count * sizeof(IndexEntry)},
-          b);
+    const std::span<const uint8_t> entryBytes = {reinterpret_cast<const uint8_t*>(entries.data()),
+                                                 entries.size() * sizeof(IndexEntry)};
+    const auto blocks = static_cast<size_t>(blockCountFor(listings));
+    std::vector<uint64_t> checks(2 * blocks);
+    for (size_t b = 0; b < blocks; ++b) {
+      const auto block = static_cast<int32_t>(b);
+      checks[b] = checkOf(blockOf(entryBytes, sizeof(IndexEntry), block), b);
+      checks[blocks + b] = checkOf(blockOf(names, kIndexNameBytes, block), b + kNamesSeed);
     }
     std::vector<uint8_t> bytes;
     const auto append = [&bytes](const void* from, size_t length) {
       const auto* at = static_cast<const uint8_t*>(from);
       bytes.insert(bytes.end(), at, at + length);
     };
-    bytes.reserve(entriesOffset(listings) + entries.size() * sizeof(IndexEntry));
+    bytes.reserve(sidecarLength(listings));
     append(&header, sizeof header);
     append(checks.data(), checks.size() * sizeof(uint64_t));
-    append(entries.data(), entries.size() * sizeof(IndexEntry));
+    append(entryBytes.data(), entryBytes.size());
+    append(names.data(), names.size());
     return bytes;
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
 }
 
-ListingIndex::ListingIndex(RandomFile file, int32_t count, std::vector<uint64_t> checks)
-    : file_(std::move(file)), count_(count), checks_(std::move(checks)) {}
-
-std::optional<ListingIndex> ListingIndex::open(const std::filesystem::path& directory,
-                                               const RandomFile& data, int32_t listingCount) {
+std::optional<std::vector<uint8_t>> listingIndexBytes(const std::filesystem::path& data) {
   try {
-    RandomFile file = RandomFile::open(directory, kIndexFileName, sizeof(IndexEntry));
-    if (!file.exists() || listingCount <= 0) return std::nullopt;
-    const uint64_t entries = entriesOffset(listingCount);
-    if (file.lengthBytes() != entries + sizeof(IndexEntry) * static_cast<uint64_t>(listingCount)) {
-      return std::nullopt;
-    }
-    Header header{};
-    if (file.readAt(0, {reinterpret_cast<uint8_t*>(&header), sizeof header}) != sizeof header) {
-      return std::nullopt;
-    }
-    if (header.magic != kMagic || header.version != kVersion ||
-        header.entrySize != sizeof(IndexEntry) || header.headerCheck != headerCheckOf(header) ||
-        header.dataBytes != data.lengthBytes() || header.dataModifiedNs != data.modifiedNs() ||
-        header.listingCount != listingCount || header.scrambleOffset != kScrambleOffset ||
-        header.sample != sampleOf(data, listingCount)) {
-      return std::nullopt;
-    }
-    std::vector<uint64_t> checks(static_cast<size_t>(blockCountFor(listingCount)));
-    const size_t checkBytes = checks.size() * sizeof(uint64_t);
-    if (file.readAt(sizeof header, {reinterpret_cast<uint8_t*>(checks.data()), checkBytes}) !=
-        checkBytes) {
-      return std::nullopt;
-    }
-    return ListingIndex(std::move(file), listingCount, std::move(checks));
+    const std::filesystem::path folder = data.has_parent_path() ? data.parent_path() : ".";
+    return listingIndexBytes(RandomFile::open(folder, data.filename().string(), kBlockSize));
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
 }
 
-bool ListingIndex::readBlock(int32_t block, std::span<IndexEntry> out) const {
-  const uint64_t first = static_cast<uint64_t>(block) * kIndexBlockEntries;
-  const size_t bytes = out.size() * sizeof(IndexEntry);
-  auto* raw = reinterpret_cast<uint8_t*>(out.data());
+SidecarStatus sidecarStatus(const std::filesystem::path& dataFile) {
+  SidecarStatus status = SidecarStatus::kAbsent;
   try {
-    if (file_.readAt(entriesOffset(count_) + first * sizeof(IndexEntry), {raw, bytes}) != bytes) {
-      return false;
+    const std::filesystem::path folder = dataFile.has_parent_path() ? dataFile.parent_path() : ".";
+    const RandomFile data = RandomFile::open(folder, dataFile.filename().string(), kBlockSize);
+    ListingIndex::open(data, listingCountForLength(data.lengthBytes()), &status);
+  } catch (const RuntimeError&) {
+    // A data file that cannot be opened has no sidecar that could match it.
+  }
+  return status;
+}
+
+ListingIndex::ListingIndex(RandomFile file, int32_t count, std::vector<uint64_t> entryChecks,
+                           std::vector<uint64_t> nameChecks)
+    : file_(std::move(file)),
+      count_(count),
+      entryChecks_(std::move(entryChecks)),
+      nameChecks_(std::move(nameChecks)) {}
+
+std::optional<ListingIndex> ListingIndex::open(const RandomFile& data, int32_t listingCount,
+                                               SidecarStatus* status) {
+  SidecarStatus found = SidecarStatus::kAbsent;
+  std::optional<ListingIndex> index;
+  try {
+    if (data.exists() && listingCount >= 0) {
+      const std::filesystem::path sidecar = sidecarPathFor(data.path());
+      RandomFile file =
+          RandomFile::open(sidecar.parent_path(), sidecar.filename().string(), sizeof(IndexEntry));
+      if (file.exists()) found = statusOf(file, data, listingCount);
+      if (found == SidecarStatus::kMatches) {
+        const auto blocks = static_cast<size_t>(blockCountFor(listingCount));
+        std::vector<uint64_t> checks(2 * blocks);
+        const size_t checkBytes = checks.size() * sizeof(uint64_t);
+        if (file.readAt(sizeof(Header), {reinterpret_cast<uint8_t*>(checks.data()), checkBytes}) ==
+            checkBytes) {
+          std::vector<uint64_t> nameChecks(checks.begin() + static_cast<ptrdiff_t>(blocks),
+                                           checks.end());
+          checks.resize(blocks);
+          index =
+              ListingIndex(std::move(file), listingCount, std::move(checks), std::move(nameChecks));
+        } else {
+          found = SidecarStatus::kDamaged;
+        }
+      }
     }
+  } catch (const RuntimeError&) {
+    found = SidecarStatus::kDamaged;
+    index.reset();
+  }
+  if (status != nullptr) *status = found;
+  return index;
+}
+
+bool ListingIndex::readChecked(uint64_t offset, std::span<uint8_t> out, uint64_t seed,
+                               uint64_t check) const {
+  try {
+    if (file_.readAt(offset, out) != out.size()) return false;
   } catch (const RuntimeError&) {
     return false;
   }
-  return checkOf({raw, bytes}, static_cast<uint64_t>(block)) == checks_[static_cast<size_t>(block)];
+  return checkOf(out, seed) == check;
+}
+
+bool ListingIndex::readBlock(int32_t block, std::span<IndexEntry> out) const {
+  if (block < 0 || block >= blockCount()) return false;
+  const uint64_t first = static_cast<uint64_t>(block) * kIndexBlockEntries;
+  return readChecked(entriesOffset(count_) + first * sizeof(IndexEntry),
+                     {reinterpret_cast<uint8_t*>(out.data()), out.size() * sizeof(IndexEntry)},
+                     static_cast<uint64_t>(block), entryChecks_[static_cast<size_t>(block)]);
+}
+
+bool ListingIndex::readNames(int32_t block, std::span<uint8_t> out) const {
+  if (block < 0 || block >= blockCount()) return false;
+  const uint64_t first = static_cast<uint64_t>(block) * kIndexBlockEntries;
+  return readChecked(namesOffset(count_) + first * kIndexNameBytes, out,
+                     static_cast<uint64_t>(block) + kNamesSeed,
+                     nameChecks_[static_cast<size_t>(block)]);
 }
 
 }  // namespace wayfarlex

@@ -13,16 +13,35 @@
 
 namespace wayfarlex {
 
-// ROAMR.RLX, the column sidecar of a data file: a few bytes per listing with all that the
-// geography search reads of it, so that a search reads 16 bytes a listing instead of 1009. The
-// data tool writes it beside the file it builds; the program only reads it, and only when it
-// matches the data file beside it (size, time of change, listing count, offset and a sample of
-// the listings' bytes, with a check of the header); each block of entries carries a check of
-// its own, and a block that fails it is read from the data file instead. Layout, little-endian:
-// the header, one 64-bit check per block of kIndexBlockEntries entries, then the entries.
+// ROAMR.RLX, the column sidecar of a data file: per listing, all that the geography search reads
+// of it (16 bytes) and the stored bytes of its place name (40), so that a search reads those
+// instead of the 1009-byte listings. The data tool writes it beside the file it builds; the
+// program only reads it, and only when it matches the data file beside it: the same size, time
+// of change to the second (a copy with cp -p, rsync -t, tar or dpkg keeps whole seconds, not
+// always nanoseconds), listing count, scramble offset and a sample of listings' bytes spread
+// through the file, with a check of the header. Each block of kIndexBlockEntries listings of
+// each column carries a check of its own; a block that fails it is read from the data file
+// instead. Layout, little-endian: the header, the entries' block checks, the names' block
+// checks, the entries, then the names.
 inline constexpr std::string_view kIndexFileName = "ROAMR.RLX";
 inline constexpr int32_t kIndexBlockEntries = 4096;
-inline constexpr size_t kIndexNameBytes = 40;
+// The name column's bytes per listing: the place name field as stored, still scrambled.
+inline constexpr size_t kIndexNameBytes = field::kPlaceName.width;
+static_assert(kIndexNameBytes == 40);
+
+// Where the sidecar of a data file goes and is looked for: beside it, its name with an X added
+// (ROAMR.RL gets ROAMR.RLX, OTHER.RL gets OTHER.RLX; a name ending in a small letter gets a
+// small x). A sidecar whose name differs from this one only in case is found as well.
+std::filesystem::path sidecarPathFor(const std::filesystem::path& dataFile);
+
+// What became of looking for the sidecar of a data file.
+enum class SidecarStatus {
+  kAbsent,        // none beside the data file (or no data file)
+  kMatches,       // this version's, written for the data file as it is now: it is read
+  kStale,         // this version's, written for a file of another size, time, count or content
+  kOtherVersion,  // a sidecar of another format version (version 1, say): never read
+  kDamaged,       // not a sidecar, unreadable, a header that fails its check, or the wrong length
+};
 
 // One listing as the geography search sees it.
 struct IndexEntry {
@@ -48,28 +67,42 @@ uint8_t stateCode(std::string_view plain);
 IndexEntry indexEntryFor(ListingBytes listing, int scrambleOffset = kScrambleOffset);
 
 // The sidecar of the complete data file `data`, byte for byte; nothing when the file is not
-// there or cannot be read. The data tool writes it out.
+// there or cannot be read. The data tool writes it out, at sidecarPathFor(data.path()).
+std::optional<std::vector<uint8_t>> listingIndexBytes(const RandomFile& data);
 std::optional<std::vector<uint8_t>> listingIndexBytes(const std::filesystem::path& data);
+
+// The status of the sidecar beside `dataFile` (found as RandomFile finds a file: the exact name
+// first, then without regard to case), for the data tool's check and the program's notice.
+SidecarStatus sidecarStatus(const std::filesystem::path& dataFile);
 
 // A sidecar found to match its data file.
 class ListingIndex {
  public:
-  // The sidecar in `directory` for the open data file of `listingCount` listings; nothing when
-  // there is none, or it is stale, damaged or another file's. Never throws.
-  static std::optional<ListingIndex> open(const std::filesystem::path& directory,
-                                          const RandomFile& data, int32_t listingCount);
+  // The sidecar beside the open data file `data` (in its folder, named as sidecarPathFor says)
+  // for its `listingCount` listings; nothing unless it matches. `status`, when given, says
+  // what was found. Never throws.
+  static std::optional<ListingIndex> open(const RandomFile& data, int32_t listingCount,
+                                          SidecarStatus* status = nullptr);
 
   int32_t listingCount() const { return count_; }
+  int32_t blockCount() const { return static_cast<int32_t>(entryChecks_.size()); }
   // The entries of block b (from 0) into `out` (kIndexBlockEntries long, or fewer for the
   // last); false when they cannot be read or fail their check: then nothing in them counts.
   bool readBlock(int32_t block, std::span<IndexEntry> out) const;
+  // The stored place names of block b's listings into `out`, kIndexNameBytes a listing
+  // (kIndexBlockEntries * kIndexNameBytes long, or less for the last block); false as above.
+  bool readNames(int32_t block, std::span<uint8_t> out) const;
 
  private:
-  ListingIndex(RandomFile file, int32_t count, std::vector<uint64_t> checks);
+  ListingIndex(RandomFile file, int32_t count, std::vector<uint64_t> entryChecks,
+               std::vector<uint64_t> nameChecks);
+  bool readChecked(uint64_t offset, std::span<uint8_t> out, uint64_t seed, uint64_t check) const;
 
   RandomFile file_;
   int32_t count_;
-  std::vector<uint64_t> checks_;
+  // The entries' block checks, then the names'.
+  std::vector<uint64_t> entryChecks_;
+  std::vector<uint64_t> nameChecks_;
 };
 
 }  // namespace wayfarlex

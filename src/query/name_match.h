@@ -42,7 +42,7 @@ class NameMatch {
   // bytes readable past them). The test raises no error.
   static constexpr bool kReadsNames = true;
   bool operator()(ListingBytes listing) const { return matches(listing); }
-  bool readsSidecar() const { return false; }
+  bool readsSidecar() const { return true; }
   uint8_t entry(const IndexEntry& /*entry*/, const uint8_t* name) const {
     return static_cast<uint8_t>(canMatch_ && holds(name));
   }

@@ -87,6 +87,12 @@ class ScanEngine {
     failAt_ = blockFirst_;
     const auto entries = std::span<IndexEntry>(entries_.data(), static_cast<size_t>(count));
     trusted_ = index_->readBlock(block, entries);
+    if constexpr (Test::kReadsNames) {
+      trusted_ =
+          trusted_ &&
+          index_->readNames(block, std::span<uint8_t>(names_.data(), static_cast<size_t>(count) *
+                                                                         kIndexNameBytes));
+    }
     if (!trusted_) return;
     unsigned fails = 0;
     for (size_t i = 0; i < entries.size(); ++i) {

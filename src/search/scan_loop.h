@@ -127,6 +127,10 @@ class ScanLoop {
   ScanFigures figures_;
 };
 
+// The sidecar beside the data file when it matches it; one that is there but does not is noted
+// for standard error, with the command that renews it.
+std::optional<ListingIndex> openSidecar(App& app, const RandomFile& data, int32_t listingCount);
+
 // Runs a whole search. Its location text is set first; `prepare()` then does the search's own
 // steps (SearchType, its progress screen, its criteria in stored form) and returns its test
 // (see ScanEngine). A sidecar that matches the data file is read when the test can use it.
@@ -139,9 +143,7 @@ void runSearch(App& app, const SearchSetup& setup, Prepare&& prepare) {
     ScanLoop loop(app, setup);
     ListingScanner& scanner = loop.scanner();
     std::optional<ListingIndex> index;
-    if (test.readsSidecar()) {
-      index = ListingIndex::open(app.files.directory(), loop.file(), scanner.listingCount());
-    }
+    if (test.readsSidecar()) index = openSidecar(app, loop.file(), scanner.listingCount());
     ScanEngine engine(scanner, std::move(test), std::move(index));
     loop.finish(loop.scan(engine));
   } catch (const RuntimeError& error) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder, unpacks it into a temporary root with dpkg -x,
-# and checks what a user gets: both programs' version, the installed roamr finding its installed
-# listings when started from another folder, man pages that render without a warning, and the
-# bash completion.
+# and checks what a user gets: both programs' version, the installed listings with a sidecar that
+# matches them, the installed roamr finding its installed listings when started from another
+# folder, man pages that render without a warning, and the bash completion.
 # Usage: package_test.sh BUILD_DIR VERSION
 set -uo pipefail
 build=$(readlink -f "${1:?usage: package_test.sh BUILD_DIR VERSION}")
@@ -29,7 +29,8 @@ bin="$root/usr/bin"
 [ "$("$bin/roamr" --version)" = "roamr (Wayfarlex) $version" ] || fail "roamr --version"
 [ "$("$bin/roamr-data" --version)" = "roamr-data (Wayfarlex) $version" ] ||
   fail "roamr-data --version"
-for file in usr/share/wayfarlex/ROAMR.RL usr/share/doc/wayfarlex/README.md \
+for file in usr/share/wayfarlex/ROAMR.RL usr/share/wayfarlex/ROAMR.RLX \
+  usr/share/doc/wayfarlex/README.md \
   usr/share/doc/wayfarlex/copyright usr/share/doc/wayfarlex/listing-sources.md \
   usr/share/bash-completion/completions/roamr usr/share/bash-completion/completions/roamr-data; do
   [ -s "$root/$file" ] || fail "missing $file"
@@ -49,9 +50,12 @@ done
 
 # The installed program, started from a folder without listings, with no other copy on its
 # search path: a search of all of the U.S.A. must count every installed listing.
-expected=$("$bin/roamr-data" check "$root/usr/share/wayfarlex/ROAMR.RL" 2>/dev/null |
-  sed -n 's/.*: \([0-9][0-9]*\) listings\{0,1\}, .*/\1/p')
-[ -n "$expected" ] || fail "roamr-data check of the installed listings"
+checked=$("$bin/roamr-data" check "$root/usr/share/wayfarlex/ROAMR.RL" 2>&1)
+expected=$(sed -n 's/.*: \([0-9][0-9]*\) listings\{0,1\}, .*/\1/p' <<<"$checked")
+[ -n "$expected" ] || fail "roamr-data check of the installed listings: $checked"
+# The sidecar installed beside them still matches them: the package kept both times of change.
+grep -q -x -F "$root/usr/share/wayfarlex/ROAMR.RLX: matches" <<<"$checked" ||
+  fail "the installed sidecar does not match the installed listings: $checked"
 mkdir -p "$work/elsewhere" "$work/home"
 start_server
 screen_has() { tm capture-pane -p -t main:run | grep -q -F -- "$1"; }
@@ -71,5 +75,5 @@ tm send-keys -t main:run M-x
 wait_for 5 test -s "$work/rc" || fail "the program did not end"
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "the folder is not empty: $(ls -A "$work/elsewhere")"
 
-finish "package $(basename "$deb"): versions, installed listings ($expected) found from another" \
-  "folder, man pages, completion"
+finish "package $(basename "$deb"): versions, installed listings ($expected) and their matching" \
+  "sidecar found from another folder, man pages, completion"

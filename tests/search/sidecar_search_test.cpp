@@ -117,7 +117,8 @@ TEST(SidecarSearch, SelectsAndFailsExactlyAsReadingTheListings) {
 }
 
 // A sidecar is read when it matches the file, so one made to disagree with it shows whether it
-// was: `changed` rewrites listing 2 after the sidecar was written.
+// was: `changed` rewrites listing 2, which the header's sample of 40 listings leaves out, after
+// the sidecar was written.
 struct Tampering {
   std::string name;
   bool trusted;
@@ -125,6 +126,7 @@ struct Tampering {
 };
 
 TEST(SidecarSearch, IsIgnoredWhenStaleDamagedOrAnotherFilesAndReadOtherwise) {
+  constexpr int kListings = 40;
   const auto rewriteListing2 = [](const SidecarRun& run) {
     // Listing 2 loses its subject, in place: same size, and the time put back.
     const auto time = std::filesystem::last_write_time(run.path());
@@ -175,10 +177,12 @@ TEST(SidecarSearch, IsIgnoredWhenStaleDamagedOrAnotherFilesAndReadOtherwise) {
       {"an entry damaged: its block is read from the file", false,
        [&](const SidecarRun& run) {
          rewriteListing2(run);
-         corruptSidecarAt(run, 12 * 16);  // an entry of the only block
+         // An entry of the only block; the names come after the entries.
+         corruptSidecarAt(run, kListings * static_cast<std::streamoff>(kIndexNameBytes) +
+                                   kListings / 2 * sizeof(IndexEntry));
        }},
   };
-  std::vector<FixtureListing> listings = numberedListings(12, listingAt("34.05", "118.24"));
+  std::vector<FixtureListing> listings = numberedListings(kListings, listingAt("34.05", "118.24"));
   for (const Tampering& t : cases) {
     SCOPED_TRACE(t.name);
     SidecarRun run(listings, {});
@@ -188,7 +192,7 @@ TEST(SidecarSearch, IsIgnoredWhenStaleDamagedOrAnotherFilesAndReadOtherwise) {
     // Read from the file, listing 2 has lost its subject; the sidecar still has it.
     ASSERT_GT(outcome.marks.size(), 2U);
     EXPECT_EQ(outcome.marks[2], t.trusted ? SharedState::kSelected : SharedState::kNotSelected);
-    EXPECT_EQ(outcome.matchCount, t.trusted ? 12 : 11);
+    EXPECT_EQ(outcome.matchCount, t.trusted ? kListings : kListings - 1);
   }
 }
 

@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
 #include "roamr-data/dump_command.h"
+#include "roamr-data/index_command.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -103,6 +106,28 @@ TEST(CheckCommand, FailsWhatTheProgramCannotUseOrBuildWouldRefuse) {
   EXPECT_THAT(run.report, HasSubstr(at + "listing 2: city: 2 bytes that decode to control codes, "
                                          "the first at position 1 of 20\n"));
   EXPECT_THAT(run.report, HasSubstr(at + "10 listings, 2 problems\n"));
+}
+
+// The last line tells of the sidecar beside the file; the status stays the file's own.
+TEST(CheckCommand, SaysWhetherTheSidecarMatchesWithoutFailingForIt) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "OTHER.RL";
+  writeDataFile(file, numberedListings(12));
+  const std::string sidecar = (dir / "OTHER.RLX").string();
+  CheckRun run = check(file);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.report, HasSubstr("\n" + sidecar + ": no sidecar; roamr-data index " +
+                                    file.string() + " writes one\n"));
+  ASSERT_EQ(data::indexCommand(file, std::cerr), 0);
+  run = check(file);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.report, HasSubstr("no problems\n" + sidecar + ": matches\n"));
+  std::filesystem::last_write_time(
+      file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+  run = check(file);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.report, HasSubstr("\n" + sidecar + ": stale, renew it with: roamr-data index " +
+                                    file.string() + "\n"));
 }
 
 TEST(CheckCommand, AMissingFileFails) {

@@ -116,7 +116,7 @@ TEST(ImlsImport, TurnsFixtureRowsIntoListings) {
   // Every listing is clean; eight are only too few for the program to take the file.
   std::ostringstream report;
   data::checkCommand(dir / "ROAMR.RL", report);
-  EXPECT_THAT(report.str(), ::testing::EndsWith("8 listings, 1 problem\n"));
+  EXPECT_THAT(report.str(), HasSubstr("8 listings, 1 problem\n"));
   EXPECT_THAT(report.str(), HasSubstr("8 listings: the program takes a file of fewer than 10"));
 }
 

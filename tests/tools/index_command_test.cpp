@@ -25,8 +25,8 @@ int runTool(const std::vector<std::string>& args, std::string* err = nullptr) {
 }
 
 TEST(IndexCommand, TheSidecarGoesBesideTheFileWithAnXAdded) {
-  EXPECT_EQ(data::sidecarPathFor("ROAMR.RL"), "ROAMR.RLX");
-  EXPECT_EQ(data::sidecarPathFor("/data/listings-100.rl"), "/data/listings-100.rlx");
+  EXPECT_EQ(sidecarPathFor("ROAMR.RL"), "ROAMR.RLX");
+  EXPECT_EQ(sidecarPathFor("/data/listings-100.rl"), "/data/listings-100.rlx");
 }
 
 TEST(IndexCommand, WrittenFilesGetASidecarThatMatchesThemEntryForEntry) {
@@ -35,7 +35,7 @@ TEST(IndexCommand, WrittenFilesGetASidecarThatMatchesThemEntryForEntry) {
   EXPECT_THAT(filesIn(dir.path()), UnorderedElementsAre("ROAMR.RL", "ROAMR.RLX"));
 
   const RandomFile data = RandomFile::open(dir.path(), "ROAMR.RL", kBlockSize);
-  const std::optional<ListingIndex> index = ListingIndex::open(dir.path(), data, 5000);
+  const std::optional<ListingIndex> index = ListingIndex::open(data, 5000);
   ASSERT_TRUE(index.has_value());
   // The second block is part-filled.
   std::vector<IndexEntry> entries(5000 - kIndexBlockEntries);
@@ -52,7 +52,7 @@ TEST(IndexCommand, WrittenFilesGetASidecarThatMatchesThemEntryForEntry) {
     EXPECT_EQ(got.flags, expected.flags) << n;
   }
   // Another count than the file's is another file.
-  EXPECT_FALSE(ListingIndex::open(dir.path(), data, 4999).has_value());
+  EXPECT_FALSE(ListingIndex::open(data, 4999).has_value());
 }
 
 TEST(IndexCommand, IndexesAnExistingFileAndRefusesAMissingOne) {

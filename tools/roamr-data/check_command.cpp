@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "listing/listing_index.h"
 #include "listing/listing_scanner.h"
 #include "platform/system/runtime_error.h"
 #include "roamr-data/coordinate_text.h"
@@ -100,6 +101,30 @@ bool checkLength(const std::filesystem::path& path, uint64_t length, int32_t cou
   return true;
 }
 
+// One line on the sidecar beside the file. It never changes the exit status: without a matching
+// sidecar the program reads the listings themselves, and finds the same.
+void reportSidecar(const std::filesystem::path& dataFile, std::ostream& out) {
+  const std::string sidecar = sidecarPathFor(dataFile).string();
+  const std::string renew = ", renew it with: roamr-data index " + dataFile.string() + "\n";
+  switch (sidecarStatus(dataFile)) {
+    case SidecarStatus::kAbsent:
+      out << sidecar << ": no sidecar; roamr-data index " << dataFile.string() << " writes one\n";
+      return;
+    case SidecarStatus::kMatches:
+      out << sidecar << ": matches\n";
+      return;
+    case SidecarStatus::kStale:
+      out << sidecar << ": stale" << renew;
+      return;
+    case SidecarStatus::kOtherVersion:
+      out << sidecar << ": of another format version" << renew;
+      return;
+    case SidecarStatus::kDamaged:
+      out << sidecar << ": damaged" << renew;
+      return;
+  }
+}
+
 }  // namespace
 
 int checkCommand(const std::filesystem::path& dataFile, std::ostream& out) {
@@ -119,10 +144,11 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out) {
     out << dataFile.string() << ": " << count << (count == 1 ? " listing, " : " listings, ");
     if (problems == 0) {
       out << "no problems\n";
-      return 0;
+    } else {
+      out << problems << (problems == 1 ? " problem\n" : " problems\n");
     }
-    out << problems << (problems == 1 ? " problem\n" : " problems\n");
-    return 1;
+    reportSidecar(dataFile, out);
+    return problems == 0 ? 0 : 1;
   } catch (const RuntimeError& e) {
     out << dataFile.string() << ": ";
     if (number > 0) {

@@ -9,7 +9,8 @@ namespace wayfarlex::data {
 // and field name, each field with bytes below the scramble offset or bytes that decode to
 // control codes, each unknown subject and each coordinate that is not a clean number in range,
 // and a file too small for the program to use; then a summary line. Reads in blocks, so any file
-// size runs in the same memory. Returns 0 when the program can use the file, 1 otherwise.
+// size runs in the same memory. Last, a line on the sidecar beside it (sidecarStatus), which
+// leaves the status alone. Returns 0 when the program can use the file, 1 otherwise.
 int checkCommand(const std::filesystem::path& dataFile, std::ostream& out);
 
 }  // namespace wayfarlex::data

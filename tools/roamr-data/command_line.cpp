@@ -59,8 +59,10 @@ constexpr std::array<CommandEntry, 6> kCommands = {{
     {Command::kCheck, "check",
      "usage: roamr-data check ROAMR.RL\n"
      "Reads every listing and reports bytes that decode to nothing or to control codes, unknown\n"
-     "subjects, unreadable coordinates, and a file too small for the program to use. The exit\n"
-     "status is 0 only when the program can use the file as it is.\n",
+     "subjects, unreadable coordinates, and a file too small for the program to use, then says\n"
+     "whether the column sidecar beside it (ROAMR.RLX beside ROAMR.RL) matches it. The exit\n"
+     "status is 0 only when the program can use the file as it is; a missing or stale sidecar\n"
+     "does not change it, as the program then reads the listings themselves.\n",
      1, 1, false, false},
     {Command::kImportImls, "import-imls",
      "usage: roamr-data import-imls FILE... -o ROAMR.RL\n"
@@ -76,9 +78,13 @@ constexpr std::array<CommandEntry, 6> kCommands = {{
      1, 1, true, true},
     {Command::kIndex, "index",
      "usage: roamr-data index ROAMR.RL\n"
-     "Writes the column sidecar beside a data file (ROAMR.RLX beside ROAMR.RL): a few bytes a\n"
-     "listing that let the geography search skip the listings. build, import-imls and generate\n"
-     "write it with every file they write; the program reads it only while it matches the file.\n",
+     "Writes the column sidecar beside a data file, its name with an X added (ROAMR.RLX beside\n"
+     "ROAMR.RL, OTHER.RLX beside OTHER.RL): 56 bytes a listing, what the geography search reads\n"
+     "and the stored place name, so that the searches skip the listings. build, import-imls and\n"
+     "generate write it with every file they write; the program reads it only while it matches\n"
+     "the file: the same size, time of change to the second, and sampled listings. A copy that\n"
+     "keeps the time (cp -p, rsync -t, tar, dpkg) keeps it matching; after any other copy or an\n"
+     "edit, run index again.\n",
      1, 1, false, false},
 }};
 

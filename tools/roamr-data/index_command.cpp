@@ -1,26 +1,27 @@
 #include "roamr-data/index_command.h"
 
-#include <cctype>
 #include <optional>
 #include <system_error>
 #include <vector>
 
 #include "listing/listing_index.h"
+#include "platform/system/runtime_error.h"
+#include "roamr-data/listing_decoding.h"
 #include "roamr-data/output_file.h"
 
 namespace wayfarlex::data {
 
-std::filesystem::path sidecarPathFor(const std::filesystem::path& data) {
-  const std::string name = data.filename().string();
-  const bool small = !name.empty() && std::islower(static_cast<unsigned char>(name.back())) != 0;
-  std::filesystem::path sidecar = data;
-  sidecar.replace_filename(name + (small ? "x" : "X"));
-  return sidecar;
-}
-
 int indexCommand(const std::filesystem::path& data, std::ostream& err) {
-  const std::filesystem::path sidecar = sidecarPathFor(data);
-  const std::optional<std::vector<uint8_t>> bytes = listingIndexBytes(data);
+  std::optional<std::vector<uint8_t>> bytes;
+  std::filesystem::path sidecar;
+  try {
+    const RandomFile file = openDataFile(data);
+    bytes = listingIndexBytes(file);
+    // Beside the file found, named after it as the program looks for it.
+    sidecar = sidecarPathFor(file.path());
+  } catch (const RuntimeError&) {
+    bytes.reset();
+  }
   if (!bytes) {
     err << data.string() << ": cannot read the data file for its sidecar\n";
     return 1;

@@ -114,6 +114,7 @@ RandomFile RandomFile::open(const std::filesystem::path& directory, std::string_
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   RandomFile file(fd, static_cast<uint64_t>(info.st_size), recordLength);
   file.modifiedNs_ = int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+  file.path_ = *path;
   return file;
 }
 
@@ -121,7 +122,8 @@ RandomFile::RandomFile(RandomFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       length_(std::exchange(other.length_, 0)),
       recordLength_(other.recordLength_),
-      modifiedNs_(other.modifiedNs_) {}
+      modifiedNs_(other.modifiedNs_),
+      path_(std::move(other.path_)) {}
 
 RandomFile& RandomFile::operator=(RandomFile&& other) noexcept {
   if (this != &other) {
@@ -130,6 +132,7 @@ RandomFile& RandomFile::operator=(RandomFile&& other) noexcept {
     length_ = std::exchange(other.length_, 0);
     recordLength_ = other.recordLength_;
     modifiedNs_ = other.modifiedNs_;
+    path_ = std::move(other.path_);
   }
   return *this;
 }

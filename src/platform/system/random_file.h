@@ -27,6 +27,8 @@ class RandomFile {
   bool exists() const { return fd_ >= 0; }
   // When the file was last changed, in nanoseconds since the epoch, as it stood at the opening.
   int64_t modifiedNs() const { return modifiedNs_; }
+  // The file that was opened, its name as found in the folder; empty when there was none.
+  const std::filesystem::path& path() const { return path_; }
 
   // Reads up to out.size() bytes from `offset`; fewer only at the end of the file.
   size_t readAt(uint64_t offset, std::span<uint8_t> out) const;
@@ -43,6 +45,7 @@ class RandomFile {
   uint64_t length_ = 0;
   int recordLength_ = 1;
   int64_t modifiedNs_ = 0;
+  std::filesystem::path path_;
 };
 
 // The run time's error number for an errno value.

@@ -45,10 +45,13 @@ TEST(RandomFile, FindsTheNameWithoutRegardToCaseExactMatchFirst) {
   {
     RandomFile file = RandomFile::open(dir.path(), "ROAMR.RL", 1);
     EXPECT_EQ(file.lengthBytes(), 5U);
+    EXPECT_EQ(file.path(), dir / "roamr.rl");
   }
   writeBytes(dir / "ROAMR.RL", "exact!");
   RandomFile file = RandomFile::open(dir.path(), "ROAMR.RL", 1);
   EXPECT_EQ(file.lengthBytes(), 6U);
+  EXPECT_EQ(RandomFile(std::move(file)).path(), dir / "ROAMR.RL");
+  EXPECT_TRUE(RandomFile::open(dir.path(), "NONE", 1).path().empty());
   writeBytes(dir / "ROAMR.RLX", "x");
   EXPECT_EQ(RandomFile::open(dir.path(), "roamr.rlx", 1).lengthBytes(), 1U);
 }
