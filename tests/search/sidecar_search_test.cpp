@@ -20,6 +20,13 @@ std::vector<FixtureListing> mixedListings(uint32_t seed, int count) {
   std::mt19937 random(seed);
   const std::vector<std::string> subjects = {"MUSEUM", "ZOO", "ART", "museum", "not used", ""};
   const std::vector<std::string> states = {"CA", "NV", "xx", "C"};
+  const std::vector<std::string> names = {"ZOO OF THE NORTH",
+                                          "NORTH AMERICAN MUSEUM",
+                                          "A",
+                                          "AMERICANA",
+                                          "",
+                                          std::string(40, 'Z'),
+                                          "zoo"};
   std::vector<FixtureListing> listings;
   for (int n = 1; n <= count; ++n) {
     std::uniform_real_distribution<double> lat(33.8, 34.3);
@@ -31,6 +38,7 @@ std::vector<FixtureListing> mixedListings(uint32_t seed, int count) {
     FixtureListing listing = listingAt(latText, lonText, subjects[random() % 3]);
     listing.subject2 = subjects[random() % subjects.size()];
     listing.state = states[random() % states.size()];
+    listing.name = names[random() % names.size()];
     listings.push_back(listing);
   }
   return listings;
@@ -72,6 +80,20 @@ class SidecarRun {
   Outcome search(const Criteria& criteria) {
     run_.s.app().state.MatchList.clear();
     run_.start(criteria);
+    return outcome();
+  }
+  Outcome searchName(const std::string& text) {
+    run_.s.app().state.MatchList.clear();
+    run_.startName(text);
+    return outcome();
+  }
+  // The sidecar's names column begins this many bytes from its end.
+  static std::streamoff namesFromEnd(int listings) {
+    return listings * static_cast<std::streamoff>(kIndexNameBytes);
+  }
+
+ private:
+  Outcome outcome() {
     const SharedState& st = run_.s.state();
     Outcome outcome{st.MatchList, st.MatchCount, st.RecNum, ""};
     if (run_.s.text(2, 11, 16).starts_with("FATAL ERROR")) {
@@ -80,7 +102,6 @@ class SidecarRun {
     return outcome;
   }
 
- private:
   SearchRun run_;
 };
 
@@ -114,6 +135,50 @@ TEST(SidecarSearch, SelectsAndFailsExactlyAsReadingTheListings) {
       }
     }
   }
+}
+
+// The name search reads the sidecar's names column: the same marks for texts that are nowhere,
+// everywhere, at the end of a full name, or too long, and a names block that fails its check
+// (the second of three) judged from the data file.
+TEST(SidecarSearch, TheNameSearchSelectsExactlyAsReadingTheListings) {
+  const std::vector<FixtureListing> listings = mixedListings(4, 9000);
+  const std::vector<std::string> texts{
+      "ZOO", "A", "NORTH AMERICAN MUSEUM", "ZZ", "QQ", std::string(41, 'Z'), ""};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE("\"" + text + "\"");
+    SidecarRun without(listings, {});
+    const Outcome expected = without.searchName(text);
+    SidecarRun with(listings, {});
+    with.writeSidecar();
+    EXPECT_EQ(with.searchName(text), expected);
+    SidecarRun damaged(listings, {});
+    damaged.writeSidecar();
+    {
+      std::fstream file(damaged.sidecar(), std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(-SidecarRun::namesFromEnd(9000 - 5000), std::ios::end);
+      file.put('\x01');
+    }
+    EXPECT_EQ(damaged.searchName(text), expected);
+  }
+}
+
+// Listing 2's name changes in place after the sidecar was written, its time kept: the search
+// goes by the sidecar's name, so it reads the names column rather than the listings.
+TEST(SidecarSearch, TheNameSearchReadsTheNamesColumn) {
+  std::vector<FixtureListing> listings = numberedListings(40, listingAt("34.05", "118.24"));
+  listings[1].name = "OLD ZOO";
+  SidecarRun run(listings, {});
+  run.writeSidecar();
+  const auto time = std::filesystem::last_write_time(run.path());
+  {
+    std::fstream file(run.path(), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(kBlockSize + field::kPlaceName.offset + 4);
+    file.put(static_cast<char>('X' + kScrambleOffset));
+  }
+  std::filesystem::last_write_time(run.path(), time);
+  const Outcome outcome = run.searchName("ZOO");
+  EXPECT_EQ(outcome.matchCount, 1);
+  EXPECT_EQ(outcome.marks[2], SharedState::kSelected);
 }
 
 // A sidecar is read when it matches the file, so one made to disagree with it shows whether it
