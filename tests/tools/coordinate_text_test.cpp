@@ -62,6 +62,9 @@ TEST(CoordinateText, DegreesForCsvAreShortAndNeverMinusZero) {
   EXPECT_EQ(data::degreesText(-118.2437), "-118.2437");
   EXPECT_EQ(data::degreesText(34.0), "34");
   EXPECT_EQ(data::degreesText(-0.0), "0");
+  // Shorter in scientific notation, which build would refuse.
+  EXPECT_EQ(data::degreesText(0.00001), "0.00001");
+  EXPECT_EQ(data::degreesText(-0.000001), "-0.000001");
 }
 
 }  // namespace

@@ -79,7 +79,9 @@ std::string degreesText(double degrees) {
     return "0";  // never "-0"
   }
   std::array<char, 64> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), degrees);
+  // Fixed, never "1e-05": build reads back only plain decimals.
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), degrees,
+                                       std::chars_format::fixed);
   return ec == std::errc() ? std::string(buffer.data(), end) : std::string();
 }
 

@@ -21,7 +21,8 @@ std::string storedCoordinateText(double degrees);
 // program skips them); nullopt otherwise.
 std::optional<double> readStoredCoordinate(std::string_view decoded);
 
-// The shortest decimal text that reads back as `degrees` ("-118.24"), for CSV output.
+// The shortest plain decimal text (no exponent) that reads back as `degrees` ("-118.24"), for
+// CSV output.
 std::string degreesText(double degrees);
 
 }  // namespace wayfarlex::data

@@ -1,6 +1,10 @@
 #include "roamr-data/listing_decoding.h"
 
+#include <optional>
+
 #include "platform/system/runtime_error.h"
+#include "roamr-data/coordinate_text.h"
+#include "roamr-data/text_conversion.h"
 
 namespace wayfarlex::data {
 
@@ -25,6 +29,39 @@ void decodeListing(ListingBytes listing, ListingFields& fields, std::vector<BadB
       bad.push_back(control);
     }
   }
+}
+
+DecodedListing decodeListingText(int32_t number, ListingBytes listing,
+                                 std::vector<ListingProblem>& problems) {
+  problems.clear();
+  ListingFields fields;
+  std::vector<BadBytes> bad;
+  decodeListing(listing, fields, bad);
+  for (const BadBytes& b : bad) {
+    problems.push_back({b.fieldSlot, b.fault == ByteFault::kNoCharacter
+                                         ? "bytes below the scramble offset, written as '?'"
+                                         : "bytes that decode to control codes, written as '?'"});
+  }
+  DecodedListing decoded;
+  decoded.number = number;
+  for (size_t i = 0; i < kFieldCount; ++i) {
+    if (i != slot::kLatitude && i != slot::kLongitude) {
+      decoded.text[i] = cp850ToUtf8(fields[i]);
+    }
+  }
+  const auto coordinate = [&](size_t i) {
+    std::optional<double> degrees = readStoredCoordinate(fields[i]);
+    if (!degrees) {
+      problems.push_back({i, "unreadable coordinate \"" + cp850ToUtf8(fields[i]) +
+                                 "\", written as the program reads it"});
+      degrees = readCoordinate(fields[i]);
+    }
+    return *degrees;
+  };
+  decoded.latitude = coordinate(slot::kLatitude);
+  // The file holds longitude west positive.
+  decoded.longitude = -coordinate(slot::kLongitude);
+  return decoded;
 }
 
 RandomFile openDataFile(const std::filesystem::path& path) {

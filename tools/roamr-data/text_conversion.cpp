@@ -9,14 +9,17 @@
 namespace wayfarlex::data {
 namespace {
 
-struct Utf8Step {
-  char32_t cp = 0;
-  size_t length = 0;  // 0 when the bytes are not UTF-8
-};
+bool isControlCode(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
 
-// One character from the front of `text`, refusing overlong forms, surrogates and values past
-// U+10FFFF.
-Utf8Step decodeOne(std::string_view text) {
+// Characters that would move or reorder the text around them on a terminal.
+bool isLayoutMark(char32_t cp) {
+  return (cp >= 0x80 && cp < 0xA0) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
+         (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+}  // namespace
+
+Utf8Step decodeUtf8(std::string_view text) {
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
   const uint8_t lead = byte(0);
   if (lead < 0x80) {
@@ -55,16 +58,6 @@ Utf8Step decodeOne(std::string_view text) {
   return {cp, length};
 }
 
-bool isControlCode(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
-
-// Characters that would move or reorder the text around them on a terminal.
-bool isLayoutMark(char32_t cp) {
-  return (cp >= 0x80 && cp < 0xA0) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
-         (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
-}
-
-}  // namespace
-
 bool isStorableByte(uint8_t byte) { return !isControlCode(byte) && byte + kScrambleOffset <= 255; }
 
 std::string codePointName(char32_t cp) {
@@ -96,7 +89,7 @@ TextConversion utf8ToStorableCp850(std::string_view utf8) {
   TextConversion result;
   result.text.reserve(utf8.size());
   while (!utf8.empty()) {
-    const Utf8Step step = decodeOne(utf8);
+    const Utf8Step step = decodeUtf8(utf8);
     if (step.length == 0) {
       result.refusal = "not valid UTF-8";
       return result;
@@ -120,7 +113,7 @@ std::string printableText(std::string_view text, size_t maxCharacters) {
       out += "...";
       break;
     }
-    const Utf8Step step = decodeOne(text);
+    const Utf8Step step = decodeUtf8(text);
     char32_t cp = step.cp;
     size_t length = step.length;
     if (length == 0) {

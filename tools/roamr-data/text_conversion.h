@@ -7,6 +7,14 @@
 
 namespace wayfarlex::data {
 
+// One character from the front of UTF-8 text (not empty); `length` is 0 when the bytes there are
+// not UTF-8 (cut short, an overlong form, a surrogate, a value past U+10FFFF).
+struct Utf8Step {
+  char32_t cp = 0;
+  size_t length = 0;
+};
+Utf8Step decodeUtf8(std::string_view text);
+
 // A code page 850 byte that a listing may hold: text, not a control code, and low enough that
 // the scrambled byte stays within 0 to 255.
 bool isStorableByte(uint8_t byte);
