@@ -3,7 +3,7 @@
 // selection, the names file and the floor loop's arguments, and a timer for a command run in a
 // terminal. The page-cache states are set by the script itself.
 //
-//   bench_tool resident FILE          the share of FILE in the page cache (0 to 1)
+//   bench_tool resident FILE...       the share of each FILE in the page cache (0 to 1)
 //   bench_tool read-loop FILE         read() FILE to its end in 128 KiB pieces
 //   bench_tool touch-records FILE     map FILE and touch one byte of every 1009-byte record
 //   bench_tool sqlite-load FILE DB    the listings of FILE as a table, with an index on
@@ -331,7 +331,10 @@ int main(int argc, char** argv) {
   if (argc < 3) return usage();
   const std::string_view command = argv[1];
   const std::string file = argv[2];
-  if (command == "resident") return std::printf("%.3f\n", residentShare(file)) < 0;
+  if (command == "resident") {
+    for (int i = 2; i < argc; ++i) std::printf("%.3f\n", residentShare(argv[i]));
+    return 0;
+  }
   if (command == "read-loop") return readLoop(file);
   if (command == "touch-records") return touchRecords(file);
   if (command == "sqlite-load" && argc == 4) return sqliteLoad(file, argv[3]);
