@@ -1,8 +1,7 @@
 // One search of the program as a whole process on the headless backend, for the scan
 // comparison: it sets the criteria as the criteria form or the name entry would, runs the search
 // once in DIR (which holds ROAMR.RL, and ROAMR.RLX when the sidecar is to be used) and prints the
-// number of listings selected. SEARCH_ONCE_THREADS and SEARCH_ONCE_CHUNK set the worker threads
-// and their chunk of listings, for trying other choices than the program's.
+// number of listings selected.
 //
 //   search_once DIR city GEOCHOICE LAT LON RANGE SUBJECT
 //   search_once DIR name TEXT
@@ -30,10 +29,6 @@ int main(int argc, char** argv) {
   TestPrinter printer;
   App app(backend, speaker, printer);
   registerForms(app);
-  if (const char* threads = std::getenv("SEARCH_ONCE_THREADS"))
-    app.aheadThreads = std::atoi(threads);
-  if (const char* chunk = std::getenv("SEARCH_ONCE_CHUNK"))
-    app.aheadChunkListings = std::atoi(chunk);
   app.files.setDirectory(argv[1]);
   SharedState& state = app.state;
   const std::string_view kind = argv[2];
