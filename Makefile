@@ -84,18 +84,20 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	@fuzz/run.sh $(FUZZ_BUILD) 12
 
-# Scan speed: the program's searches as whole processes next to cat, a read() loop, a loop touching
-# one byte per mapped record, grep on the CSV dump and SQLite 3, run alternately, on generated
-# files of 100,000, 1,000,000 and 4,000,000 listings (about 6 GB with their dumps and databases)
-# in two stated page-cache states, headless and in tmux. Built apart from $(BUILD), with the
-# shipped build type. BENCH_ARGS passes options on (e.g. --cpus 0,1, --compare OLD.json,
-# --sizes 100000); the figures go to $(BENCH_OUT).
+# Scan speed: the program's searches as whole processes, a new one every round, next to cat, a
+# read() loop, a loop touching one byte per mapped record, a C loop over the sidecar's entries,
+# ripgrep on a names file and SQLite 3 (full scan, (lat, lon) index, R*Tree, LIKE), run
+# alternately, on generated files of 100,000, 1,000,000, 4,000,000 and 16,000,000 listings (the
+# last made for its rounds and deleted after them, about 25 GB; skipped when the disk has not room)
+# cold and warm in the page cache, headless and in tmux. Built apart from $(BUILD), with the
+# shipped build type. BENCH_ARGS passes options on (e.g. --cpus 0,1 to run under taskset,
+# --compare OLD.json, --sizes 100000); the figures go to $(BENCH_OUT).
 BENCH_BUILD ?= build-bench
 BENCH_DATA ?= $(BENCH_BUILD)/bench-data
 BENCH_OUT ?= $(BENCH_BUILD)/scan-compare-$(shell date -u +%Y%m%dT%H%M%S).json
 BENCH_ARGS ?=
 bench:
-	@scripts/setup.sh libbenchmark-dev libsqlite3-dev sqlite3 python3 time
+	@scripts/setup.sh libbenchmark-dev libsqlite3-dev sqlite3 python3 time ripgrep util-linux
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
 	  -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)

@@ -1,21 +1,22 @@
 // The small programs the scan comparison (bench/scan_compare.py) needs beside the program: the
-// cache states it puts each file into, the plain-reading references, the SQLite database of the
-// same listings and the SQL of the same selection, and a timer for a command run in a terminal.
+// plain-reading references, the SQLite database of the same listings and the SQL of the same
+// selection, the names file and the floor loop's arguments, and a timer for a command run in a
+// terminal. The page-cache states are set by the script itself.
 //
-//   bench_tool cache-written FILE     rewrite FILE with write(), synced, its time of change kept:
-//                                     the pages a copy leaves in the cache
-//   bench_tool cache-readback FILE    evict FILE's pages (posix_fadvise DONTNEED), then read it
-//   once bench_tool resident FILE          the share of FILE in the page cache (0 to 1) bench_tool
-//   read-loop FILE         read() FILE to its end in 128 KiB pieces bench_tool touch-records FILE
-//   map FILE and touch one byte of every 1009-byte record bench_tool sqlite-load FILE DB    the
-//   listings of FILE as a table, with an index on
-//                                     (latitude, longitude) as the program reads them
-//   bench_tool city-sql LAT LON RANGE SUBJECT [full|index]
+//   bench_tool resident FILE...       the share of each FILE in the page cache (0 to 1)
+//   bench_tool read-loop FILE         read() FILE to its end in 128 KiB pieces
+//   bench_tool touch-records FILE     map FILE and touch one byte of every 1009-byte record
+//   bench_tool sqlite-load FILE DB    the listings of FILE as a table, with an index on
+//                                     (latitude, longitude) as the program reads them, an R*Tree
+//                                     on the same and a table of (listing, subject)
+//   bench_tool city-sql LAT LON RANGE SUBJECT [full|index|rtree]
 //                                     the geography search's selection as one SQL count
+//   bench_tool names-dump FILE OUT    every listing's name, decoded, one a line
+//   bench_tool floor-args FILE SIDECAR LAT LON RANGE SUBJECT
+//                                     what floor_loop needs: where the sidecar's entries start,
+//                                     how many there are, the subject's code and the box
 //   bench_tool timed OUT CMD ARGS...  run CMD with the terminal as its output; its wall time in
 //                                     nanoseconds and peak memory in KiB go to OUT
-//
-// Only the named file's pages are ever dropped; the machine's caches are left alone.
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -25,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -36,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "listing/listing_index.h"
 #include "listing/listing_record.h"
 #include "query/search_box.h"
 
@@ -104,56 +107,6 @@ uint64_t readAll(int fd) {
   }
   if (sum == 1) std::fputc(' ', stderr);  // keeps the loop from being optimised away
   return total;
-}
-
-int cacheWritten(const std::string& path) {
-  const std::string temporary = path + ".rewrite";
-  {
-    Fd in(openOrDie(path, O_RDONLY));
-    Fd out(openOrDie(temporary, O_WRONLY | O_CREAT | O_TRUNC));
-    std::vector<char> buffer(size_t{1} << 20);
-    for (;;) {
-      const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
-      if (got < 0) die("read " + path);
-      if (got == 0) break;
-      for (ssize_t done = 0; done < got;) {
-        const ssize_t put = ::write(out.fd, buffer.data() + done, static_cast<size_t>(got - done));
-        if (put < 0) die("write " + temporary);
-        done += put;
-      }
-    }
-    // Synced, so that no write-back runs while the file is measured.
-    if (::fdatasync(out.fd) != 0) die("fdatasync " + temporary);
-  }
-  // The same bytes with the same time of change: a sidecar made for the file still matches it.
-  {
-    Fd in(openOrDie(path, O_RDONLY));
-    struct stat st {};
-    if (::fstat(in.fd, &st) != 0) die("fstat " + path);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (::utimensat(AT_FDCWD, temporary.c_str(), times, 0) != 0) die("utimensat " + temporary);
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) die("rename " + temporary);
-  std::printf("%.3f\n", residentShare(path));
-  return 0;
-}
-
-int cacheReadback(const std::string& path) {
-  double evicted = 1;
-  for (int attempt = 0; attempt < 5 && evicted > 0.01; ++attempt) {
-    if (attempt > 0) ::usleep(200'000);  // pages still being written back are kept: try again
-    Fd f(openOrDie(path, O_RDONLY));
-    // Dirty pages cannot be dropped: write them back first.
-    if (::fdatasync(f.fd) != 0) die("fdatasync " + path);
-    if (::posix_fadvise(f.fd, 0, 0, POSIX_FADV_DONTNEED) != 0) die("posix_fadvise " + path);
-    evicted = residentShare(path);
-  }
-  {
-    Fd f(openOrDie(path, O_RDONLY));
-    readAll(f.fd);
-  }
-  std::printf("%.3f %.3f\n", evicted, residentShare(path));
-  return 0;
 }
 
 int readLoop(const std::string& path) {
@@ -229,6 +182,17 @@ int sqliteLoad(const std::string& path, const std::string& dbPath) {
   sqlite3_finalize(statement);
   exec(db, "COMMIT");
   exec(db, "CREATE INDEX listings_at ON listings(latitude, longitude)");
+  // The spatial index a developer would pick: an R*Tree of points (its 32-bit bounds hold each
+  // coordinate exactly, being floats), with the subjects in a table of their own to join.
+  exec(db,
+       "CREATE VIRTUAL TABLE listings_box USING rtree(id, lat_min, lat_max, lon_min, lon_max);"
+       "INSERT INTO listings_box SELECT rowid, latitude, latitude, longitude, longitude "
+       "FROM listings;"
+       "CREATE TABLE listing_subjects(listing INTEGER, subject TEXT, PRIMARY KEY(listing, "
+       "subject)) WITHOUT ROWID;"
+       "INSERT OR IGNORE INTO listing_subjects SELECT rowid, subject1_text FROM listings "
+       "UNION ALL SELECT rowid, subject2_text FROM listings "
+       "UNION ALL SELECT rowid, subject3_text FROM listings;");
   exec(db, "ANALYZE");
   sqlite3_close(db);
   return 0;
@@ -240,17 +204,95 @@ std::string exactly(float value) {
   return text;
 }
 
+std::string boxSql(const SearchBox& box, const char* lat, const char* lon) {
+  return std::string(lat) + " > " + exactly(box.latMin) + " AND " + lat + " < " +
+         exactly(box.latMax) + " AND " + lon + " > " + exactly(box.lonMin) + " AND " + lon + " < " +
+         exactly(box.lonMax);
+}
+
 int citySql(float lat, float lon, const std::string& range, const std::string& subject,
             const std::string& plan) {
   const SearchBox box = makeSearchBox(lat, lon, range == "LOW" ? Range::kLow : Range::kNone);
+  if (plan == "rtree") {
+    // A listing with the subject in two of its fields counts once, as in the program.
+    std::printf(
+        "SELECT count(*) FROM listings_box b WHERE %s AND EXISTS (SELECT 1 FROM "
+        "listing_subjects s WHERE s.listing = b.id AND s.subject = '%s');\n",
+        (boxSql(box, "b.lat_min", "b.lon_min") + " AND " + boxSql(box, "b.lat_max", "b.lon_max"))
+            .c_str(),
+        subject.c_str());
+    return 0;
+  }
   const std::string from =
       plan == "full" ? "listings NOT INDEXED" : "listings INDEXED BY listings_at";
   std::printf(
       "SELECT count(*) FROM %s WHERE (subject1_text = '%s' OR subject2_text = '%s' OR "
-      "subject3_text = '%s') AND latitude > %s AND latitude < %s AND longitude > %s AND "
-      "longitude < %s;\n",
-      from.c_str(), subject.c_str(), subject.c_str(), subject.c_str(), exactly(box.latMin).c_str(),
-      exactly(box.latMax).c_str(), exactly(box.lonMin).c_str(), exactly(box.lonMax).c_str());
+      "subject3_text = '%s') AND %s;\n",
+      from.c_str(), subject.c_str(), subject.c_str(), subject.c_str(),
+      boxSql(box, "latitude", "longitude").c_str());
+  return 0;
+}
+
+int namesDump(const std::string& path, const std::string& outPath) {
+  Fd f(openOrDie(path, O_RDONLY));
+  FILE* out = std::fopen(outPath.c_str(), "wb");
+  if (!out) die(outPath);
+  std::vector<uint8_t> record(kBlockSize);
+  std::string text;
+  const uint64_t size = fileSize(f.fd);
+  for (uint64_t at = 0; at + kBlockSize <= size; at += kBlockSize) {
+    if (::pread(f.fd, record.data(), kBlockSize, static_cast<off_t>(at)) != kBlockSize) {
+      die("pread " + path);
+    }
+    decodeFieldInto(text, ListingBytes(record.data(), kBlockSize), field::kPlaceName);
+    text += '\n';
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) die("write " + outPath);
+  }
+  if (std::fclose(out) != 0) die("close " + outPath);
+  return 0;
+}
+
+// Where the sidecar's entries start, found by the entries themselves (the first listings' as the
+// listing library works them out) rather than by the header's layout, which may change.
+int floorArgs(char** argv) {
+  const std::string path = argv[0];
+  const std::string sidecar = argv[1];
+  Fd data(openOrDie(path, O_RDONLY));
+  const auto listings = static_cast<uint64_t>(listingCountForLength(fileSize(data.fd)));
+  const uint64_t probe = std::min<uint64_t>(listings, 256);
+  std::vector<uint8_t> record(kBlockSize);
+  std::vector<IndexEntry> wanted(probe);
+  for (uint64_t n = 0; n < probe; ++n) {
+    if (::pread(data.fd, record.data(), kBlockSize, static_cast<off_t>(n * kBlockSize)) !=
+        kBlockSize) {
+      die("pread " + path);
+    }
+    wanted[n] = indexEntryFor(ListingBytes(record.data(), kBlockSize));
+  }
+  Fd side(openOrDie(sidecar, O_RDONLY));
+  const uint64_t size = fileSize(side.fd);
+  const uint64_t span = probe * sizeof(IndexEntry);
+  std::vector<uint8_t> head(std::min<uint64_t>(size, uint64_t{64} << 20));
+  if (::pread(side.fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size())) {
+    die("pread " + sidecar);
+  }
+  const auto* want = reinterpret_cast<const uint8_t*>(wanted.data());
+  uint64_t offset = 0;
+  for (; offset + span <= head.size(); ++offset) {
+    if (std::memcmp(head.data() + offset, want, span) == 0) break;
+  }
+  if (probe == 0 || offset + span > head.size() || offset + listings * sizeof(IndexEntry) > size) {
+    std::fprintf(stderr, "bench_tool: %s holds no entries of %s\n", sidecar.c_str(), path.c_str());
+    return 1;
+  }
+  const SearchBox box =
+      makeSearchBox(std::strtof(argv[2], nullptr), std::strtof(argv[3], nullptr),
+                    std::string_view(argv[4]) == "LOW" ? Range::kLow : Range::kNone);
+  // Hexadecimal floats, so that the C program reads the box's bounds exactly.
+  std::printf("%" PRIu64 " %" PRIu64 " %u %a %a %a %a\n", offset, listings,
+              static_cast<unsigned>(subjectCode(argv[5])), static_cast<double>(box.latMin),
+              static_cast<double>(box.latMax), static_cast<double>(box.lonMin),
+              static_cast<double>(box.lonMax));
   return 0;
 }
 
@@ -289,9 +331,10 @@ int main(int argc, char** argv) {
   if (argc < 3) return usage();
   const std::string_view command = argv[1];
   const std::string file = argv[2];
-  if (command == "cache-written") return cacheWritten(file);
-  if (command == "cache-readback") return cacheReadback(file);
-  if (command == "resident") return std::printf("%.3f\n", residentShare(file)) < 0;
+  if (command == "resident") {
+    for (int i = 2; i < argc; ++i) std::printf("%.3f\n", residentShare(argv[i]));
+    return 0;
+  }
   if (command == "read-loop") return readLoop(file);
   if (command == "touch-records") return touchRecords(file);
   if (command == "sqlite-load" && argc == 4) return sqliteLoad(file, argv[3]);
@@ -299,6 +342,8 @@ int main(int argc, char** argv) {
     return citySql(std::strtof(argv[2], nullptr), std::strtof(argv[3], nullptr), argv[4], argv[5],
                    argc > 6 ? argv[6] : "index");
   }
+  if (command == "names-dump" && argc == 4) return namesDump(file, argv[3]);
+  if (command == "floor-args" && argc == 8) return floorArgs(argv + 2);
   if (command == "timed" && argc >= 4) return timed(file, argv + 3);
   return usage();
 }

@@ -1,12 +1,12 @@
 // Scans generated data files with the geography and the name search on the headless backend,
 // next to plain reads of the same files, `cat FILE > /dev/null`, `grep -c -F MUSEUM FILE`, and
-// `grep -c -F ZOO` on the CSV dump of the same listings (grep on the data file itself is no
-// peer of the name search: its text is scrambled and it has no line ends).
+// `grep -c -F ZOO` on the names of the same listings, one a line (grep on the data file itself is
+// no peer of the name search: its text is scrambled and it has no line ends).
 //
 //   scan_bench DATA_DIR [benchmark flags]
 //
-// DATA_DIR holds listings-100000.rl, listings-1000000.rl and listings-4000000.rl and their dumps
-// listings-N.csv (make bench makes them with roamr-data). In-process and on a warm cache: for the
+// DATA_DIR holds listings-100000.rl, listings-1000000.rl and listings-4000000.rl and their names
+// files listings-N.names (make bench makes them). In-process and on a warm cache: for the
 // program against what a user would run instead, whole process against whole process, in stated
 // cache states, see scan_compare.py.
 
@@ -152,9 +152,9 @@ void runCommand(benchmark::State& state, const std::string& command, const char*
 
 void BM_Cat(benchmark::State& state) { runCommand(state, "cat"); }
 void BM_GrepMuseum(benchmark::State& state) { runCommand(state, "grep -c -F MUSEUM"); }
-// The name search's peer: the same listings as text lines.
-void BM_GrepZooInTheDump(benchmark::State& state) {
-  runCommand(state, "grep -c -F ZOO", ".csv", "| cat > /dev/null");
+// The name search's peer: the same listings' names as text lines.
+void BM_GrepZooInTheNames(benchmark::State& state) {
+  runCommand(state, "grep -c -F ZOO", ".names", "| cat > /dev/null");
 }
 
 #define SIZES Arg(100000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->UseRealTime()
@@ -165,7 +165,7 @@ BENCHMARK(BM_SearchCityMuseums)->SIZES;
 // Reads no listing: the per-listing bookkeeping alone, not a scan; its bytes per second mean
 // nothing.
 BENCHMARK(BM_SearchWholeCountryAllSubjects)->SIZES;
-BENCHMARK(BM_GrepZooInTheDump)->SIZES;
+BENCHMARK(BM_GrepZooInTheNames)->SIZES;
 BENCHMARK(BM_SearchNameZoo)->SIZES;
 
 }  // namespace
