@@ -12,13 +12,15 @@ allowed() {
     platform/system) echo "" ;;
     platform/screen) echo "platform/system" ;;
     platform/forms) echo "platform/system platform/screen" ;;
+    # The printers and speakers: only program and main choose them.
+    platform/devices) echo "platform/system" ;;
     platform/terminal) echo "$platform" ;;
     testing) echo "$platform" ;;
     listing) echo "$platform" ;;
     app) echo "$platform listing" ;;
     shell | selection | search | output) echo "$platform listing app" ;;
-    program) echo "$platform listing app shell selection search output" ;;
-    main) echo "$platform platform/terminal listing app program" ;;
+    program) echo "$platform platform/devices listing app shell selection search output" ;;
+    main) echo "$platform platform/devices platform/terminal listing app program" ;;
     roamr-data) echo "platform/system listing" ;;
     *) echo "UNKNOWN" ;;
   esac

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/alsa_speaker.h"
-#include "platform/system/sound_choice.h"
+#include "platform/devices/alsa_speaker.h"
+#include "platform/devices/sound_choice.h"
+#include "platform/devices/wav_speaker.h"
 #include "platform/system/speaker.h"
-#include "platform/system/wav_speaker.h"
 
 namespace wayfarlex {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/system/alsa_speaker.h"
+#include "platform/devices/alsa_speaker.h"
 
 #include <alsa/asoundlib.h>
 
-#include "platform/system/tone_samples.h"
+#include "platform/devices/tone_samples.h"
 
 namespace wayfarlex {
 namespace {

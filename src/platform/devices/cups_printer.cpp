@@ -1,4 +1,4 @@
-#include "platform/system/cups_printer.h"
+#include "platform/devices/cups_printer.h"
 
 #include <cups/cups.h>
 #include <sys/socket.h>

@@ -1,8 +1,8 @@
-#include "platform/system/printer_choice.h"
+#include "platform/devices/printer_choice.h"
 
-#include "platform/system/cups_printer.h"
-#include "platform/system/device_printer.h"
-#include "platform/system/file_printer.h"
+#include "platform/devices/cups_printer.h"
+#include "platform/devices/device_printer.h"
+#include "platform/devices/file_printer.h"
 
 namespace wayfarlex {
 namespace {

@@ -1,6 +1,6 @@
 // The CUPS printer against a private scheduler that the test starts and stops itself: the bytes
 // that reach the device, and each fault class with its recovery.
-#include "platform/system/cups_printer.h"
+#include "platform/devices/cups_printer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "fixtures/private_cupsd.h"
-#include "platform/system/printer_choice.h"
+#include "platform/devices/printer_choice.h"
 #include "platform/system/runtime_error.h"
 
 namespace wayfarlex {
