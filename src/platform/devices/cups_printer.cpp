@@ -17,28 +17,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Each deleter keeps the library that made what it frees.
+// Each deleter holds the libcups function itself, not the table: a lookup that overruns frees
+// its destination after the table may be gone (the library itself stays loaded).
 struct HttpClose {
-  void operator()(http_t* http) const { cups->httpClose(http); }
-  const CupsLibrary* cups = nullptr;
+  void operator()(http_t* http) const { httpClose(http); }
+  decltype(&::httpClose) httpClose = nullptr;
 };
 using Http = std::unique_ptr<http_t, HttpClose>;
 
 struct DestFree {
-  void operator()(cups_dest_t* dest) const { cups->cupsFreeDests(1, dest); }
-  const CupsLibrary* cups = nullptr;
+  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
 };
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 
 struct InfoFree {
-  void operator()(cups_dinfo_t* info) const { cups->cupsFreeDestInfo(info); }
-  const CupsLibrary* cups = nullptr;
+  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+  decltype(&::cupsFreeDestInfo) cupsFreeDestInfo = nullptr;
 };
 using DestInfo = std::unique_ptr<cups_dinfo_t, InfoFree>;
 
 struct IppDelete {
-  void operator()(ipp_t* ipp) const { cups->ippDelete(ipp); }
-  const CupsLibrary* cups = nullptr;
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+  decltype(&::ippDelete) ippDelete = nullptr;
 };
 using Ipp = std::unique_ptr<ipp_t, IppDelete>;
 
@@ -64,7 +65,7 @@ Http connectScheduler(const CupsLibrary& cups, std::chrono::milliseconds answer)
     throw RuntimeError(errno == 0 || errno == ETIMEDOUT ? err::kDeviceTimeout : err::kDeviceFault);
   }
   cups.httpSetTimeout(http, std::chrono::duration<double>(answer).count(), stopWaiting, nullptr);
-  return Http(http, HttpClose{&cups});
+  return Http(http, HttpClose{cups.httpClose});
 }
 
 bool requestFailed(const CupsLibrary& cups) {
@@ -92,12 +93,12 @@ struct Lookup {
 // The destination `name` (the default one when empty), as lp would choose it. libcups' lookup
 // opens connections of its own that wait a minute for a silent scheduler, so it runs on a thread
 // of its own and is waited for only `answer`; one that overruns finishes there unseen, holding
-// the library's functions until it does.
+// the table of functions until it does.
 Lookup lookUpDestination(const std::shared_ptr<const CupsLibrary>& library, const std::string& name,
                          std::chrono::milliseconds answer) {
   std::packaged_task<Lookup()> task([library, name, answer] {
     const CupsLibrary& cups = *library;
-    Lookup result{Dest(nullptr, DestFree{&cups})};
+    Lookup result{Dest(nullptr, DestFree{cups.cupsFreeDests})};
     try {
       const Http http = connectScheduler(cups, answer);
       result.dest.reset(
@@ -114,7 +115,7 @@ Lookup lookUpDestination(const std::shared_ptr<const CupsLibrary>& library, cons
   std::future<Lookup> found = task.get_future();
   std::thread(std::move(task)).detach();
   if (found.wait_for(answer) != std::future_status::ready) {
-    return {Dest(nullptr, DestFree{library.get()}), err::kDeviceTimeout};
+    return {Dest(nullptr, DestFree{library->cupsFreeDests}), err::kDeviceTimeout};
   }
   return found.get();
 }
@@ -177,13 +178,13 @@ struct CupsPrinter::Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  std::shared_ptr<const CupsLibrary> library;  // first, so that it outlives what it made
+  std::shared_ptr<const CupsLibrary> library;
   const CupsLibrary& cups;
   CupsTimings timings;
   Http status;    // printer and job questions
   Http document;  // the job's document while it streams
   Dest dest;
-  DestInfo info{nullptr, InfoFree{&cups}};
+  DestInfo info{nullptr, InfoFree{cups.cupsFreeDestInfo}};
   std::string printerUri;
   Stage stage = Stage::kOpen;
   int jobId = 0;
@@ -200,7 +201,7 @@ struct CupsPrinter::Session {
 
   // The scheduler's answer; with `gone`, a "not found" answer sets it instead of failing.
   Ipp ask(ipp_t* request, bool* gone = nullptr) {
-    Ipp answer(cups.cupsDoRequest(statusHttp(), request, "/"), IppDelete{&cups});
+    Ipp answer(cups.cupsDoRequest(statusHttp(), request, "/"), IppDelete{cups.ippDelete});
     if (gone != nullptr && cups.cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
       *gone = true;
       return answer;
