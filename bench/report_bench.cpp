@@ -15,7 +15,7 @@
 
 #include "app/app.h"
 #include "listing/listing_record.h"
-#include "platform/system/file_printer.h"
+#include "platform/devices/file_printer.h"
 #include "platform/system/speaker.h"
 #include "program/form_catalog.h"
 #include "testing/headless_backend.h"

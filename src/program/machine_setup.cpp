@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "listing/data_file.h"
-#include "platform/system/printer_choice.h"
-#include "platform/system/sound_choice.h"
+#include "platform/devices/printer_choice.h"
+#include "platform/devices/sound_choice.h"
 
 namespace wayfarlex {
 

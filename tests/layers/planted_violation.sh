@@ -24,6 +24,10 @@ echo '#include "app/app.h"' >"$tree/src/platform/system/file.cpp"
 fails_with "the platform including the app" "platform/system may not use app"
 rm "$tree/src/platform/system/file.cpp"
 
+echo '#include "platform/devices/cups_printer.h"' >>"$tree/src/output/report.cpp"
+fails_with "a module reaching a printer backend" "output may not use platform/devices"
+rm "$tree/src/output/report.cpp"
+
 echo '#include "platform/forms/form.h"' >"$tree/tools/roamr-data/x.cpp"
 fails_with "the data tool including the forms" "roamr-data may not use platform/forms"
 echo "planted violations caught"

@@ -8,7 +8,7 @@
 
 #include "fixtures/private_cupsd.h"
 #include "fixtures/report_run.h"
-#include "platform/system/cups_printer.h"
+#include "platform/devices/cups_printer.h"
 
 namespace wayfarlex::testing {
 namespace {

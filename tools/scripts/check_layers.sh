@@ -12,14 +12,16 @@ allowed() {
     platform/system) echo "" ;;
     platform/screen) echo "platform/system" ;;
     platform/forms) echo "platform/system platform/screen" ;;
+    # The printers and speakers: only program and main choose them.
+    platform/devices) echo "platform/system" ;;
     platform/terminal) echo "$platform" ;;
     testing) echo "$platform" ;;
     listing) echo "$platform" ;;
     query) echo "$platform listing" ;;
     app) echo "$platform listing query" ;;
     shell | selection | search | output) echo "$platform listing query app" ;;
-    program) echo "$platform listing query app shell selection search output" ;;
-    main) echo "$platform platform/terminal listing query app program" ;;
+    program) echo "$platform platform/devices listing query app shell selection search output" ;;
+    main) echo "$platform platform/devices platform/terminal listing query app program" ;;
     roamr-data) echo "platform/system listing query" ;;
     *) echo "UNKNOWN" ;;
   esac

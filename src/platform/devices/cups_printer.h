@@ -19,6 +19,11 @@ struct CupsTimings {
   std::chrono::milliseconds settle{2000};  // how long a printing job's fault must last to count
 };
 
+struct CupsLibrary;
+
+// The file libcups is loaded from when a report first needs it.
+inline constexpr const char* kCupsLibrary = "libcups.so.2";
+
 // A CUPS queue (the default destination when `queue` is empty: LPDEST, PRINTER, the user's
 // lpoptions, then the scheduler's default, as lp chooses; CUPS_SERVER names the scheduler). One
 // report is one plain-text job; each print statement is streamed to the scheduler as it comes.
@@ -26,7 +31,8 @@ struct CupsTimings {
 // The printer's state is read while the report runs and while the job prints: media empty is 27
 // "Out of paper"; stopped, paused, offline or not accepting jobs is 25 "Device fault"; timed out,
 // connecting for too long, or no progress for `stall` is 24 "Device timeout". No scheduler, or a
-// queue that does not exist, is 25; a scheduler that does not answer is 24.
+// queue that does not exist, is 25; a scheduler that does not answer is 24. So is a `library`
+// that cannot be loaded: without libcups no scheduler can be reached.
 //
 // endReport() waits until the job has printed, so it too can fail with these numbers; calling it
 // again after such a failure looks at the job again, since the scheduler already holds the data.
@@ -34,7 +40,8 @@ struct CupsTimings {
 // while the report was streamed) is sent again, whole, as a new job.
 class CupsPrinter : public Printer {
  public:
-  explicit CupsPrinter(std::string queue = {}, CupsTimings timings = {});
+  explicit CupsPrinter(std::string queue = {}, CupsTimings timings = {},
+                       std::string library = kCupsLibrary);
   CupsPrinter(const CupsPrinter&) = delete;
   CupsPrinter& operator=(const CupsPrinter&) = delete;
   ~CupsPrinter() override;
@@ -51,11 +58,18 @@ class CupsPrinter : public Printer {
   struct Session;
   std::string queue_;
   CupsTimings timings_;
+  std::string libraryFile_;
+  std::shared_ptr<const CupsLibrary> library_;  // loaded at the first report that prints
   std::unique_ptr<Session> session_;
 };
 
-// The default destination's name, when a scheduler answers within `answer` and has one.
+// How long a report waits, as it begins, for the scheduler to name its default destination.
+inline constexpr std::chrono::milliseconds kDefaultDestinationAnswer{2000};
+
+// The default destination's name, when `library` loads and a scheduler answers within `answer`
+// and has one.
 std::optional<std::string> cupsDefaultDestination(
-    std::chrono::milliseconds answer = std::chrono::milliseconds(2000));
+    std::chrono::milliseconds answer = kDefaultDestinationAnswer,
+    const std::string& library = kCupsLibrary);
 
 }  // namespace wayfarlex

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/devices/alsa_speaker.h"
 #include "platform/system/speaker.h"
 
 namespace wayfarlex {
@@ -23,10 +24,11 @@ struct SoundChoice {
 std::optional<SoundChoice> parseSoundChoice(std::string_view text);
 
 // The speaker for `choice`; with none, ALSA's default device when it opens, else the bell. ALSA
-// that cannot be opened falls back to the bell too. nullptr only when a WAV file cannot be
-// written.
+// (from `alsaLibrary`) is opened at the first tone, and one that cannot be loaded or opened falls
+// back to the bell too. nullptr only when a WAV file cannot be written.
 std::unique_ptr<Speaker> makeSpeaker(const std::optional<SoundChoice>& choice,
                                      const std::function<void()>& bell,
-                                     const std::string& alsaDevice = "default");
+                                     const std::string& alsaDevice = "default",
+                                     const std::string& alsaLibrary = kAlsaLibrary);
 
 }  // namespace wayfarlex

@@ -1,4 +1,4 @@
-#include "platform/system/file_printer.h"
+#include "platform/devices/file_printer.h"
 
 #include <fcntl.h>
 #include <unistd.h>

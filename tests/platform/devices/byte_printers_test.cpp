@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/system/device_printer.h"
-#include "platform/system/file_printer.h"
+#include "platform/devices/device_printer.h"
+#include "platform/devices/file_printer.h"
 #include "platform/system/runtime_error.h"
 
 namespace wayfarlex {

@@ -1,4 +1,4 @@
-#include "platform/system/tone_samples.h"
+#include "platform/devices/tone_samples.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/system/printer_choice.h"
+#include "platform/devices/printer_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/system/printer_choice.h"
+#include "platform/devices/printer_choice.h"
 
-#include "platform/system/cups_printer.h"
-#include "platform/system/device_printer.h"
-#include "platform/system/file_printer.h"
+#include "platform/devices/cups_printer.h"
+#include "platform/devices/device_printer.h"
+#include "platform/devices/file_printer.h"
 
 namespace wayfarlex {
 namespace {
@@ -11,15 +11,17 @@ namespace {
 // the program runs is noticed, and the program starts without asking one.
 class DefaultPrinter : public Printer {
  public:
+  explicit DefaultPrinter(std::string cupsLibrary) : cupsLibrary_(std::move(cupsLibrary)) {}
   void beginReport() override {
-    const PrinterKind kind =
-        cupsDefaultDestination().has_value() ? PrinterKind::kCups : PrinterKind::kFile;
+    const bool cups = cupsDefaultDestination(kDefaultDestinationAnswer, cupsLibrary_).has_value();
+    const PrinterKind kind = cups ? PrinterKind::kCups : PrinterKind::kFile;
     if (!chosen_ || kind != kind_) {
       kind_ = kind;
-      chosen_ =
-          makePrinter(kind == PrinterKind::kCups
-                          ? PrinterChoice{PrinterKind::kCups, {}}
-                          : PrinterChoice{PrinterKind::kFile, std::string(kFallbackPrintFile)});
+      if (cups) {
+        chosen_ = std::make_unique<CupsPrinter>(std::string(), CupsTimings{}, cupsLibrary_);
+      } else {
+        chosen_ = makePrinter({PrinterKind::kFile, std::string(kFallbackPrintFile)});
+      }
     }
     chosen_->beginReport();
   }
@@ -34,6 +36,7 @@ class DefaultPrinter : public Printer {
     if (!chosen_) beginReport();  // a statement without a report begun still goes somewhere
     return *chosen_;
   }
+  std::string cupsLibrary_;
   PrinterKind kind_ = PrinterKind::kFile;
   std::unique_ptr<Printer> chosen_;
 };
@@ -68,6 +71,8 @@ std::unique_ptr<Printer> makePrinter(const PrinterChoice& choice) {
 
 namespace wayfarlex {
 
-std::unique_ptr<Printer> makeDefaultPrinter() { return std::make_unique<DefaultPrinter>(); }
+std::unique_ptr<Printer> makeDefaultPrinter(const std::string& cupsLibrary) {
+  return std::make_unique<DefaultPrinter>(cupsLibrary);
+}
 
 }  // namespace wayfarlex

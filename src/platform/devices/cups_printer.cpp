@@ -1,6 +1,5 @@
-#include "platform/system/cups_printer.h"
+#include "platform/devices/cups_printer.h"
 
-#include <cups/cups.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/devices/cups_library.h"
 #include "platform/system/runtime_error.h"
 
 namespace wayfarlex {
@@ -17,23 +17,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Each deleter holds the libcups function itself, not the table: a lookup that overruns frees
+// its destination after the table may be gone (the library itself stays loaded).
 struct HttpClose {
   void operator()(http_t* http) const { httpClose(http); }
+  decltype(&::httpClose) httpClose = nullptr;
 };
 using Http = std::unique_ptr<http_t, HttpClose>;
 
 struct DestFree {
   void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
 };
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 
 struct InfoFree {
   void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+  decltype(&::cupsFreeDestInfo) cupsFreeDestInfo = nullptr;
 };
 using DestInfo = std::unique_ptr<cups_dinfo_t, InfoFree>;
 
 struct IppDelete {
   void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+  decltype(&::ippDelete) ippDelete = nullptr;
 };
 using Ipp = std::unique_ptr<ipp_t, IppDelete>;
 
@@ -42,35 +48,38 @@ int stopWaiting(http_t* /*http*/, void* /*data*/) { return 0; }
 
 // Why the scheduler could not be reached or did not answer: silence is a timeout, anything else
 // (no socket, refused, a request it rejected) a fault.
-int unreachableNumber(http_t* http) {
-  const int error = http ? httpError(http) : errno;
+int unreachableNumber(const CupsLibrary& cups, http_t* http) {
+  const int error = http ? cups.httpError(http) : errno;
   return error == ETIMEDOUT || error == EAGAIN || error == EWOULDBLOCK ? err::kDeviceTimeout
                                                                        : err::kDeviceFault;
 }
 
-Http connectScheduler(std::chrono::milliseconds answer) {
+Http connectScheduler(const CupsLibrary& cups, std::chrono::milliseconds answer) {
   errno = 0;
   int cancel = 0;
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              static_cast<int>(answer.count()), &cancel);
+  http_t* http =
+      cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
+                        cups.cupsEncryption(), 1, static_cast<int>(answer.count()), &cancel);
   if (http == nullptr) {
     // httpConnect2 leaves no reason behind for a connect that timed out.
     throw RuntimeError(errno == 0 || errno == ETIMEDOUT ? err::kDeviceTimeout : err::kDeviceFault);
   }
-  httpSetTimeout(http, std::chrono::duration<double>(answer).count(), stopWaiting, nullptr);
-  return Http(http);
+  cups.httpSetTimeout(http, std::chrono::duration<double>(answer).count(), stopWaiting, nullptr);
+  return Http(http, HttpClose{cups.httpClose});
 }
 
-bool requestFailed() { return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE; }
+bool requestFailed(const CupsLibrary& cups) {
+  return cups.cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
 
 // The number for a request the scheduler answered with an error, or did not answer.
-int requestErrorNumber(http_t* http) {
-  switch (cupsLastError()) {
+int requestErrorNumber(const CupsLibrary& cups, http_t* http) {
+  switch (cups.cupsLastError()) {
     case IPP_STATUS_ERROR_TIMEOUT:
       return err::kDeviceTimeout;
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
     case IPP_STATUS_ERROR_INTERNAL:
-      return unreachableNumber(http);
+      return unreachableNumber(cups, http);
     default:
       return err::kDeviceFault;
   }
@@ -83,16 +92,20 @@ struct Lookup {
 
 // The destination `name` (the default one when empty), as lp would choose it. libcups' lookup
 // opens connections of its own that wait a minute for a silent scheduler, so it runs on a thread
-// of its own and is waited for only `answer`; one that overruns finishes there unseen.
-Lookup lookUpDestination(const std::string& name, std::chrono::milliseconds answer) {
-  std::packaged_task<Lookup()> task([name, answer] {
-    Lookup result;
+// of its own and is waited for only `answer`; one that overruns finishes there unseen, holding
+// the table of functions until it does.
+Lookup lookUpDestination(const std::shared_ptr<const CupsLibrary>& library, const std::string& name,
+                         std::chrono::milliseconds answer) {
+  std::packaged_task<Lookup()> task([library, name, answer] {
+    const CupsLibrary& cups = *library;
+    Lookup result{Dest(nullptr, DestFree{cups.cupsFreeDests})};
     try {
-      const Http http = connectScheduler(answer);
+      const Http http = connectScheduler(cups, answer);
       result.dest.reset(
-          cupsGetNamedDest(http.get(), name.empty() ? nullptr : name.c_str(), nullptr));
+          cups.cupsGetNamedDest(http.get(), name.empty() ? nullptr : name.c_str(), nullptr));
       if (!result.dest) {
-        result.errorNumber = requestFailed() ? requestErrorNumber(http.get()) : err::kDeviceFault;
+        result.errorNumber =
+            requestFailed(cups) ? requestErrorNumber(cups, http.get()) : err::kDeviceFault;
       }
     } catch (const RuntimeError& error) {
       result.errorNumber = error.number();
@@ -101,12 +114,14 @@ Lookup lookUpDestination(const std::string& name, std::chrono::milliseconds answ
   });
   std::future<Lookup> found = task.get_future();
   std::thread(std::move(task)).detach();
-  if (found.wait_for(answer) != std::future_status::ready) return {nullptr, err::kDeviceTimeout};
+  if (found.wait_for(answer) != std::future_status::ready) {
+    return {Dest(nullptr, DestFree{library->cupsFreeDests}), err::kDeviceTimeout};
+  }
   return found.get();
 }
 
-const char* destOption(const cups_dest_t& dest, const char* name) {
-  return cupsGetOption(name, dest.num_options, dest.options);
+const char* destOption(const CupsLibrary& cups, const cups_dest_t& dest, const char* name) {
+  return cups.cupsGetOption(name, dest.num_options, dest.options);
 }
 
 // A printer-state-reasons keyword without its severity ("media-empty-error" is "media-empty").
@@ -146,11 +161,13 @@ struct CupsPrinter::Session {
     kHeld,       // the scheduler holds the whole report; the job is watched until it prints
   };
 
-  Session(const std::string& queue, const CupsTimings& timings) : timings(timings) {
-    Lookup found = lookUpDestination(queue, timings.answer);
+  Session(std::shared_ptr<const CupsLibrary> library, const std::string& queue,
+          const CupsTimings& timings)
+      : library(std::move(library)), cups(*this->library), timings(timings) {
+    Lookup found = lookUpDestination(this->library, queue, timings.answer);
     if (!found.dest) throw RuntimeError(found.errorNumber);
     dest = std::move(found.dest);
-    const char* uri = destOption(*dest, "printer-uri-supported");
+    const char* uri = destOption(cups, *dest, "printer-uri-supported");
     if (uri != nullptr) printerUri = uri;
   }
 
@@ -161,11 +178,13 @@ struct CupsPrinter::Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
+  std::shared_ptr<const CupsLibrary> library;
+  const CupsLibrary& cups;
   CupsTimings timings;
   Http status;    // printer and job questions
   Http document;  // the job's document while it streams
   Dest dest;
-  DestInfo info;
+  DestInfo info{nullptr, InfoFree{cups.cupsFreeDestInfo}};
   std::string printerUri;
   Stage stage = Stage::kOpen;
   int jobId = 0;
@@ -176,19 +195,19 @@ struct CupsPrinter::Session {
   std::tuple<int, int, int, int, std::string, std::string> progressMark;
 
   http_t* statusHttp() {
-    if (!status) status = connectScheduler(timings.answer);
+    if (!status) status = connectScheduler(cups, timings.answer);
     return status.get();
   }
 
   // The scheduler's answer; with `gone`, a "not found" answer sets it instead of failing.
   Ipp ask(ipp_t* request, bool* gone = nullptr) {
-    Ipp answer(cupsDoRequest(statusHttp(), request, "/"));
-    if (gone != nullptr && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+    Ipp answer(cups.cupsDoRequest(statusHttp(), request, "/"), IppDelete{cups.ippDelete});
+    if (gone != nullptr && cups.cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
       *gone = true;
       return answer;
     }
-    if (!answer || requestFailed()) {
-      const int number = requestErrorNumber(status.get());
+    if (!answer || requestFailed(cups)) {
+      const int number = requestErrorNumber(cups, status.get());
       status.reset();  // a connection that failed once is not trusted again
       throw RuntimeError(number);
     }
@@ -196,46 +215,47 @@ struct CupsPrinter::Session {
   }
 
   PrinterStatus printerStatus() {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 printerUri.c_str());
+    ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                      printerUri.c_str());
     static const char* const kWanted[] = {"printer-state", "printer-state-reasons",
                                           "printer-is-accepting-jobs", "printer-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  std::size(kWanted), nullptr, kWanted);
+    cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                       std::size(kWanted), nullptr, kWanted);
     const Ipp answer = ask(request);
     PrinterStatus result;
-    if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "printer-state", IPP_TAG_ENUM)) {
-      result.state = ippGetInteger(a, 0);
+    if (ipp_attribute_t* a = cups.ippFindAttribute(answer.get(), "printer-state", IPP_TAG_ENUM)) {
+      result.state = cups.ippGetInteger(a, 0);
     }
     if (ipp_attribute_t* a =
-            ippFindAttribute(answer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
-      result.accepting = ippGetBoolean(a, 0) != 0;
+            cups.ippFindAttribute(answer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
+      result.accepting = cups.ippGetBoolean(a, 0) != 0;
     }
     if (ipp_attribute_t* a =
-            ippFindAttribute(answer.get(), "printer-state-reasons", IPP_TAG_ZERO)) {
-      for (int i = 0; i < ippGetCount(a); ++i) {
-        if (const char* reason = ippGetString(a, i, nullptr)) result.reasons.emplace_back(reason);
+            cups.ippFindAttribute(answer.get(), "printer-state-reasons", IPP_TAG_ZERO)) {
+      for (int i = 0; i < cups.ippGetCount(a); ++i) {
+        if (const char* reason = cups.ippGetString(a, i, nullptr))
+          result.reasons.emplace_back(reason);
       }
     }
     if (ipp_attribute_t* a =
-            ippFindAttribute(answer.get(), "printer-state-message", IPP_TAG_TEXT)) {
-      if (const char* text = ippGetString(a, 0, nullptr)) result.message = text;
+            cups.ippFindAttribute(answer.get(), "printer-state-message", IPP_TAG_TEXT)) {
+      if (const char* text = cups.ippGetString(a, 0, nullptr)) result.message = text;
     }
     return result;
   }
 
   // A scheduler that keeps no job history forgets a job once it has printed.
   JobStatus jobStatus() {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 printerUri.c_str());
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    ipp_t* request = cups.ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                      printerUri.c_str());
+    cups.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
     static const char* const kWanted[] = {"job-state", "job-impressions-completed",
                                           "job-media-sheets-completed", "job-k-octets-processed",
                                           "job-state-reasons"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  std::size(kWanted), nullptr, kWanted);
+    cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                       std::size(kWanted), nullptr, kWanted);
     bool gone = false;
     const Ipp answer = ask(request, &gone);
     JobStatus result;
@@ -244,16 +264,17 @@ struct CupsPrinter::Session {
       return result;
     }
     const auto integer = [&](const char* name, ipp_tag_t tag, int* out) {
-      if (ipp_attribute_t* a = ippFindAttribute(answer.get(), name, tag))
-        *out = ippGetInteger(a, 0);
+      if (ipp_attribute_t* a = cups.ippFindAttribute(answer.get(), name, tag))
+        *out = cups.ippGetInteger(a, 0);
     };
     integer("job-state", IPP_TAG_ENUM, &result.state);
     integer("job-impressions-completed", IPP_TAG_INTEGER, &result.impressions);
     integer("job-media-sheets-completed", IPP_TAG_INTEGER, &result.sheets);
     integer("job-k-octets-processed", IPP_TAG_INTEGER, &result.kOctets);
-    if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "job-state-reasons", IPP_TAG_ZERO)) {
-      for (int i = 0; i < ippGetCount(a); ++i) {
-        if (const char* reason = ippGetString(a, i, nullptr)) {
+    if (ipp_attribute_t* a =
+            cups.ippFindAttribute(answer.get(), "job-state-reasons", IPP_TAG_ZERO)) {
+      for (int i = 0; i < cups.ippGetCount(a); ++i) {
+        if (const char* reason = cups.ippGetString(a, i, nullptr)) {
           result.reasons += reason;
           result.reasons += ' ';
         }
@@ -306,7 +327,7 @@ struct CupsPrinter::Session {
   void cancelJob() {
     if (jobId == 0) return;
     try {
-      cupsCancelDestJob(statusHttp(), dest.get(), jobId);
+      cups.cupsCancelDestJob(statusHttp(), dest.get(), jobId);
     } catch (const RuntimeError&) {
       // The scheduler is gone; so is the job's chance of printing.
     }
@@ -324,8 +345,9 @@ struct CupsPrinter::Session {
 
   void write(std::string_view bytes) {
     if (bytes.empty()) return;
-    if (cupsWriteRequestData(document.get(), bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
-      const int number = unreachableNumber(document.get());
+    if (cups.cupsWriteRequestData(document.get(), bytes.data(), bytes.size()) !=
+        HTTP_STATUS_CONTINUE) {
+      const int number = unreachableNumber(cups, document.get());
       lose();
       throw RuntimeError(number);
     }
@@ -333,24 +355,24 @@ struct CupsPrinter::Session {
 
   void startJob() {
     checkPrinter();
-    document = connectScheduler(timings.answer);
-    info.reset(cupsCopyDestInfo(document.get(), dest.get()));
+    document = connectScheduler(cups, timings.answer);
+    info.reset(cups.cupsCopyDestInfo(document.get(), dest.get()));
     if (!info) {
-      const int number = requestErrorNumber(document.get());
+      const int number = requestErrorNumber(cups, document.get());
       document.reset();
       throw RuntimeError(number);
     }
     int id = 0;
-    if (cupsCreateDestJob(document.get(), dest.get(), info.get(), &id, "Wayfarlex report", 0,
-                          nullptr) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-      const int number = requestErrorNumber(document.get());
+    if (cups.cupsCreateDestJob(document.get(), dest.get(), info.get(), &id, "Wayfarlex report", 0,
+                               nullptr) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+      const int number = requestErrorNumber(cups, document.get());
       document.reset();
       throw RuntimeError(number);
     }
     jobId = id;
-    if (cupsStartDestDocument(document.get(), dest.get(), info.get(), jobId, "report",
-                              CUPS_FORMAT_TEXT, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
-      const int number = requestErrorNumber(document.get());
+    if (cups.cupsStartDestDocument(document.get(), dest.get(), info.get(), jobId, "report",
+                                   CUPS_FORMAT_TEXT, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+      const int number = requestErrorNumber(cups, document.get());
       lose();
       throw RuntimeError(number);
     }
@@ -370,9 +392,9 @@ struct CupsPrinter::Session {
   }
 
   void finishDocument() {
-    if (cupsFinishDestDocument(document.get(), dest.get(), info.get()) >
+    if (cups.cupsFinishDestDocument(document.get(), dest.get(), info.get()) >
         IPP_STATUS_OK_EVENTS_COMPLETE) {
-      const int number = requestErrorNumber(document.get());
+      const int number = requestErrorNumber(cups, document.get());
       lose();
       throw RuntimeError(number);
     }
@@ -422,8 +444,8 @@ struct CupsPrinter::Session {
   }
 };
 
-CupsPrinter::CupsPrinter(std::string queue, CupsTimings timings)
-    : queue_(std::move(queue)), timings_(timings) {}
+CupsPrinter::CupsPrinter(std::string queue, CupsTimings timings, std::string library)
+    : queue_(std::move(queue)), timings_(timings), libraryFile_(std::move(library)) {}
 
 CupsPrinter::~CupsPrinter() = default;
 
@@ -432,7 +454,13 @@ void CupsPrinter::beginReport() { session_.reset(); }
 void CupsPrinter::print(std::string_view bytes) {
   // The scheduler and the queue are looked up at the first statement, so that a fault there
   // reaches the report's printer box like any other.
-  if (!session_) session_ = std::make_unique<Session>(queue_, timings_);
+  if (!session_) {
+    // libcups is loaded with the first report, not with the program; without it there is no
+    // way to a scheduler, as when none runs.
+    if (!library_) library_ = loadCupsLibrary(libraryFile_);
+    if (!library_) throw RuntimeError(err::kDeviceFault);
+    session_ = std::make_unique<Session>(library_, queue_, timings_);
+  }
   session_->print(bytes);
 }
 
@@ -447,8 +475,11 @@ void CupsPrinter::abandonReport() { session_.reset(); }
 
 int CupsPrinter::jobId() const { return session_ ? session_->jobId : 0; }
 
-std::optional<std::string> cupsDefaultDestination(std::chrono::milliseconds answer) {
-  const Lookup found = lookUpDestination({}, answer);
+std::optional<std::string> cupsDefaultDestination(std::chrono::milliseconds answer,
+                                                  const std::string& library) {
+  const std::shared_ptr<const CupsLibrary> cups = loadCupsLibrary(library);
+  if (!cups) return std::nullopt;
+  const Lookup found = lookUpDestination(cups, {}, answer);
   if (!found.dest || found.dest->name == nullptr) return std::nullopt;
   return std::string(found.dest->name);
 }

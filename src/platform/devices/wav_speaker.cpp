@@ -1,10 +1,10 @@
-#include "platform/system/wav_speaker.h"
+#include "platform/devices/wav_speaker.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "platform/system/tone_samples.h"
+#include "platform/devices/tone_samples.h"
 
 namespace wayfarlex {
 namespace {

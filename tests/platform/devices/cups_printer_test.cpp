@@ -1,6 +1,6 @@
 // The CUPS printer against a private scheduler that the test starts and stops itself: the bytes
 // that reach the device, and each fault class with its recovery.
-#include "platform/system/cups_printer.h"
+#include "platform/devices/cups_printer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "fixtures/private_cupsd.h"
-#include "platform/system/printer_choice.h"
+#include "platform/devices/printer_choice.h"
 #include "platform/system/runtime_error.h"
 
 namespace wayfarlex {
@@ -178,6 +178,28 @@ TEST_F(CupsPrinterTest, NoSchedulerOrNoQueueIsAFaultAndASilentSchedulerATimeout)
   CupsPrinter printer("q", quick());
   EXPECT_EQ(printAll(printer), err::kDeviceFault);
   EXPECT_EQ(cupsDefaultDestination(), std::nullopt);
+}
+
+// Without libcups a report to CUPS meets the fault that a missing scheduler brings, every time
+// the printer box retries it, even with a scheduler that would take it; and with no printer named
+// each report goes to ROAMR.PRN.
+TEST_F(CupsPrinterTest, WithoutLibcupsAReportIsAFaultAndTheDefaultPrinterROAMR_PRN) {
+  constexpr const char* kMissing = "libcups-not-installed.so.2";
+  CupsPrinter printer("q", quick(), kMissing);
+  EXPECT_EQ(printAll(printer), err::kDeviceFault);
+  EXPECT_EQ(printAll(printer), err::kDeviceFault) << "a retry";
+  EXPECT_EQ(endReport(printer), 0) << "nothing was printed, no job to wait for";
+  EXPECT_EQ(cupsDefaultDestination(500ms, kMissing), std::nullopt);
+
+  const fs::path before = fs::current_path();
+  fs::create_directory(dir_ / "here");
+  fs::current_path(dir_ / "here");
+  const std::unique_ptr<Printer> fallback = makeDefaultPrinter(kMissing);
+  EXPECT_EQ(printAll(*fallback), 0);
+  EXPECT_EQ(endReport(*fallback), 0);
+  fs::current_path(before);
+  EXPECT_EQ(readAll(dir_ / "here" / "ROAMR.PRN"), joined());
+  EXPECT_EQ(readAll(dir_ / "out.txt"), "") << "the scheduler's default queue printed";
 }
 
 // With no printer named, each report goes to the scheduler's default destination while one

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/devices/statement_resume.h"
 #include "platform/system/printer.h"
-#include "platform/system/statement_resume.h"
 
 namespace wayfarlex {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/alsa_speaker.h"
-#include "platform/system/sound_choice.h"
+#include "platform/devices/alsa_speaker.h"
+#include "platform/devices/sound_choice.h"
+#include "platform/devices/wav_speaker.h"
 #include "platform/system/speaker.h"
-#include "platform/system/wav_speaker.h"
 
 namespace wayfarlex {
 namespace {
@@ -190,7 +190,8 @@ TEST(ToneMeasurement, AlsaPlaysTheSameSoundsAtTheirPitchAndLength) {
   EXPECT_EQ(rings, 0) << "the bell stands in only for a device that fails";
 }
 
-// No sound device, or one that fails: the bell, at once, and not a word from alsa-lib on stderr.
+// No sound device, no alsa-lib, or a device that fails: the bell, at once, and not a word from
+// alsa-lib on stderr.
 TEST(ToneMeasurement, WithoutADeviceTheBellStandsInSilently) {
   TempDir dir;
   const fs::path errors = dir.path() / "stderr";
@@ -198,13 +199,24 @@ TEST(ToneMeasurement, WithoutADeviceTheBellStandsInSilently) {
   const int saved = dup(STDERR_FILENO);
   ASSERT_TRUE(freopen(errors.c_str(), "w", stderr));
   int rings = 0;
-  std::unique_ptr<Speaker> speaker = makeSpeaker(
-      SoundChoice{SoundKind::kAlsa, {}}, [&] { ++rings; }, "hw:97,0");
-  ASSERT_NE(speaker, nullptr);
-  playRising(*speaker);
-  speaker->beep();
+  const struct {
+    const char* device;
+    const char* library;
+  } kUnplayable[] = {{"hw:97,0", kAlsaLibrary}, {"default", "libasound-not-installed.so.2"}};
+  for (const auto& unplayable : kUnplayable) {
+    SCOPED_TRACE(unplayable.library);
+    rings = 0;
+    std::unique_ptr<Speaker> speaker = makeSpeaker(
+        SoundChoice{SoundKind::kAlsa, {}}, [&] { ++rings; }, unplayable.device, unplayable.library);
+    ASSERT_NE(speaker, nullptr);
+    playRising(*speaker);
+    speaker->beep();
+    EXPECT_EQ(rings, 2);
+    EXPECT_EQ(AlsaSpeaker::open(
+                  unplayable.device, [] {}, unplayable.library),
+              nullptr);
+  }
   EXPECT_EQ(AlsaSpeaker::open("no_such_device", [] {}), nullptr);
-  EXPECT_EQ(rings, 2);
 
   // A device that fails while it plays (its writes go to a full device): the bell from then on.
   std::unique_ptr<AlsaSpeaker> failing =

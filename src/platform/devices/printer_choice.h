@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/devices/cups_printer.h"
 #include "platform/system/printer.h"
 
 namespace wayfarlex {
@@ -27,8 +28,9 @@ std::optional<PrinterChoice> parsePrinterChoice(std::string_view text);
 
 std::unique_ptr<Printer> makePrinter(const PrinterChoice& choice);
 
-// With no printer named: each report goes to the CUPS default destination when a scheduler
-// answers with one as the report begins, else to ROAMR.PRN in the current directory.
-std::unique_ptr<Printer> makeDefaultPrinter();
+// With no printer named: each report goes to the CUPS default destination when libcups (from
+// `cupsLibrary`) loads and a scheduler answers with one as the report begins, else to ROAMR.PRN
+// in the current directory.
+std::unique_ptr<Printer> makeDefaultPrinter(const std::string& cupsLibrary = kCupsLibrary);
 
 }  // namespace wayfarlex

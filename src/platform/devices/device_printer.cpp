@@ -1,4 +1,4 @@
-#include "platform/system/device_printer.h"
+#include "platform/devices/device_printer.h"
 
 #include <fcntl.h>
 #include <poll.h>
