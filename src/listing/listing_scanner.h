@@ -11,9 +11,10 @@
 namespace wayfarlex {
 
 // Hands out the listings of a data file front to back, read in order a chunk at a time, so that
-// the kernel's read-ahead keeps the disk busy. A chunk is one read, sized to the storage: it
-// grows while reads come back at once and shrinks when they take long, so a caller that polls
-// the keyboard between chunks is never kept waiting long, however slow the file. A short last
+// the kernel's read-ahead keeps the disk busy. What the page cache holds comes at once; a read
+// that must wait for the storage is sized to it: it grows while reads come back at once and
+// shrinks when they take long, so a caller that polls the keyboard between chunks is never kept
+// waiting long, however slow the file. A short last
 // listing is filled up with stored blanks. A file that shrinks during the scan is error 63 at the
 // first listing that is no longer there whole.
 class ListingScanner {
@@ -38,6 +39,8 @@ class ListingScanner {
 
  private:
   void fill(int32_t n);
+  // The first `count` listings are in the buffer, `bytes` of them read: the rest stored blanks.
+  void padLoaded(int32_t count, size_t bytes);
 
   struct AlignedDelete {
     void operator()(uint8_t* p) const { ::operator delete[](p, std::align_val_t{kPageSize}); }
@@ -48,7 +51,8 @@ class ListingScanner {
   const RandomFile& file_;
   int32_t count_;
   int32_t largest_;
-  int32_t chunk_;  // listings the next read asks for
+  int32_t chunk_;  // listings the next read that waits for the storage asks for
+  bool cachedReads_ = true;  // until the system turns out not to read from the cache alone
   std::unique_ptr<uint8_t[], AlignedDelete> buffer_;
   int32_t first_ = 0;  // listing number of the buffer's first listing; 0 when none
   int32_t loaded_ = 0;

@@ -18,7 +18,7 @@ TEST(ListingScanner, AFileThatShrinksDuringTheScanIsErrorSixtyThreeAtTheFirstLis
     int32_t cutAt;
     int32_t keep;
   };
-  for (const Case& c : {Case{1000, 10, 40}, Case{64, 10, 40}, Case{7, 39, 40}, Case{1, 299, 40},
+  for (const Case& c : {Case{100, 10, 40}, Case{64, 10, 40}, Case{7, 39, 40}, Case{1, 299, 40},
                         Case{1, 300, 299}}) {
     SCOPED_TRACE(::testing::Message()
                  << "chunk " << c.largestChunk << ", cut at " << c.cutAt << " to " << c.keep);

@@ -238,11 +238,12 @@ TEST(GeographySearch, ADamagedCoordinateEndsOnTheFatalScreenAtThatListing) {
 }
 
 // The file is cut to 50 listings while the scan is at listing 30, whether the scan reads the
-// listings (a state search) or only counts them (the whole country, all subjects).
+// listings (a state search) or only counts them (the whole country, all subjects); the file holds
+// more listings than one read brings.
 TEST(GeographySearch, AFileThatShrinksDuringTheScanEndsOnTheFatalScreen) {
   for (const char* geography : {"IL ILLINOIS (state)", "all of U.S.A."}) {
     SCOPED_TRACE(geography);
-    SearchRun run(numberedListings(200));
+    SearchRun run(numberedListings(3000));
     const std::filesystem::path file = run.dir() / "ROAMR.RL";
     bool cut = false;
     run.s.backend().pushWhen(

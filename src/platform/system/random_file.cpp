@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -164,6 +165,28 @@ size_t RandomFile::readAt(uint64_t offset, std::span<uint8_t> out) const {
     if (got == 0) {
       break;
     }
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+std::optional<size_t> RandomFile::readCachedAt(uint64_t offset, std::span<uint8_t> out) const {
+  if (fd_ < 0) return 0;
+  size_t done = 0;
+  while (done < out.size()) {
+    iovec part{out.data() + done, out.size() - done};
+    const ssize_t got = ::preadv2(fd_, &part, 1, static_cast<off_t>(offset + done), RWF_NOWAIT);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) break;
+      // An older kernel or a file system without the flag: the caller reads as usual.
+      if (errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) {
+        if (done == 0) return std::nullopt;
+        break;
+      }
+      throw RuntimeError(runtimeErrorForErrno(errno));
+    }
+    if (got == 0) break;
     done += static_cast<size_t>(got);
   }
   return done;

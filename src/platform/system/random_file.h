@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -32,6 +33,10 @@ class RandomFile {
 
   // Reads up to out.size() bytes from `offset`; fewer only at the end of the file.
   size_t readAt(uint64_t offset, std::span<uint8_t> out) const;
+  // Reads what of up to out.size() bytes from `offset` the page cache holds, without waiting for
+  // the storage: 0 when the first page is not at hand (or at the end of the file), nullopt when
+  // the system cannot read that way. Asking starts the kernel's read-ahead all the same.
+  std::optional<size_t> readCachedAt(uint64_t offset, std::span<uint8_t> out) const;
   // Record n (from 1) into `out` (one record long). The missing bytes of a short last record
   // are filled with `padByte`; a record wholly past the end is error 63.
   void readRecord(int64_t n, std::span<uint8_t> out, uint8_t padByte) const;
