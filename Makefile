@@ -33,9 +33,9 @@ format:
 
 # The house rules, as CI holds them: formatting, clang-tidy with warnings as errors, and a second
 # build (clang, -Werror) whose tests run under the address and undefined-behaviour sanitizers and
-# whose fuzz targets each run for a few seconds.
+# whose fuzz targets each run for a few seconds; then the device tests under ThreadSanitizer.
 SAN_BUILD ?= build-sanitize
-check: format-check tidy sanitize
+check: format-check tidy sanitize tsan
 
 format-check: setup
 	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
@@ -55,12 +55,14 @@ sanitize: setup
 	@cd $(SAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^tmux_'
 	@fuzz/run.sh $(SAN_BUILD) 12
 
-# The tests under ThreadSanitizer (the scans' worker threads); the tmux runs are left to make test.
+# The device tests (the one thread left: the CUPS lookup) under ThreadSanitizer, in a tree of
+# their own that builds only what they link.
 TSAN_BUILD ?= build-tsan
 tsan: setup
 	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWAYFARLEX_TSAN=ON >/dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS)
-	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -E '^tmux_'
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target wayfarlex_device_tests
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ./wayfarlex_device_tests --gtest_brief=1
+	@echo "thread sanitizer: clean"
 
 lint: format-check tidy
 

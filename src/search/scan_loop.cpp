@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/fatal_error_screen.h"
 #include "app/work_screen.h"
@@ -62,7 +64,10 @@ std::optional<ListingIndex> openSidecar(App& app, const RandomFile& data, int32_
       break;
   }
   if (why != nullptr) {
-    const std::filesystem::path& file = data.path();
+    // In full: the command must work from wherever the user is when reading it.
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::absolute(data.path(), error).lexically_normal();
+    if (error) file = data.path();
     app.noteOnce(sidecarPathFor(file).string() + " " + why + " " + file.string() +
                  " and was not used; renew it with: roamr-data index " + shellWord(file.string()));
   }

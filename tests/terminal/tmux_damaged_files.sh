@@ -2,7 +2,8 @@
 # Runs the real program in a private tmux server against data files that fight back, and a
 # terminal that goes away: a FIFO named ROAMR.RL ends on the fatal error screen at once; a huge
 # sparse file costs no memory up front and, truncated in the middle of the scan, ends on the fatal
-# error screen; a window closed without a hang-up signal ends the program as a hang-up does.
+# error screen; a stale sidecar is left unused and said so once on standard error at the end; a
+# window closed without a hang-up signal ends the program as a hang-up does.
 # Usage: tmux_damaged_files.sh /path/to/roamr
 set -uo pipefail
 
@@ -74,6 +75,23 @@ keys shrink Space
 wait_for 5 ended shrink || fail "shrink: the program did not end"
 status_is shrink 1 || fail "shrink: exit status '$(cat "$work/shrink/rc" 2>/dev/null)', want 1"
 
+# ---- A sidecar left stale by a copy that did not keep the file's time ----------------------
+bin_dir=$(dirname "$roamr")
+if [ -f "$bin_dir/ROAMR.RL" ] && [ -f "$bin_dir/ROAMR.RLX" ]; then
+  mkdir -p "$work/stale"
+  cp "$bin_dir/ROAMR.RL" "$bin_dir/ROAMR.RLX" "$work/stale/"
+  touch -d "2001-02-03 04:05:06" "$work/stale/ROAMR.RL"
+  start_search stale ""
+  keys stale C $(printf 'Down %.0s' $(seq 17)) Tab Down Tab M M M-s
+  wait_for 10 screen_has stale "Matched points" || fail "stale: no view choice screen"
+  keys stale M-x
+  wait_for 5 ended stale || fail "stale: the program did not end"
+  notes=$(grep -c -F "ROAMR.RLX was made for another version of $work/stale/ROAMR.RL and was not used; renew it with: roamr-data index $work/stale/ROAMR.RL" "$work/stale/err")
+  [ "$notes" = 1 ] || fail "stale: $notes notes on standard error: $(cat "$work/stale/err")"
+else
+  echo "SKIP (stale): no bundled ROAMR.RL and ROAMR.RLX beside $roamr"
+fi
+
 # ---- The terminal goes away, and the program is in a session of its own, so no SIGHUP --------
 mkdir -p "$work/lost"
 start_search lost "setsid -w"
@@ -81,5 +99,5 @@ tm kill-window -t main:lost
 wait_for 5 ended lost || fail "lost: the program still runs after its terminal went away"
 status_is lost 129 || fail "lost: exit status '$(cat "$work/lost/rc" 2>/dev/null)', want 129"
 
-finish "a FIFO data file, a sparse file of 2^31 - 1 listings cut short in the scan, and a" \
-  "terminal lost without a hang-up"
+finish "a FIFO data file, a sparse file of 2^31 - 1 listings cut short in the scan, a stale" \
+  "sidecar, and a terminal lost without a hang-up"
