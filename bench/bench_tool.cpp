@@ -109,6 +109,20 @@ uint64_t readAll(int fd) {
   return total;
 }
 
+// Calls `each` with every whole listing of the data file at `path`, in order.
+template <class Each>
+void forEachListing(const std::string& path, Each each) {
+  Fd f(openOrDie(path, O_RDONLY));
+  std::vector<uint8_t> record(kBlockSize);
+  const uint64_t size = fileSize(f.fd);
+  for (uint64_t at = 0; at + kBlockSize <= size; at += kBlockSize) {
+    if (::pread(f.fd, record.data(), kBlockSize, static_cast<off_t>(at)) != kBlockSize) {
+      die("pread " + path);
+    }
+    each(ListingBytes(record.data(), kBlockSize));
+  }
+}
+
 int readLoop(const std::string& path) {
   Fd f(openOrDie(path, O_RDONLY));
   std::printf("%" PRIu64 "\n", readAll(f.fd));
@@ -157,15 +171,8 @@ int sqliteLoad(const std::string& path, const std::string& dbPath) {
     die("prepare");
   }
   exec(db, "BEGIN");
-  Fd f(openOrDie(path, O_RDONLY));
-  std::vector<uint8_t> record(kBlockSize);
   std::string text;
-  const uint64_t size = fileSize(f.fd);
-  for (uint64_t at = 0; at + kBlockSize <= size; at += kBlockSize) {
-    if (::pread(f.fd, record.data(), kBlockSize, static_cast<off_t>(at)) != kBlockSize) {
-      die("pread " + path);
-    }
-    const ListingBytes listing(record.data(), kBlockSize);
+  forEachListing(path, [&](ListingBytes listing) {
     int column = 1;
     for (const FieldSlot& slot : allFields()) {
       decodeFieldInto(text, listing, slot);
@@ -178,7 +185,7 @@ int sqliteLoad(const std::string& path, const std::string& dbPath) {
     sqlite3_bind_double(statement, column++, static_cast<double>(readCoordinate(text)));
     if (sqlite3_step(statement) != SQLITE_DONE) die("insert");
     sqlite3_reset(statement);
-  }
+  });
   sqlite3_finalize(statement);
   exec(db, "COMMIT");
   exec(db, "CREATE INDEX listings_at ON listings(latitude, longitude)");
@@ -234,20 +241,14 @@ int citySql(float lat, float lon, const std::string& range, const std::string& s
 }
 
 int namesDump(const std::string& path, const std::string& outPath) {
-  Fd f(openOrDie(path, O_RDONLY));
   FILE* out = std::fopen(outPath.c_str(), "wb");
   if (!out) die(outPath);
-  std::vector<uint8_t> record(kBlockSize);
   std::string text;
-  const uint64_t size = fileSize(f.fd);
-  for (uint64_t at = 0; at + kBlockSize <= size; at += kBlockSize) {
-    if (::pread(f.fd, record.data(), kBlockSize, static_cast<off_t>(at)) != kBlockSize) {
-      die("pread " + path);
-    }
-    decodeFieldInto(text, ListingBytes(record.data(), kBlockSize), field::kPlaceName);
+  forEachListing(path, [&](ListingBytes listing) {
+    decodeFieldInto(text, listing, field::kPlaceName);
     text += '\n';
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) die("write " + outPath);
-  }
+  });
   if (std::fclose(out) != 0) die("close " + outPath);
   return 0;
 }
