@@ -133,7 +133,7 @@ TEST_F(FindCommand, SelectsAsAskedAndExitsAsGrep) {
 }
 
 TEST_F(FindCommand, TellsWhatIsWrongWithTheDataFile) {
-  writeText(dir_ / "short.RL", readText(data()).substr(0, 9 * kBlockSize));
+  writeText(dir_ / "short.RL", readText(data()).substr(0, size_t{9} * kBlockSize));
   std::string damaged = readText(data());
   damaged[2 * kBlockSize + field::kLongitudeText.offset + 1] = '\0';
   writeText(dir_ / "damaged.RL", damaged);
