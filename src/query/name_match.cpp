@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/screen/text_format.h"
+#include "platform/system/code_page.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -54,6 +57,10 @@ bool NameMatch::holds(const uint8_t* name) const {
   }
   return false;
 #endif
+}
+
+std::string nameSearchText(std::string_view typed) {
+  return std::string(trimBlanks(toCapitals(typed)));
 }
 
 NameMatch prepareNameCriteria(Criteria& criteria, int scrambleOffset) {

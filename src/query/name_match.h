@@ -57,6 +57,13 @@ class NameMatch {
   bool canMatch_ = false;
 };
 
+// The longest text the name entry takes, as typed.
+inline constexpr size_t kLongestTypedName = 40;
+
+// The search text as the name search wants it: in the name entry's capitals, then without the
+// blanks at either end (inner blanks stay as typed).
+std::string nameSearchText(std::string_view typed);
+
 // The name criteria as the search takes them from the name entry: SearchName is left in stored
 // form, as it always was (a text without one stays as it is). Returns the test.
 NameMatch prepareNameCriteria(Criteria& criteria, int scrambleOffset = kScrambleOffset);

@@ -1,16 +1,12 @@
 #include "search/scan_loop.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/fatal_error_screen.h"
 #include "app/work_screen.h"
 #include "listing/data_file.h"
 #include "platform/screen/dos_colour.h"
+#include "query/sidecar_note.h"
 
 namespace wayfarlex {
 namespace {
@@ -32,45 +28,13 @@ void drawProgressLabels(TextPrinter& out) {
   out.print(" Points selected:", false);
 }
 
-// A path as the shell takes it back: quoted unless it is plainly safe.
-std::string shellWord(const std::string& text) {
-  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || std::strchr("/._-+,=:@", c);
-  });
-  if (plain) return text;
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 }  // namespace
 
 std::optional<ListingIndex> openSidecar(App& app, const RandomFile& data, int32_t listingCount) {
   SidecarStatus status = SidecarStatus::kAbsent;
   std::optional<ListingIndex> index = ListingIndex::open(data, listingCount, &status);
-  const char* why = nullptr;
-  switch (status) {
-    case SidecarStatus::kAbsent:
-    case SidecarStatus::kMatches:
-      break;
-    case SidecarStatus::kStale:
-      why = "was made for another version of";
-      break;
-    case SidecarStatus::kOtherVersion:
-      why = "is of another format version than this program reads, beside";
-      break;
-    case SidecarStatus::kDamaged:
-      why = "is damaged, beside";
-      break;
-  }
-  if (why != nullptr) {
-    // In full: the command must work from wherever the user is when reading it.
-    std::error_code error;
-    std::filesystem::path file = std::filesystem::absolute(data.path(), error).lexically_normal();
-    if (error) file = data.path();
-    app.noteOnce(sidecarPathFor(file).string() + " " + why + " " + file.string() +
-                 " and was not used; renew it with: roamr-data index " + shellWord(file.string()));
-  }
+  const std::string note = sidecarNote(status, data.path());
+  if (!note.empty()) app.noteOnce(note);
   return index;
 }
 

@@ -3,8 +3,6 @@
 #include "app/trap.h"
 #include "platform/forms/label_array.h"
 #include "platform/screen/dos_colour.h"
-#include "platform/screen/text_format.h"
-#include "platform/system/code_page.h"
 
 namespace wayfarlex {
 namespace {
@@ -29,10 +27,6 @@ void placeButton(CommandButton& button, std::string_view caption, int left, int 
 }
 
 }  // namespace
-
-std::string nameSearchText(std::string_view typed) {
-  return std::string(trimBlanks(toCapitals(typed)));
-}
 
 Whatname::Whatname(App& app)
     : Form(app.runtime, "Whatname"),

@@ -9,19 +9,16 @@
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
 #include "platform/forms/text_box.h"
+#include "query/name_match.h"
 
 namespace wayfarlex {
-
-// The search text as the name search wants it: in the name entry's capitals, then without the
-// blanks at either end (inner blanks stay as typed).
-std::string nameSearchText(std::string_view typed);
 
 // The name entry form: the user types all or part of a place's name and starts the name search,
 // or goes over to the geography and subject criteria.
 class Whatname : public Form {
  public:
   // The name search never matches a text longer than a stored name.
-  static constexpr int kMaxNameLength = 40;
+  static constexpr int kMaxNameLength = static_cast<int>(kLongestTypedName);
 
   explicit Whatname(App& app);
 

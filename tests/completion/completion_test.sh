@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The bash completion of roamr and roamr-data, driven as bash drives it on Tab.
-# Usage: completion_test.sh COMPLETION_FILE
+# Usage: completion_test.sh COMPLETION_FILE ROAMR-DATA
 set -uo pipefail
 framework=/usr/share/bash-completion/bash_completion
 if [ ! -r "$framework" ]; then
@@ -11,6 +11,8 @@ fi
 source "$framework"
 # shellcheck disable=SC1090
 source "${1:?completion file}"
+# find's geography entries come from the tool itself.
+PATH=$(dirname "${2:?roamr-data}"):$PATH
 # Outside a real Tab press bash refuses compopt; what it would set is not under test here.
 compopt() { :; }
 cd "$(mktemp -d)" || exit 1
@@ -44,10 +46,19 @@ expect "roamr --printer=d" "device:"
 expect "roamr --printer " "cups cups: device: file:"
 expect "roamr --data=l" "listings.csv"
 expect "roamr -" "--data= --help --printer= --sound= --version -V -h"
-expect "roamr-data " "--help --version build check dump generate import-imls"
+expect "roamr-data " "--help --version build check dump find generate import-imls index"
 expect "roamr-data build " "listings.csv"
 expect "roamr-data build listings.csv -" "--help --output -o"
 expect "roamr-data check R" "ROAMR.RL"
 expect "roamr-data generate 10 --" "--help --output --seed"
+# (xargs takes the quoting back off.)
+expect "roamr-data find --in=ca-los" "CA-Los Angeles CA-Los Banos"
+expect "roamr-data find --in=tx-a" "TX-Amarillo TX-Arlington TX-Austin"
+expect "roamr-data find --in=all" "all of U.S.A."
+expect "roamr-data find --subject=bot" "BOTANIC GARDEN"
+expect "roamr-data find --range=1" "10 100"
+expect "roamr-data find --format=g" "geojson gpx"
+expect "roamr-data find --ra" "--radius= --range="
+expect "roamr-data find --in=CA-Anaheim R" "ROAMR.RL"
 [ $failures -eq 0 ] && echo "completion: all checks passed"
 exit $((failures > 0))

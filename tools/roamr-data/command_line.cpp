@@ -11,6 +11,7 @@
 #include "roamr-data/build_command.h"
 #include "roamr-data/check_command.h"
 #include "roamr-data/dump_command.h"
+#include "roamr-data/find_command.h"
 #include "roamr-data/generate_command.h"
 #include "roamr-data/imls_import.h"
 #include "roamr-data/index_command.h"
@@ -26,6 +27,7 @@ constexpr std::string_view kUsage =
     "       roamr-data import-imls FILE... -o ROAMR.RL\n"
     "       roamr-data generate COUNT -o ROAMR.RL [--seed N]\n"
     "       roamr-data index ROAMR.RL\n"
+    "       roamr-data find [CRITERIA] [--format=F] [-o FILE] [--count] [ROAMR.RL]\n"
     "       roamr-data COMMAND --help | --help | --version\n";
 
 enum class Command { kBuild, kDump, kCheck, kImportImls, kGenerate, kIndex };
@@ -213,6 +215,10 @@ int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostrea
 
 }  // namespace
 
+int failureStatus(std::span<const std::string> args) {
+  return !args.empty() && args.front() == "find" ? 2 : 1;
+}
+
 int runDataTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     return usage(err, "no command");
@@ -226,6 +232,8 @@ int runDataTool(std::span<const std::string> args, std::ostream& out, std::ostre
     out << "roamr-data (Wayfarlex) " << kVersion << '\n';
     return 0;
   }
+  // find has options of its own, and grep's exit status.
+  if (command == "find") return findCommand(args.subspan(1), out, err);
   const CommandEntry* entry = findCommand(command);
   if (entry == nullptr) {
     return usage(err, "unknown command " + command);

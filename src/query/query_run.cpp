@@ -1,0 +1,66 @@
+#include "query/query_run.h"
+
+#include <new>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "listing/listing_scanner.h"
+#include "platform/system/runtime_error.h"
+#include "query/geography_match.h"
+#include "query/name_match.h"
+#include "query/scan_engine.h"
+
+namespace wayfarlex {
+namespace {
+
+// The fewest listings a scan must read for the file to count as there.
+constexpr int32_t kFewestListings = 10;
+
+template <class Test>
+void scanAll(Test test, const RandomFile& data, QueryOutcome& outcome) {
+  ListingScanner scanner(data);
+  const int32_t count = scanner.listingCount();
+  outcome.BlockCount = count;
+  outcome.selection.startScan(count);
+  std::optional<ListingIndex> index;
+  if (test.readsSidecar()) {
+    outcome.sidecarLookedFor = true;
+    index = ListingIndex::open(data, count, &outcome.sidecar);
+  }
+  ScanEngine engine(scanner, std::move(test), std::move(index));
+  while (outcome.RecNum < count) {
+    const int32_t n = outcome.RecNum + 1;
+    // Until judge returns, listing n is the one being read.
+    outcome.RecNum = n;
+    const std::span<const uint8_t> verdicts = engine.judge(n, count);
+    outcome.selection.markRun(n, verdicts);
+    outcome.RecNum = n + static_cast<int32_t>(verdicts.size()) - 1;
+  }
+}
+
+}  // namespace
+
+QueryOutcome runQuery(Criteria& criteria, const RandomFile& data) {
+  QueryOutcome outcome;
+  try {
+    if (criteria.SearchType == SearchKind::kName) {
+      scanAll(prepareNameCriteria(criteria), data, outcome);
+    } else {
+      prepareGeographyCriteria(criteria);
+      scanAll(GeographyMatch(criteria), data, outcome);
+    }
+  } catch (const RuntimeError& error) {
+    outcome.end = QueryEnd::kFailed;
+    outcome.errorNumber = error.number();
+    return outcome;
+  } catch (const std::bad_alloc&) {
+    outcome.end = QueryEnd::kFailed;
+    outcome.errorNumber = err::kOutOfMemory;
+    return outcome;
+  }
+  if (outcome.RecNum < kFewestListings) outcome.end = QueryEnd::kNoDataFile;
+  return outcome;
+}
+
+}  // namespace wayfarlex
