@@ -66,27 +66,45 @@ bool GeographyMatch::geographyMatches(ListingBytes listing) {
   return false;
 }
 
-uint8_t GeographyMatch::entry(const IndexEntry& entry, const uint8_t* /*name*/) const {
+bool GeographyMatch::judgeEntries(std::span<const IndexEntry> entries, const uint8_t* /*names*/,
+                                  uint8_t* verdicts) const {
   const EntryCodes& codes = *entries_;
-  const unsigned subjects = codes.wanted[entry.subjects[0]] | codes.wanted[entry.subjects[1]] |
-                            codes.wanted[entry.subjects[2]];
+  const auto subjectsOf = [&codes](const IndexEntry& entry) {
+    return static_cast<unsigned>(codes.wanted[entry.subjects[0]] | codes.wanted[entry.subjects[1]] |
+                                 codes.wanted[entry.subjects[2]]);
+  };
+  const size_t count = entries.size();
   switch (geoTest_) {
     case GeographyKind::kCountry:
-      return static_cast<uint8_t>(subjects);
+      for (size_t i = 0; i < count; ++i) verdicts[i] = static_cast<uint8_t>(subjectsOf(entries[i]));
+      return false;
     case GeographyKind::kState:
-      return static_cast<uint8_t>(subjects & static_cast<unsigned>(entry.state == codes.state));
+      for (size_t i = 0; i < count; ++i) {
+        const IndexEntry& entry = entries[i];
+        verdicts[i] = static_cast<uint8_t>(subjectsOf(entry) &
+                                           static_cast<unsigned>(entry.state == codes.state));
+      }
+      return false;
     case GeographyKind::kCity: {
-      // Decoding the coordinates fails exactly where reading the listing would, and only for a
-      // listing that passed the subject test.
-      const unsigned fails = subjects & (entry.flags & kCoordinatesFail);
-      const unsigned inside = static_cast<unsigned>(box_.latMin < entry.latitude) &
-                              static_cast<unsigned>(entry.latitude < box_.latMax) &
-                              static_cast<unsigned>(box_.lonMin < entry.longitude) &
-                              static_cast<unsigned>(entry.longitude < box_.lonMax);
-      return static_cast<uint8_t>((subjects & inside) | (fails << 1));
+      const SearchBox box = box_;
+      unsigned anyFails = 0;
+      for (size_t i = 0; i < count; ++i) {
+        const IndexEntry& entry = entries[i];
+        const unsigned subjects = subjectsOf(entry);
+        // Decoding the coordinates fails exactly where reading the listing would, and only for
+        // a listing that passed the subject test.
+        const unsigned fails = subjects & (entry.flags & kCoordinatesFail);
+        const unsigned inside = static_cast<unsigned>(box.latMin < entry.latitude) &
+                                static_cast<unsigned>(entry.latitude < box.latMax) &
+                                static_cast<unsigned>(box.lonMin < entry.longitude) &
+                                static_cast<unsigned>(entry.longitude < box.lonMax);
+        verdicts[i] = static_cast<uint8_t>((subjects & inside) | (fails << 1));
+        anyFails |= fails;
+      }
+      return anyFails != 0;
     }
   }
-  return 0;
+  return false;
 }
 
 std::optional<GeographyMatch::EntryCodes> GeographyMatch::entryCodesFor(const Criteria& criteria) {

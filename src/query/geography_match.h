@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "listing/listing_index.h"
@@ -29,12 +30,14 @@ class GeographyMatch {
   // Keeps scratch space for the coordinate texts: each copy of the test has its own.
   bool operator()(ListingBytes listing);
 
-  // The same test on a sidecar entry, when the criteria can be put in its codes (subjects the
-  // vocabulary knows, a state of the table): 1 selected, 0 not, 2 when reading the listing
-  // would raise the test's error, which raise() then raises. It runs for every listing, so it
-  // decides without a branch that depends on the listing.
+  // The same test on a block of sidecar entries, when the criteria can be put in their codes
+  // (subjects the vocabulary knows, a state of the table): each verdict 1 selected, 0 not, 2
+  // when reading the listing would raise the test's error, which raise() then raises; true when
+  // any is 2. It runs for every listing, so the loop decides without a branch that depends on
+  // the listing, one loop for each kind of geography.
   bool readsSidecar() const { return entries_.has_value(); }
-  uint8_t entry(const IndexEntry& entry, const uint8_t* /*name*/) const;
+  bool judgeEntries(std::span<const IndexEntry> entries, const uint8_t* /*names*/,
+                    uint8_t* verdicts) const;
   [[noreturn]] void raise() const { throw RuntimeError(err::kIllegalFunctionCall); }
 
  private:

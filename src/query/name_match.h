@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,8 +44,12 @@ class NameMatch {
   static constexpr bool kReadsNames = true;
   bool operator()(ListingBytes listing) const { return matches(listing); }
   bool readsSidecar() const { return true; }
-  uint8_t entry(const IndexEntry& /*entry*/, const uint8_t* name) const {
-    return static_cast<uint8_t>(canMatch_ && holds(name));
+  bool judgeEntries(std::span<const IndexEntry> entries, const uint8_t* names,
+                    uint8_t* verdicts) const {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      verdicts[i] = static_cast<uint8_t>(canMatch_ && holds(names + i * kIndexNameBytes));
+    }
+    return false;
   }
   [[noreturn]] void raise() const { throw RuntimeError(err::kIllegalFunctionCall); }
 

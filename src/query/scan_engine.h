@@ -23,8 +23,9 @@ namespace wayfarlex {
 // between calls hears it however slow the storage.
 //
 // A test is a callable bool(ListingBytes) that may raise a run-time error, with
-// readsSidecar(), entry(const IndexEntry&, const uint8_t* name) giving 1, 0, or 2 where the
-// listing test would raise, raise() raising that error, and kReadsNames.
+// readsSidecar(), judgeEntries(entries, names, verdicts) giving each entry's verdict (1, 0, or 2
+// where the listing test would raise) and whether any is 2, raise() raising that error, and
+// kReadsNames.
 template <class Test>
 class ScanEngine {
  public:
@@ -94,14 +95,9 @@ class ScanEngine {
                                                                          kIndexNameBytes));
     }
     if (!trusted_) return;
-    unsigned fails = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const uint8_t verdict = test_.entry(entries[i], names_.data() + i * kIndexNameBytes);
-      blockVerdicts_[i] = verdict;
-      fails |= verdict;
-    }
+    const bool fails = test_.judgeEntries(entries, names_.data(), blockVerdicts_.data());
     failAt_ = blockEnd_;
-    if ((fails & 2U) != 0) {
+    if (fails) {
       for (int32_t i = 0; i < count; ++i) {
         if ((blockVerdicts_[static_cast<size_t>(i)] & 2U) != 0) {
           failAt_ = blockFirst_ + i;
