@@ -20,6 +20,7 @@ namespace wayfarlex {
 // test decodes the two coordinate fields, and a coordinate that cannot be decoded is error 5.
 class GeographyMatch {
  public:
+  static constexpr bool kReadsEntries = true;
   static constexpr bool kReadsNames = false;
   // The bytes of a listing the test reads first: the three subject fields.
   static constexpr int kFirstByteRead = field::kSubjectCode1.offset;

@@ -41,9 +41,11 @@ class NameMatch {
 
   // As a scan's test: of a listing, or of the name's stored bytes in the sidecar (at least 15
   // bytes readable past them). The test raises no error.
+  static constexpr bool kReadsEntries = false;
   static constexpr bool kReadsNames = true;
   bool operator()(ListingBytes listing) const { return matches(listing); }
   bool readsSidecar() const { return true; }
+  // The entries are not read for this test: only their count counts.
   bool judgeEntries(std::span<const IndexEntry> entries, const uint8_t* names,
                     uint8_t* verdicts) const {
     for (size_t i = 0; i < entries.size(); ++i) {

@@ -25,7 +25,7 @@ namespace wayfarlex {
 // A test is a callable bool(ListingBytes) that may raise a run-time error, with
 // readsSidecar(), judgeEntries(entries, names, verdicts) giving each entry's verdict (1, 0, or 2
 // where the listing test would raise) and whether any is 2, raise() raising that error, and
-// kReadsNames.
+// kReadsEntries and kReadsNames, the sidecar's columns it reads.
 template <class Test>
 class ScanEngine {
  public:
@@ -87,7 +87,9 @@ class ScanEngine {
     blockEnd_ = blockFirst_ + count;
     failAt_ = blockFirst_;
     const auto entries = std::span<IndexEntry>(entries_.data(), static_cast<size_t>(count));
-    trusted_ = index_->readBlock(block, entries);
+    // Only the columns the test reads are read and checked.
+    trusted_ = true;
+    if constexpr (Test::kReadsEntries) trusted_ = index_->readBlock(block, entries);
     if constexpr (Test::kReadsNames) {
       trusted_ =
           trusted_ &&
