@@ -1,13 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "listing/geography_table.h"
+#include "query/search_box.h"
 
 namespace wayfarlex {
 
-// The range round a city: 10, 50 or 100 miles ("LOW", "MEDIUM" and "HIGH" of old).
-enum class Range { kNone, kLow, kMedium, kHigh };
 // Which search selected the listings in MatchList ("GEOGRAPHY" or "NAME" of old).
 enum class SearchKind { kNone, kGeography, kName };
 
@@ -27,6 +27,9 @@ struct Criteria {
   std::string SearchName;
   std::string NameShown;
   SearchKind SearchType = SearchKind::kNone;
+  // Set for a search round any point rather than a city of the list: the box that takes the
+  // place of the city's, the geography then judged as a city's is.
+  std::optional<SearchBox> NearBox;
 };
 
 }  // namespace wayfarlex

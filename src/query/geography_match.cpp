@@ -14,7 +14,9 @@ std::array<const std::string*, 3> subjectsOf(const Criteria& criteria) {
 }  // namespace
 
 GeographyMatch::GeographyMatch(const Criteria& criteria, int scrambleOffset)
-    : box_(makeSearchBox(criteria.CenterLat, criteria.CenterLon, criteria.RangeCode)),
+    : box_(criteria.NearBox
+               ? *criteria.NearBox
+               : makeSearchBox(criteria.CenterLat, criteria.CenterLon, criteria.RangeCode)),
       geoTest_(criteria.GeoKind),
       scrambleOffset_(scrambleOffset),
       entries_(entryCodesFor(criteria)) {
@@ -127,7 +129,8 @@ std::optional<GeographyMatch::EntryCodes> GeographyMatch::entryCodesFor(const Cr
 void prepareGeographyCriteria(Criteria& criteria) {
   criteria.SearchType = SearchKind::kGeography;
   criteria.GeoChoice = std::string(trimBlanks(criteria.GeoChoice));
-  criteria.GeoKind = classifyGeography(criteria.GeoChoice);
+  criteria.GeoKind =
+      criteria.NearBox ? GeographyKind::kCity : classifyGeography(criteria.GeoChoice);
   if (criteria.GeoKind != GeographyKind::kCity) criteria.RangeText = std::string(17, ' ');
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "query/criteria.h"
-
 namespace wayfarlex {
+
+// The range round a city: 10, 50 or 100 miles ("LOW", "MEDIUM" and "HIGH" of old).
+enum class Range { kNone, kLow, kMedium, kHigh };
 
 // The latitude/longitude box round a city centre, in single precision as the search has always
 // computed it. A listing must lie strictly inside: one exactly on an edge is outside.

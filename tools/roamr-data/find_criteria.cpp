@@ -8,6 +8,7 @@
 
 #include "listing/subject_vocabulary.h"
 #include "platform/system/code_page.h"
+#include "query/great_circle.h"
 #include "query/name_match.h"
 #include "roamr-data/geography_entry.h"
 #include "roamr-data/text_conversion.h"
@@ -174,6 +175,10 @@ FindCriteria findCriteriaFor(const FindAsked& asked) {
       if (!found.near) {
         found.problem = "--near=" + *asked.near + " --radius=" + *asked.radius +
                         " is not LATITUDE,LONGITUDE in signed degrees and MILES";
+      } else {
+        // Only the listings in the box round the point have their distance worked out.
+        found.criteria.NearBox =
+            boxAround(found.near->latitude, found.near->longitude, found.near->radiusMiles);
       }
     }
   }
