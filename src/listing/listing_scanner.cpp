@@ -9,10 +9,15 @@ namespace wayfarlex {
 namespace {
 
 // A read that comes back within the first time lets the next one ask for twice as much; one
-// that takes longer than the second halves it. Half the key poll's budget of 100 ms at most is
-// spent waiting for one chunk of the smallest size, at a megabyte a second.
+// that takes longer than the second is storage too slow to read ahead on, and the next read is
+// sized to take about the third. A read that waits for the storage is never much longer than
+// that: half the key poll's budget of 100 ms, for the smallest chunk at a megabyte a second.
 constexpr std::chrono::microseconds kQuickRead{2000};
 constexpr std::chrono::microseconds kSlowRead{20000};
+constexpr std::chrono::microseconds kSizedRead{10000};
+// Read-ahead is left to the kernel once quick reads of this much show storage fast enough that
+// its largest window (megabytes) is not waited for long.
+constexpr size_t kFastStorageBytes = size_t{256} << 10;
 
 }  // namespace
 
@@ -20,7 +25,11 @@ ListingScanner::ListingScanner(const RandomFile& file, int32_t largestChunk)
     : file_(file),
       count_(listingCountForLength(file.lengthBytes())),
       largest_(std::max<int32_t>(1, largestChunk)),
-      chunk_(std::min<int32_t>(largest_, 4 * kSmallestChunk)) {}
+      chunk_(std::min<int32_t>(largest_, 4 * kSmallestChunk)),
+      cachedAsk_(chunk_) {
+  // Until reads show the storage fast, each waits for its own bytes only.
+  file_.adviseReadAhead(false);
+}
 
 void ListingScanner::fill(int32_t n) {
   if (n < 1 || n > count_) throw RuntimeError(err::kBadRecordNumber);
@@ -36,15 +45,18 @@ void ListingScanner::fill(int32_t n) {
   };
   first_ = n;
   loaded_ = 0;
-  // What the page cache holds already comes at once, as much as the buffer takes; only listings
-  // still on the storage are waited for, a chunk sized to its speed.
+  // What the page cache holds already comes at once; only listings still on the storage are
+  // waited for, a chunk sized to its speed. Asking for what is not cached starts reading all of
+  // it, so the ask grows only while the cache answers it whole and falls back to the storage's
+  // chunk when it does not.
   if (cachedReads_) {
-    const int32_t most = std::min(largest_, count_ - n + 1);
+    const int32_t most = std::min(cachedAsk_, count_ - n + 1);
     const std::optional<size_t> cached =
         file_.readCachedAt(offset, std::span<uint8_t>(buffer_.get(), bytesFor(most)));
     if (!cached) {
       cachedReads_ = false;
     } else if (*cached == bytesFor(most)) {
+      cachedAsk_ = std::min(largest_, cachedAsk_ * 2);
       padLoaded(most, *cached);
       return;
     } else if (*cached >= kBlockSize) {
@@ -52,6 +64,7 @@ void ListingScanner::fill(int32_t n) {
       return;
     }
   }
+  cachedAsk_ = chunk_;
   const int32_t count = std::min(chunk_, count_ - n + 1);
   const size_t expected = bytesFor(count);
   const auto started = std::chrono::steady_clock::now();
@@ -59,8 +72,19 @@ void ListingScanner::fill(int32_t n) {
   const auto took = std::chrono::steady_clock::now() - started;
   if (took < kQuickRead) {
     chunk_ = std::min(largest_, chunk_ * 2);
+    if (!readAhead_ && expected >= kFastStorageBytes) {
+      readAhead_ = true;
+      file_.adviseReadAhead(true);
+    }
   } else if (took > kSlowRead) {
-    chunk_ = std::max(std::min(largest_, kSmallestChunk), chunk_ / 2);
+    if (readAhead_) {
+      readAhead_ = false;
+      file_.adviseReadAhead(false);
+    }
+    const auto sized =
+        static_cast<int32_t>(int64_t{count} * kSizedRead.count() /
+                             std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+    chunk_ = std::clamp(sized, std::min(largest_, kSmallestChunk), largest_);
   }
 
   if (got == expected) {

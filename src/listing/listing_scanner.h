@@ -51,8 +51,11 @@ class ListingScanner {
   const RandomFile& file_;
   int32_t count_;
   int32_t largest_;
-  int32_t chunk_;            // listings the next read that waits for the storage asks for
-  bool cachedReads_ = true;  // until the system turns out not to read from the cache alone
+  int32_t chunk_;      // listings the next read that waits for the storage asks for
+  int32_t cachedAsk_;  // listings the next read of the page cache alone asks for
+  bool cachedReads_ = true;
+  bool readAhead_ = false;  // whether the kernel is asked to read ahead of the chunks  // until the
+                            // system turns out not to read from the cache alone
   std::unique_ptr<uint8_t[], AlignedDelete> buffer_;
   int32_t first_ = 0;  // listing number of the buffer's first listing; 0 when none
   int32_t loaded_ = 0;

@@ -192,6 +192,10 @@ std::optional<size_t> RandomFile::readCachedAt(uint64_t offset, std::span<uint8_
   return done;
 }
 
+void RandomFile::adviseReadAhead(bool on) const {
+  if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, on ? POSIX_FADV_SEQUENTIAL : POSIX_FADV_RANDOM);
+}
+
 void RandomFile::readRecord(int64_t n, std::span<uint8_t> out, uint8_t padByte) const {
   if (n < 1) {
     throw RuntimeError(err::kBadRecordNumber);

@@ -37,6 +37,10 @@ class RandomFile {
   // the storage: 0 when the first page is not at hand (or at the end of the file), nullopt when
   // the system cannot read that way. Asking starts the kernel's read-ahead all the same.
   std::optional<size_t> readCachedAt(uint64_t offset, std::span<uint8_t> out) const;
+  // Whether the kernel reads ahead of what is asked for (it does from the opening). Off, a read
+  // waits for its own bytes only: on slow storage, read-ahead of megabytes is waited for by the
+  // first read that needs one of its pages.
+  void adviseReadAhead(bool on) const;
   // Record n (from 1) into `out` (one record long). The missing bytes of a short last record
   // are filled with `padByte`; a record wholly past the end is error 63.
   void readRecord(int64_t n, std::span<uint8_t> out, uint8_t padByte) const;
