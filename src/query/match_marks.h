@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -32,6 +34,18 @@ class MatchMarks {
   size_t size() const { return size_; }
   int16_t operator[](size_t n) const { return selected(n) ? kSelected : kNotSelected; }
   bool selected(size_t n) const { return ((words_[n / 64] >> (n % 64)) & 1U) != 0; }
+  // The first selected entry from n on, or size() when there is none: a word at a time, so
+  // walking the selection of a large file costs its words, not its listings.
+  size_t nextSelected(size_t n) const {
+    if (n >= size_) return size_;
+    size_t word = n / 64;
+    uint64_t bits = words_[word] & (~uint64_t{0} << (n % 64));
+    while (bits == 0) {
+      if (++word >= wordsFor(size_)) return size_;
+      bits = words_[word];
+    }
+    return std::min(size_, word * 64 + static_cast<size_t>(std::countr_zero(bits)));
+  }
   // Sets entry n, which must lie inside size().
   void set(size_t n, bool selected) {
     const uint64_t bit = uint64_t{1} << (n % 64);

@@ -35,8 +35,10 @@ std::vector<FindHit> findHits(const RandomFile& file, const Selection& selection
   if (selection.MatchCount == 0) return hits;
   ListingReader reader(file);
   std::vector<ListingProblem> problems;
-  for (int32_t n = selection.FirstMatch; n <= selection.LastMatch; ++n) {
-    if (!marks.selected(static_cast<size_t>(n))) continue;
+  const auto last = static_cast<size_t>(selection.LastMatch);
+  for (size_t at = marks.nextSelected(static_cast<size_t>(selection.FirstMatch)); at <= last;
+       at = marks.nextSelected(at + 1)) {
+    const auto n = static_cast<int32_t>(at);
     if (!near) {
       hits.push_back({n, std::nullopt});
       continue;
