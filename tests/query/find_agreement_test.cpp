@@ -74,12 +74,10 @@ std::vector<FixtureListing> randomListings(std::mt19937& random, int count) {
   for (int n = 0; n < count; ++n) {
     const GeographyRow& row = table[random() % table.size()];
     std::normal_distribution<double> offset(0, 0.5);
-    char lat[16];
-    char lon[16];
-    std::snprintf(lat, sizeof lat, random() % 7 == 0 ? " %.3f" : "%.4f",
-                  row.latitude + offset(random));
-    std::snprintf(lon, sizeof lon, "%.4f", row.longitude + offset(random));
-    FixtureListing listing = listingAt(lat, lon, subjects[random() % subjects.size()]);
+    const double lat = row.latitude + offset(random);
+    const double lon = row.longitude + offset(random);
+    FixtureListing listing =
+        listingWrittenAt(random, lat, lon, subjects[random() % subjects.size()]);
     listing.subject2 = subjects[random() % subjects.size()];
     listing.subject3 = subjects[random() % subjects.size()];
     listing.state = states[random() % states.size()];

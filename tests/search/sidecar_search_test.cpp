@@ -31,11 +31,8 @@ std::vector<FixtureListing> mixedListings(uint32_t seed, int count) {
   for (int n = 1; n <= count; ++n) {
     std::uniform_real_distribution<double> lat(33.8, 34.3);
     std::uniform_real_distribution<double> lon(117.9, 118.6);
-    char latText[16];
-    char lonText[16];
-    std::snprintf(latText, sizeof latText, random() % 7 == 0 ? " %.3f" : "%.4f", lat(random));
-    std::snprintf(lonText, sizeof lonText, "%.4f", lon(random));
-    FixtureListing listing = listingAt(latText, lonText, subjects[random() % 3]);
+    FixtureListing listing =
+        listingWrittenAt(random, lat(random), lon(random), subjects[random() % 3]);
     listing.subject2 = subjects[random() % subjects.size()];
     listing.state = states[random() % states.size()];
     listing.name = names[random() % names.size()];
