@@ -78,6 +78,9 @@ esc_heard slow
 taskset -c 0 true 2>/dev/null || { echo "SKIP (busy): taskset cannot pin here"; finish "slow storage"; exit 0; }
 taskset -c 0 sh -c 'while :; do :; done' &
 busy=$!
+slicer=
+# However the script ends, nothing it started keeps running.
+trap 'kill $busy $slicer 2>/dev/null; cleanup' EXIT
 start_search busy "taskset -c 0"
 program=$(pgrep -n -f -- "--data=$work/SLOW.RL")
 slices() {
