@@ -69,24 +69,7 @@ void ListingScanner::fill(int32_t n) {
   const size_t expected = bytesFor(count);
   const auto started = std::chrono::steady_clock::now();
   const size_t got = file_.readAt(offset, std::span<uint8_t>(buffer_.get(), expected));
-  const auto took = std::chrono::steady_clock::now() - started;
-  if (took < kQuickRead) {
-    chunk_ = std::min(largest_, chunk_ * 2);
-    if (!readAhead_ && expected >= kFastStorageBytes) {
-      readAhead_ = true;
-      file_.adviseReadAhead(true);
-    }
-  } else if (took > kSlowRead) {
-    if (readAhead_) {
-      readAhead_ = false;
-      file_.adviseReadAhead(false);
-    }
-    const auto sized =
-        static_cast<int32_t>(int64_t{count} * kSizedRead.count() /
-                             std::chrono::duration_cast<std::chrono::microseconds>(took).count());
-    chunk_ = std::clamp(sized, std::min(largest_, kSmallestChunk), largest_);
-  }
-
+  sizeNextRead(count, expected, std::chrono::steady_clock::now() - started);
   if (got == expected) {
     padLoaded(count, got);
     return;
@@ -98,6 +81,26 @@ void ListingScanner::fill(int32_t n) {
     first_ = 0;
     throw RuntimeError(err::kBadRecordNumber);
   }
+}
+
+void ListingScanner::sizeNextRead(int32_t count, size_t bytes,
+                                  std::chrono::steady_clock::duration took) {
+  if (took < kQuickRead) {
+    chunk_ = std::min(largest_, chunk_ * 2);
+    if (bytes >= kFastStorageBytes) setReadAhead(true);
+  } else if (took > kSlowRead) {
+    setReadAhead(false);
+    const auto sized =
+        static_cast<int32_t>(int64_t{count} * kSizedRead.count() /
+                             std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+    chunk_ = std::clamp(sized, std::min(largest_, kSmallestChunk), largest_);
+  }
+}
+
+void ListingScanner::setReadAhead(bool on) {
+  if (readAhead_ == on) return;
+  readAhead_ = on;
+  file_.adviseReadAhead(on);
 }
 
 void ListingScanner::padLoaded(int32_t count, size_t bytes) {

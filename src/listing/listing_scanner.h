@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -39,6 +40,10 @@ class ListingScanner {
 
  private:
   void fill(int32_t n);
+  // After a read from the storage of `count` listings (`bytes`) that took `took`: the size of
+  // the next one, and whether the kernel reads ahead.
+  void sizeNextRead(int32_t count, size_t bytes, std::chrono::steady_clock::duration took);
+  void setReadAhead(bool on);
   // The first `count` listings are in the buffer, `bytes` of them read: the rest stored blanks.
   void padLoaded(int32_t count, size_t bytes);
 
@@ -53,9 +58,9 @@ class ListingScanner {
   int32_t largest_;
   int32_t chunk_;      // listings the next read that waits for the storage asks for
   int32_t cachedAsk_;  // listings the next read of the page cache alone asks for
+  // Until the system turns out not to read from the page cache alone.
   bool cachedReads_ = true;
-  bool readAhead_ = false;  // whether the kernel is asked to read ahead of the chunks  // until the
-                            // system turns out not to read from the cache alone
+  bool readAhead_ = false;  // whether the kernel is asked to read ahead of the chunks
   std::unique_ptr<uint8_t[], AlignedDelete> buffer_;
   int32_t first_ = 0;  // listing number of the buffer's first listing; 0 when none
   int32_t loaded_ = 0;

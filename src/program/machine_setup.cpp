@@ -1,9 +1,5 @@
 #include "program/machine_setup.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -56,18 +52,9 @@ void chooseDataFile(FileTable& files, const std::optional<Setting>& setting,
   files.setSearchPath(dataSearchPath(programFolder(), environment));
   if (!setting) return;
   // A file named outright must be there: a mistyped name should not end in "no data file".
-  // Without blocking: a FIFO with no writer would hold the program before it starts.
-  const int fd = ::open(setting->value.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat info {};
-  const bool readable = fd >= 0 && ::fstat(fd, &info) == 0;
-  const int error = fd < 0 ? errno : 0;
-  if (fd >= 0) ::close(fd);
-  if (!readable) {
-    throw UsageError(setting->from + ": cannot read " + setting->value + ": " +
-                     std::strerror(error));
-  }
-  if (!S_ISREG(info.st_mode)) {
-    throw UsageError(setting->from + ": " + setting->value + " is not a file");
+  std::string problem;
+  if (checkNamedFile(setting->value, problem) != NamedFileFault::kNone) {
+    throw UsageError(setting->from + ": " + problem);
   }
   files.setFileFor(kDataFileName, std::filesystem::absolute(setting->value));
 }

@@ -22,9 +22,6 @@ class GeographyMatch {
  public:
   static constexpr bool kReadsEntries = true;
   static constexpr bool kReadsNames = false;
-  // The bytes of a listing the test reads first: the three subject fields.
-  static constexpr int kFirstByteRead = field::kSubjectCode1.offset;
-  static constexpr int kLastByteRead = field::kSubjectCode3.offset + field::kSubjectCode3.width - 1;
 
   GeographyMatch(const Criteria& criteria, int scrambleOffset = kScrambleOffset);
 

@@ -22,9 +22,6 @@ namespace wayfarlex {
 class NameMatch {
  public:
   static constexpr size_t kNameWidth = field::kPlaceName.width;
-  // The bytes of a listing the test reads: the name and the far end of its 16-byte loads.
-  static constexpr int kFirstByteRead = field::kPlaceName.offset;
-  static constexpr int kLastByteRead = field::kPlaceName.offset + 54;
 
   // `plain` is the search text as typed (code page 850, in capitals).
   explicit NameMatch(std::string_view plain, int scrambleOffset = kScrambleOffset);

@@ -113,9 +113,10 @@ class ScanEngine {
   Test test_;
   std::optional<ListingIndex> index_;
   std::vector<IndexEntry> entries_ = std::vector<IndexEntry>(kIndexBlockEntries);
-  // The names of a block, with room for the test's 16-byte loads past the last one.
-  std::vector<uint8_t> names_ =
-      std::vector<uint8_t>(size_t{kIndexBlockEntries} * kIndexNameBytes + 64);
+  // The names of a block, with room for the test's 16-byte loads past the last one; none for a
+  // test that does not read them.
+  std::vector<uint8_t> names_ = std::vector<uint8_t>(
+      Test::kReadsNames ? size_t{kIndexBlockEntries} * kIndexNameBytes + 64 : 0);
   std::vector<uint8_t> blockVerdicts_ = std::vector<uint8_t>(kIndexBlockEntries);
   std::vector<uint8_t> listingVerdicts_ = std::vector<uint8_t>(kLongestRun);
   int32_t blockFirst_ = 0;  // the listings of the block read: blockFirst_ .. blockEnd_ - 1

@@ -127,14 +127,7 @@ Ending runFind(const std::filesystem::path& dir, const RandomSearch& search) {
     criteria.SearchType = SearchKind::kName;
     criteria.SearchName = search.name;
   } else {
-    const testing::Criteria& g = search.geography;
-    criteria.GeoChoice = g.geoChoice;
-    criteria.CenterLat = g.centerLat;
-    criteria.CenterLon = g.centerLon;
-    criteria.RangeCode = g.rangeCode;
-    criteria.Subject1 = g.subject1;
-    criteria.Subject2 = g.subject2;
-    criteria.Subject3 = g.subject3;
+    search.geography.storeIn(criteria);
   }
   return endingOf(runQuery(criteria, file));
 }

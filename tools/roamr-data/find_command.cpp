@@ -1,12 +1,7 @@
 #include "roamr-data/find_command.h"
 
-#include <fcntl.h>
 #include <getopt.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -192,15 +187,15 @@ std::string chooseDataFile(FileTable& files, const FindWords& words,
     from = "ROAMR_DATA";
   }
   if (!named) return {};
-  // Without blocking: a FIFO with no writer would hold the tool before it starts.
-  const int fd = ::open(named->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat info {};
-  const bool readable = fd >= 0 && ::fstat(fd, &info) == 0;
-  const int error = fd < 0 ? errno : 0;
-  if (fd >= 0) ::close(fd);
-  if (!readable) return "cannot read " + *named + ": " + std::strerror(error);
-  if (!S_ISREG(info.st_mode))
-    return (from == *named ? "" : from + ": ") + *named + " is not a file";
+  std::string problem;
+  switch (checkNamedFile(*named, problem)) {
+    case NamedFileFault::kNone:
+      break;
+    case NamedFileFault::kUnreadable:
+      return problem;
+    case NamedFileFault::kNotAFile:
+      return (from == *named ? "" : from + ": ") + problem;
+  }
   files.setFileFor(kDataFileName, std::filesystem::absolute(*named));
   return {};
 }

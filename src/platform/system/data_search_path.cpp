@@ -1,6 +1,12 @@
 #include "platform/system/data_search_path.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace wayfarlex {
@@ -11,6 +17,23 @@ EnvironmentLookup processEnvironment() {
     if (value == nullptr) return std::nullopt;
     return std::string(value);
   };
+}
+
+NamedFileFault checkNamedFile(const std::string& path, std::string& problem) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat info {};
+  const bool readable = fd >= 0 && ::fstat(fd, &info) == 0;
+  const int error = fd < 0 ? errno : 0;
+  if (fd >= 0) ::close(fd);
+  if (!readable) {
+    problem = "cannot read " + path + ": " + std::strerror(error);
+    return NamedFileFault::kUnreadable;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    problem = path + " is not a file";
+    return NamedFileFault::kNotAFile;
+  }
+  return NamedFileFault::kNone;
 }
 
 std::vector<std::filesystem::path> dataSearchPath(const std::filesystem::path& programFolder,

@@ -20,6 +20,12 @@ EnvironmentLookup processEnvironment();
 std::vector<std::filesystem::path> dataSearchPath(const std::filesystem::path& programFolder,
                                                   const EnvironmentLookup& environment);
 
+// Whether a data file named outright can be read: it must be a regular file that opens for
+// reading. It is opened without blocking: a FIFO with no writer would hold the caller before it
+// starts. `problem` gets "cannot read PATH: REASON" or "PATH is not a file".
+enum class NamedFileFault { kNone, kUnreadable, kNotAFile };
+NamedFileFault checkNamedFile(const std::string& path, std::string& problem);
+
 // The folder of the running program (empty when the system cannot tell).
 std::filesystem::path programFolder();
 

@@ -201,19 +201,19 @@ TEST(ToneMeasurement, WithoutADeviceTheBellStandsInSilently) {
   int rings = 0;
   const struct {
     const char* device;
-    const char* library;
+    const char* soname;
   } kUnplayable[] = {{"hw:97,0", kAlsaLibrary}, {"default", "libasound-not-installed.so.2"}};
   for (const auto& unplayable : kUnplayable) {
-    SCOPED_TRACE(unplayable.library);
+    SCOPED_TRACE(unplayable.soname);
     rings = 0;
     std::unique_ptr<Speaker> speaker = makeSpeaker(
-        SoundChoice{SoundKind::kAlsa, {}}, [&] { ++rings; }, unplayable.device, unplayable.library);
+        SoundChoice{SoundKind::kAlsa, {}}, [&] { ++rings; }, unplayable.device, unplayable.soname);
     ASSERT_NE(speaker, nullptr);
     playRising(*speaker);
     speaker->beep();
     EXPECT_EQ(rings, 2);
     EXPECT_EQ(AlsaSpeaker::open(
-                  unplayable.device, [] {}, unplayable.library),
+                  unplayable.device, [] {}, unplayable.soname),
               nullptr);
   }
   EXPECT_EQ(AlsaSpeaker::open("no_such_device", [] {}), nullptr);
