@@ -15,6 +15,7 @@
 #include "roamr-data/generate_command.h"
 #include "roamr-data/imls_import.h"
 #include "roamr-data/index_command.h"
+#include "roamr-data/osm_import.h"
 #include "wayfarlex_version.h"
 
 namespace wayfarlex::data {
@@ -25,12 +26,13 @@ constexpr std::string_view kUsage =
     "       roamr-data dump ROAMR.RL > LISTINGS.csv\n"
     "       roamr-data check ROAMR.RL\n"
     "       roamr-data import-imls FILE... -o ROAMR.RL\n"
+    "       roamr-data import-osm FILE... -o ROAMR.RL\n"
     "       roamr-data generate COUNT -o ROAMR.RL [--seed N]\n"
     "       roamr-data index ROAMR.RL\n"
     "       roamr-data find [CRITERIA] [--format=F] [-o FILE] [--count] [ROAMR.RL]\n"
     "       roamr-data COMMAND --help | --help | --version\n";
 
-enum class Command { kBuild, kDump, kCheck, kImportImls, kGenerate, kIndex };
+enum class Command { kBuild, kDump, kCheck, kImportImls, kImportOsm, kGenerate, kIndex };
 
 struct CommandEntry {
   Command command;
@@ -44,7 +46,7 @@ struct CommandEntry {
 
 constexpr size_t kAny = static_cast<size_t>(-1);
 
-constexpr std::array<CommandEntry, 6> kCommands = {{
+constexpr std::array<CommandEntry, 7> kCommands = {{
     {Command::kBuild, "build",
      "usage: roamr-data build LISTINGS.csv -o ROAMR.RL\n"
      "Writes the listings of a UTF-8 CSV into a data file. The header names the columns, in any\n"
@@ -72,6 +74,13 @@ constexpr std::array<CommandEntry, 6> kCommands = {{
      "with a summary of what was skipped or changed.\n"
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n",
      1, kAny, true, false},
+    {Command::kImportOsm, "import-osm",
+     "usage: roamr-data import-osm FILE... -o ROAMR.RL\n"
+     "Makes listings of the places in OpenStreetMap files (.osm.pbf, .osm, .osm.bz2, .osm.gz):\n"
+     "nodes, ways and multipolygons whose tags the table in roamr-data(1) gives a subject, in\n"
+     "the 50 states and DC, with a summary of what was left out and why.\n"
+     "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n",
+     1, kAny, true, false},
     {Command::kGenerate, "generate",
      "usage: roamr-data generate COUNT -o ROAMR.RL [--seed N]\n"
      "Writes COUNT synthetic listings for benchmarks, the same ones for the same seed.\n"
@@ -82,11 +91,11 @@ constexpr std::array<CommandEntry, 6> kCommands = {{
      "usage: roamr-data index ROAMR.RL\n"
      "Writes the column sidecar beside a data file, its name with an X added (ROAMR.RLX beside\n"
      "ROAMR.RL, OTHER.RLX beside OTHER.RL): 56 bytes a listing, what the geography search reads\n"
-     "and the stored place name, so that the searches skip the listings. build, import-imls and\n"
-     "generate write it with every file they write; the program reads it only while it matches\n"
-     "the file: the same size, time of change to the second, and sampled listings. A copy that\n"
-     "keeps the time (cp -p, rsync -t, tar, dpkg) keeps it matching; after any other copy or an\n"
-     "edit, run index again.\n",
+     "and the stored place name, so that the searches skip the listings. build, import-imls,\n"
+     "import-osm and generate write it with every file they write; the program reads it only\n"
+     "while it matches the file: the same size, time of change to the second, and sampled\n"
+     "listings. A copy that keeps the time (cp -p, rsync -t, tar, dpkg) keeps it matching; after\n"
+     "any other copy or an edit, run index again.\n",
      1, 1, false, false},
 }};
 
@@ -198,6 +207,10 @@ int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostrea
     case Command::kImportImls: {
       const std::vector<std::filesystem::path> inputs(operands.begin(), operands.end());
       return withSidecar(importImlsCommand(inputs, *words.output, err), *words.output, err);
+    }
+    case Command::kImportOsm: {
+      const std::vector<std::filesystem::path> inputs(operands.begin(), operands.end());
+      return withSidecar(importOsmCommand(inputs, *words.output, err), *words.output, err);
     }
     case Command::kGenerate: {
       const std::optional<int64_t> count = parseNumber<int64_t>(operands[0]);

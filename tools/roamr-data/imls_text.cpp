@@ -60,30 +60,54 @@ std::string_view lookAlike(char32_t cp) {
   }
 }
 
+// Collects storable text, one character at a time.
+class StorableText {
+ public:
+  StorableText(size_t size, int& replaced) : replaced_(replaced) { out_.reserve(size); }
+
+  void add(char32_t cp) {
+    if (isBlank(cp) || (cp >= 0x80 && cp < 0xA0)) {
+      pendingBlank_ = true;
+      return;
+    }
+    if (pendingBlank_ && !out_.empty()) {
+      out_ += ' ';
+    }
+    pendingBlank_ = false;
+    if (const CharConversion converted = storableByteFor(cp); converted.byte) {
+      out_ += static_cast<char>(*converted.byte);
+    } else {
+      out_ += lookAlike(cp);
+      ++replaced_;
+    }
+  }
+
+  std::string take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+  int& replaced_;
+  bool pendingBlank_ = false;
+};
+
 }  // namespace
 
 std::string imlsValueToCp850(std::string_view windows1252, int& replaced) {
-  std::string out;
-  out.reserve(windows1252.size());
-  bool pendingBlank = false;
+  StorableText text(windows1252.size(), replaced);
   for (const char c : windows1252) {
-    const char32_t cp = windows1252ToUnicode(static_cast<uint8_t>(c));
-    if (isBlank(cp)) {
-      pendingBlank = true;
-      continue;
-    }
-    if (pendingBlank && !out.empty()) {
-      out += ' ';
-    }
-    pendingBlank = false;
-    if (const CharConversion converted = storableByteFor(cp); converted.byte) {
-      out += static_cast<char>(*converted.byte);
-    } else {
-      out += lookAlike(cp);
-      ++replaced;
-    }
+    text.add(windows1252ToUnicode(static_cast<uint8_t>(c)));
   }
-  return out;
+  return text.take();
+}
+
+std::string utf8ValueToCp850(std::string_view utf8, int& replaced) {
+  StorableText text(utf8.size(), replaced);
+  while (!utf8.empty()) {
+    const Utf8Step step = decodeUtf8(utf8);
+    text.add(step.length == 0 ? kUnused : step.cp);
+    utf8.remove_prefix(step.length == 0 ? 1 : step.length);
+  }
+  return text.take();
 }
 
 }  // namespace wayfarlex::data

@@ -10,4 +10,8 @@ namespace wayfarlex::data {
 // page 850 lacks get a look-alike (’ as ', – as -) or '?'; `replaced` counts them.
 std::string imlsValueToCp850(std::string_view windows1252, int& replaced);
 
+// The same for UTF-8 text (OpenStreetMap's): C1 control characters count as blanks as well, and
+// a byte that is not UTF-8 becomes '?' and counts as replaced.
+std::string utf8ValueToCp850(std::string_view utf8, int& replaced);
+
 }  // namespace wayfarlex::data

@@ -1,0 +1,552 @@
+#include "roamr-data/osm_import.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <osmium/area/assembler.hpp>
+#include <osmium/area/multipolygon_manager.hpp>
+#include <osmium/handler.hpp>
+#include <osmium/io/any_input.hpp>
+#include <osmium/osm/area.hpp>
+#include <osmium/osm/location.hpp>
+#include <osmium/osm/node.hpp>
+#include <osmium/osm/relation.hpp>
+#include <osmium/osm/way.hpp>
+#include <osmium/visitor.hpp>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "roamr-data/coordinate_text.h"
+#include "roamr-data/osm_geometry.h"
+#include "roamr-data/output_file.h"
+#include "roamr-data/text_conversion.h"
+#include "roamr-data/vocabulary.h"
+
+namespace wayfarlex::data {
+namespace {
+
+using ObjectId = osmium::object_id_type;
+using Assembler = osmium::area::Assembler;
+using AreaManager = osmium::area::MultipolygonManager<Assembler>;
+
+OsmTagLookup lookupIn(const osmium::TagList& tags) {
+  return [&tags](std::string_view key) -> std::optional<std::string_view> {
+    for (const osmium::Tag& tag : tags) {
+      if (key == tag.key()) return std::string_view(tag.value());
+    }
+    return std::nullopt;
+  };
+}
+
+bool hasCandidateTag(const osmium::TagList& tags) {
+  return std::any_of(tags.begin(), tags.end(), [](const osmium::Tag& tag) {
+    return isOsmCandidateTag(tag.key(), tag.value());
+  });
+}
+
+// The state a boundary=administrative, admin_level=4 outline stands for, by its ISO3166-2 code;
+// nullopt for every other object, and for the provinces and territories outside the 50 and DC.
+std::optional<std::string> stateOfBoundary(const osmium::TagList& tags) {
+  const char* boundary = tags.get_value_by_key("boundary");
+  const char* level = tags.get_value_by_key("admin_level");
+  const char* code = tags.get_value_by_key("ISO3166-2");
+  if (boundary == nullptr || level == nullptr || code == nullptr ||
+      std::strcmp(boundary, "administrative") != 0 || std::strcmp(level, "4") != 0) {
+    return std::nullopt;
+  }
+  const std::string_view text(code);
+  if (text.size() != 5 || !text.starts_with("US-") || !isStateCode(text.substr(3))) {
+    return std::nullopt;
+  }
+  return std::string(text.substr(3));
+}
+
+bool isAreaRelation(const osmium::Relation& relation) {
+  const char* type = relation.tags().get_value_by_key("type");
+  return type != nullptr &&
+         (std::strcmp(type, "multipolygon") == 0 || std::strcmp(type, "boundary") == 0);
+}
+
+// A sorted set of object ids walked in the file's order: an extract holds each kind of object
+// by rising id, so a cursor that only moves forward finds each in constant time on average.
+class IdCursor {
+ public:
+  explicit IdCursor(const std::vector<ObjectId>& ids) : ids_(ids) {}
+
+  // The position of `id` among the ids, or npos.
+  size_t find(ObjectId id) {
+    if (cursor_ > 0 && cursor_ <= ids_.size() && id < ids_[cursor_ - 1]) {
+      cursor_ = static_cast<size_t>(std::lower_bound(ids_.begin(), ids_.end(), id) - ids_.begin());
+    }
+    while (cursor_ < ids_.size() && ids_[cursor_] < id) ++cursor_;
+    if (cursor_ < ids_.size() && ids_[cursor_] == id) return cursor_++;
+    return npos;
+  }
+
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+ private:
+  const std::vector<ObjectId>& ids_;
+  size_t cursor_ = 0;
+};
+
+void sortUnique(std::vector<ObjectId>& ids) {
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+// One place found in a file, before the state boundaries and the node-and-area rule are applied.
+struct Place {
+  ListingFields fields;
+  GeoPoint point;
+  osmium::item_type type = osmium::item_type::node;
+  ObjectId id = 0;
+  std::optional<Outline> outline;  // areas only
+};
+
+Outline outlineOf(const osmium::Area& area) {
+  std::vector<OutlineRing> rings;
+  const auto ringOf = [](const osmium::NodeRefList& refs, bool hole) {
+    OutlineRing ring;
+    ring.hole = hole;
+    ring.points.reserve(refs.size());
+    for (const osmium::NodeRef& ref : refs) {
+      ring.points.push_back({ref.location().lon(), ref.location().lat()});
+    }
+    return ring;
+  };
+  for (const osmium::OuterRing& outer : area.outer_rings()) {
+    rings.push_back(ringOf(outer, false));
+    for (const osmium::InnerRing& inner : area.inner_rings(outer)) {
+      rings.push_back(ringOf(inner, true));
+    }
+  }
+  return Outline(std::move(rings));
+}
+
+std::string lowerName(std::string_view name) {
+  std::string out(name);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// The import of one file: three readings of it. The first takes the relations whose outlines
+// are wanted (places and state boundaries), the second the ways whose nodes those and the
+// tagged ways need, and the third the locations of just those nodes, the tagged nodes and the
+// ways, with the outlines put together as their last way goes by. Memory grows with what is
+// kept, not with the size of the file.
+class FileImport {
+ public:
+  FileImport(const std::filesystem::path& input, OsmImportTally& tally,
+             const OsmProgress& progress, int64_t placesBefore)
+      : file_(input.string()),
+        tally_(tally),
+        progress_(progress),
+        placesBefore_(placesBefore),
+        manager_(Assembler::config_type{}, areaFilter()) {}
+
+  std::vector<Place> run() {
+    readRelations();
+    readWays();
+    readNodesAndWays();
+    finishPendingWays();
+    tally_.noOutline += static_cast<int64_t>(keptRelations_.size()) - relationAreas_;
+    joinNodesAndAreas();
+    giveStates();
+    return std::move(places_);
+  }
+
+  // The third reading's handler: locations of the needed nodes, places of the tagged nodes,
+  // and the locations of the needed ways' nodes filled in for the outline assembler.
+  class Reading : public osmium::handler::Handler {
+   public:
+    explicit Reading(FileImport& import)
+        : import_(import), nodeCursor_(import.nodeIds_), wayCursor_(import.wayIds_) {}
+
+    void node(const osmium::Node& node) {
+      ++import_.tally_.nodes;
+      if (const size_t at = nodeCursor_.find(node.id()); at != IdCursor::npos) {
+        import_.locations_[at] = node.location();
+      }
+      if (!node.tags().empty() && hasCandidateTag(node.tags())) import_.addNode(node);
+    }
+
+    void way(osmium::Way& way) {
+      ++import_.tally_.ways;
+      if (wayCursor_.find(way.id()) == IdCursor::npos) return;
+      for (osmium::NodeRef& ref : way.nodes()) ref.set_location(import_.locationOf(ref.ref()));
+      if (hasCandidateTag(way.tags())) import_.addWay(way);
+    }
+
+   private:
+    FileImport& import_;
+    IdCursor nodeCursor_;
+    IdCursor wayCursor_;
+  };
+
+ private:
+  // The assembler makes areas of closed ways only with one of these keys; which of them become
+  // places is decided by the table when they come out.
+  static osmium::TagsFilter areaFilter() {
+    osmium::TagsFilter filter{false};
+    std::set<std::string_view> keys;
+    for (const OsmSubjectRow& row : osmSubjectRows()) keys.insert(row.key);
+    for (const std::string_view key : keys) filter.add_rule(true, osmium::TagMatcher{std::string(key)});
+    return filter;
+  }
+
+  void report(int pass, const osmium::io::Reader& reader) {
+    if (!progress_ || reader.file_size() == 0) return;
+    const double share = static_cast<double>(reader.offset()) / static_cast<double>(reader.file_size());
+    progress_((pass + std::min(share, 1.0)) / 3.0,
+              placesBefore_ + static_cast<int64_t>(places_.size()));
+  }
+
+  void readRelations() {
+    osmium::io::Reader reader{file_, osmium::osm_entity_bits::relation};
+    while (osmium::memory::Buffer buffer = reader.read()) {
+      for (const osmium::Relation& relation : buffer.select<osmium::Relation>()) {
+        ++tally_.relations;
+        if (!isAreaRelation(relation)) continue;
+        if (std::optional<std::string> state = stateOfBoundary(relation.tags())) {
+          stateRelations_.emplace(relation.id(), std::move(*state));
+        } else if (hasCandidateTag(relation.tags())) {
+          const OsmListing listing = osmListing(lookupIn(relation.tags()), scratchTally_);
+          if (listing.leftOut) {
+            countLeftOut(*listing.leftOut);
+            continue;
+          }
+          keptRelations_.insert(relation.id());
+        } else {
+          continue;
+        }
+        manager_.relation(relation);
+        for (const osmium::RelationMember& member : relation.members()) {
+          if (member.type() == osmium::item_type::way) wayIds_.push_back(member.ref());
+        }
+      }
+      report(0, reader);
+    }
+    reader.close();
+    manager_.prepare_for_lookup();
+  }
+
+  void readWays() {
+    sortUnique(wayIds_);
+    std::vector<ObjectId> tagged;
+    {
+      osmium::io::Reader reader{file_, osmium::osm_entity_bits::way};
+      IdCursor members(wayIds_);
+      while (osmium::memory::Buffer buffer = reader.read()) {
+        for (const osmium::Way& way : buffer.select<osmium::Way>()) {
+          const bool member = members.find(way.id()) != IdCursor::npos;
+          const bool kept = hasCandidateTag(way.tags()) &&
+                            !osmListing(lookupIn(way.tags()), scratchTally_).leftOut;
+          if (!member && !kept) continue;
+          if (kept) tagged.push_back(way.id());
+          for (const osmium::NodeRef& ref : way.nodes()) nodeIds_.push_back(ref.ref());
+        }
+        report(1, reader);
+      }
+      reader.close();
+    }
+    wayIds_.insert(wayIds_.end(), tagged.begin(), tagged.end());
+    sortUnique(wayIds_);
+    sortUnique(nodeIds_);
+    locations_.assign(nodeIds_.size(), osmium::Location{});
+  }
+
+  void readNodesAndWays() {
+    osmium::io::Reader reader{file_, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way};
+    Reading reading(*this);
+    auto& assembling = manager_.handler([this](osmium::memory::Buffer&& areas) {
+      for (const osmium::Area& area : areas.select<osmium::Area>()) addArea(area);
+    });
+    while (osmium::memory::Buffer buffer = reader.read()) {
+      osmium::apply(buffer, reading, assembling);
+      report(2, reader);
+    }
+    reader.close();
+    assembling.flush();
+  }
+
+  osmium::Location locationOf(ObjectId id) const {
+    const auto at = std::lower_bound(nodeIds_.begin(), nodeIds_.end(), id);
+    if (at == nodeIds_.end() || *at != id) return osmium::Location{};
+    return locations_[static_cast<size_t>(at - nodeIds_.begin())];
+  }
+
+  void countLeftOut(OsmLeftOut reason) {
+    switch (reason) {
+      case OsmLeftOut::kNoSubject:
+        ++tally_.noSubject;
+        break;
+      case OsmLeftOut::kUnnamed:
+        ++tally_.unnamed;
+        break;
+      case OsmLeftOut::kOutsideStates:
+        ++tally_.outsideStates;
+        break;
+    }
+  }
+
+  // A place from tags, or the reason counted.
+  std::optional<Place> placeFrom(const osmium::TagList& tags, GeoPoint point,
+                                 osmium::item_type type, ObjectId id) {
+    OsmListing listing = osmListing(lookupIn(tags), tally_.fields);
+    if (listing.leftOut) {
+      countLeftOut(*listing.leftOut);
+      return std::nullopt;
+    }
+    Place place;
+    place.fields = std::move(listing.fields);
+    place.point = point;
+    place.type = type;
+    place.id = id;
+    return place;
+  }
+
+  void addNode(const osmium::Node& node) {
+    if (!node.location().valid()) return;
+    const GeoPoint point{node.location().lon(), node.location().lat()};
+    if (std::optional<Place> place =
+            placeFrom(node.tags(), point, osmium::item_type::node, node.id())) {
+      places_.push_back(std::move(*place));
+    }
+  }
+
+  // A way that is not closed is placed at its middle node; a closed one waits for its outline,
+  // placed at its first node in case the outline cannot be made (it crosses itself, say).
+  void addWay(const osmium::Way& way) {
+    const osmium::WayNodeList& nodes = way.nodes();
+    const bool closed = nodes.size() > 3 && nodes.is_closed();
+    const osmium::Location location =
+        closed ? nodes.front().location() : nodes[nodes.size() / 2].location();
+    const GeoPoint point{location.lon(), location.lat()};
+    std::optional<Place> place = placeFrom(way.tags(), point, osmium::item_type::way, way.id());
+    if (!place) return;
+    if (!location.valid()) {
+      ++tally_.noOutline;
+    } else if (closed) {
+      pendingWays_.emplace(way.id(), std::move(*place));
+    } else {
+      places_.push_back(std::move(*place));
+    }
+  }
+
+  void addArea(const osmium::Area& area) {
+    const ObjectId id = area.orig_id();
+    std::optional<Place> place;
+    if (area.from_way()) {
+      const auto pending = pendingWays_.find(id);
+      if (pending == pendingWays_.end()) return;  // only part of a relation's outline
+      place = std::move(pending->second);
+      pendingWays_.erase(pending);
+    } else if (const auto state = stateRelations_.find(id); state != stateRelations_.end()) {
+      states_.emplace_back(state->second, outlineOf(area));
+      ++tally_.stateBoundaries;
+      return;
+    } else if (keptRelations_.contains(id)) {
+      ++relationAreas_;
+      place = placeFrom(area.tags(), {}, osmium::item_type::relation, id);
+    }
+    if (!place) return;
+    place->outline = outlineOf(area);
+    place->point = place->outline->placePoint();
+    places_.push_back(std::move(*place));
+  }
+
+  void finishPendingWays() {
+    for (auto& [id, place] : pendingWays_) places_.push_back(std::move(place));
+    pendingWays_.clear();
+  }
+
+  // A place mapped as a node and as the building or area round it is one listing: the node's,
+  // when the area has the same name (in any case) and holds the node. The area fills the fields
+  // the node leaves empty and adds its subjects up to three.
+  void joinNodesAndAreas() {
+    std::unordered_multimap<std::string, size_t> nodesByName;
+    for (size_t i = 0; i < places_.size(); ++i) {
+      if (places_[i].type == osmium::item_type::node) {
+        nodesByName.emplace(lowerName(places_[i].fields[slot::kName]), i);
+      }
+    }
+    if (nodesByName.empty()) return;
+    std::vector<bool> joined(places_.size(), false);
+    for (size_t i = 0; i < places_.size(); ++i) {
+      const Place& area = places_[i];
+      if (!area.outline) continue;
+      const auto [from, to] = nodesByName.equal_range(lowerName(area.fields[slot::kName]));
+      for (auto it = from; it != to; ++it) {
+        Place& node = places_[it->second];
+        if (!area.outline->contains(node.point)) continue;
+        fillFrom(node.fields, area.fields);
+        joined[i] = true;
+      }
+      if (joined[i]) ++tally_.joinedToNode;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < places_.size(); ++i) {
+      if (!joined[i]) places_[kept++] = std::move(places_[i]);
+    }
+    places_.resize(kept);
+  }
+
+  static void fillFrom(ListingFields& node, const ListingFields& area) {
+    for (size_t s = slot::kSubject1; s <= slot::kSubject3; ++s) {
+      const std::string& subject = area[s];
+      if (subject.empty()) continue;
+      const auto end = node.begin() + slot::kSubject3 + 1;
+      if (std::find(node.begin(), end, subject) != end) continue;
+      const auto free = std::find(node.begin(), end, std::string());
+      if (free != end) *free = subject;
+    }
+    for (const size_t s : {slot::kStreet, slot::kCity, slot::kState, slot::kZip}) {
+      if (node[s].empty()) node[s] = area[s];
+    }
+    if (node[slot::kPhone].empty()) {
+      node[slot::kAreaCode] = area[slot::kAreaCode];
+      node[slot::kPhone] = area[slot::kPhone];
+    }
+    if (node[slot::kDesc1].empty()) {
+      std::copy(area.begin() + slot::kDesc1, area.begin() + slot::kDesc1 + field::kDescLineCount,
+                node.begin() + slot::kDesc1);
+    }
+  }
+
+  // A place whose tags name no state takes the state whose boundary holds it; in none, it is
+  // outside the 50 states and DC (or the file holds no boundary for it).
+  void giveStates() {
+    size_t kept = 0;
+    for (Place& place : places_) {
+      if (place.fields[slot::kState].empty()) {
+        const auto state = std::find_if(states_.begin(), states_.end(), [&](const auto& entry) {
+          return entry.second.contains(place.point);
+        });
+        if (state == states_.end()) {
+          ++tally_.outsideStates;
+          continue;
+        }
+        place.fields[slot::kState] = state->first;
+        ++tally_.statesFromBoundary;
+      }
+      place.outline.reset();
+      places_[kept++] = std::move(place);
+    }
+    places_.resize(kept);
+  }
+
+  osmium::io::File file_;
+  OsmImportTally& tally_;
+  const OsmProgress& progress_;
+  int64_t placesBefore_;
+  OsmFieldTally scratchTally_;  // for tags weighed before the reading that counts them
+  AreaManager manager_;
+  std::map<ObjectId, std::string> stateRelations_;
+  std::set<ObjectId> keptRelations_;
+  int64_t relationAreas_ = 0;
+  std::vector<ObjectId> wayIds_;   // ways whose nodes are needed
+  std::vector<ObjectId> nodeIds_;  // nodes whose locations are needed
+  std::vector<osmium::Location> locations_;
+  std::map<ObjectId, Place> pendingWays_;
+  std::vector<std::pair<std::string, Outline>> states_;
+  std::vector<Place> places_;
+};
+
+void printSummary(const OsmImportTally& t, std::ostream& err) {
+  err << "places written " << t.written << ", left out " << t.leftOut() << '\n';
+  const std::array<std::pair<int64_t, std::string_view>, 5> reasons = {{
+      {t.noSubject, "with no subject in the table (not open to visitors, say)"},
+      {t.unnamed, "without a name"},
+      {t.outsideStates, "outside the 50 states and DC, or in no state boundary of the file"},
+      {t.noOutline, "without their nodes or outline in the file"},
+      {t.repeated, "already read from an earlier file"},
+  }};
+  for (const auto& [count, reason] : reasons) {
+    if (count > 0) err << "  left out " << count << ' ' << reason << '\n';
+  }
+  const OsmFieldTally& f = t.fields;
+  err << "areas joined to the node of their name inside them: " << t.joinedToNode << '\n'
+      << "states from boundaries: " << t.statesFromBoundary << " (" << t.stateBoundaries
+      << " state boundaries read)\n"
+      << "left blank: " << f.phonesBad << " phones in no US form, " << f.zipsBad
+      << " ZIP codes not 5 digits\n"
+      << "shortened (full text in the description): " << f.shortenedNames << " names, "
+      << f.shortenedStreets << " streets, " << f.shortenedCities << " cities\n"
+      << "characters replaced: " << f.replacedCharacters << '\n';
+}
+
+std::pair<int, ObjectId> objectKey(const Place& place) {
+  return {static_cast<int>(place.type), place.id};
+}
+
+void placeCoordinates(Place& place) {
+  place.fields[slot::kLatitude] = storedCoordinateText(place.point.lat);
+  place.fields[slot::kLongitude] = storedCoordinateText(-place.point.lon);  // west positive
+}
+
+}  // namespace
+
+int importOsmCommand(std::span<const std::filesystem::path> inputs,
+                     const std::filesystem::path& output, std::ostream& err,
+                     OsmImportTally* tallyOut, const OsmProgress& progress) {
+  OsmImportTally tally;
+  std::optional<OutputFile> out;
+  try {
+    out.emplace(output);
+  } catch (const std::runtime_error& e) {
+    err << e.what() << '\n';
+    return 1;
+  }
+  std::set<std::pair<int, ObjectId>> written;
+  std::array<uint8_t, kBlockSize> bytes{};
+  try {
+    for (const std::filesystem::path& input : inputs) {
+      if (std::ifstream probe(input, std::ios::binary); !probe) {
+        err << input.string() << ": cannot open: " << std::strerror(errno) << '\n';
+        return 1;
+      }
+      std::vector<Place> places;
+      const OsmImportTally before = tally;
+      try {
+        places = FileImport(input, tally, progress, tally.written).run();
+      } catch (const std::exception& e) {
+        err << input.string() << ": cannot read: " << printableText(e.what(), 200) << '\n';
+        return 1;
+      }
+      for (Place& place : places) {
+        if (!written.insert(objectKey(place)).second) {
+          ++tally.repeated;
+          continue;
+        }
+        placeCoordinates(place);
+        if (!encodeListingFields(bytes, place.fields)) {
+          throw std::logic_error("a place's fields do not fit a listing");
+        }
+        out->write(bytes);
+        ++tally.written;
+      }
+      err << input.string() << ": " << (tally.nodes - before.nodes) << " nodes, "
+          << (tally.ways - before.ways) << " ways, " << (tally.relations - before.relations)
+          << " relations\n";
+    }
+    out->commit();
+  } catch (const std::runtime_error& e) {
+    err << e.what() << '\n';
+    return 1;
+  }
+  printSummary(tally, err);
+  err << output.string() << ": " << tally.written << " listings\n";
+  if (tallyOut != nullptr) *tallyOut = tally;
+  return 0;
+}
+
+}  // namespace wayfarlex::data

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <span>
+
+#include "roamr-data/osm_place.h"
+
+namespace wayfarlex::data {
+
+// What an import of OpenStreetMap extracts did, for its closing summary.
+struct OsmImportTally {
+  int64_t nodes = 0;
+  int64_t ways = 0;
+  int64_t relations = 0;
+  int64_t written = 0;
+  // Tagged places weighed by the table and left out, by reason.
+  int64_t noSubject = 0;
+  int64_t unnamed = 0;
+  int64_t outsideStates = 0;
+  int64_t noOutline = 0;     // an area whose outline the file does not hold whole
+  int64_t repeated = 0;      // the same object in an earlier file
+  int64_t joinedToNode = 0;  // an area given as one listing with the node of its name inside it
+  int64_t statesFromBoundary = 0;
+  int64_t stateBoundaries = 0;
+  OsmFieldTally fields;
+
+  int64_t leftOut() const { return noSubject + unnamed + outsideStates + noOutline + repeated; }
+};
+
+// How far an import has come: the share of its reading done (0 to 1) and the listings so far.
+// Called now and then from the reading loop; a progress line on standard error can hang here.
+using OsmProgress = std::function<void(double share, int64_t places)>;
+
+// roamr-data import-osm: the places of OpenStreetMap files (.osm.pbf, .osm, .osm.bz2, .osm.gz)
+// as listings of a data file, with a summary on `err`. A file that cannot be read stops the
+// import with nothing written. Returns the exit status; `tally`, when given, receives the counts.
+int importOsmCommand(std::span<const std::filesystem::path> inputs,
+                     const std::filesystem::path& output, std::ostream& err,
+                     OsmImportTally* tally = nullptr, const OsmProgress& progress = nullptr);
+
+}  // namespace wayfarlex::data
