@@ -395,7 +395,9 @@ class FileImport {
     }
     size_t kept = 0;
     for (size_t i = 0; i < places_.size(); ++i) {
-      if (!joined[i]) places_[kept++] = std::move(places_[i]);
+      if (joined[i]) continue;
+      if (kept != i) places_[kept] = std::move(places_[i]);
+      ++kept;
     }
     places_.resize(kept);
   }
@@ -426,7 +428,8 @@ class FileImport {
   // outside the 50 states and DC (or the file holds no boundary for it).
   void giveStates() {
     size_t kept = 0;
-    for (Place& place : places_) {
+    for (size_t i = 0; i < places_.size(); ++i) {
+      Place& place = places_[i];
       if (place.fields[slot::kState].empty()) {
         const auto state = std::find_if(states_.begin(), states_.end(), [&](const auto& entry) {
           return entry.second.contains(place.point);
@@ -439,7 +442,8 @@ class FileImport {
         ++tally_.statesFromBoundary;
       }
       place.outline.reset();
-      places_[kept++] = std::move(place);
+      if (kept != i) places_[kept] = std::move(place);
+      ++kept;
     }
     places_.resize(kept);
   }
