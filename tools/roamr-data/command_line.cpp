@@ -15,6 +15,7 @@
 #include "roamr-data/generate_command.h"
 #include "roamr-data/imls_import.h"
 #include "roamr-data/index_command.h"
+#include "roamr-data/progress_line.h"
 #include "wayfarlex_version.h"
 
 namespace wayfarlex::data {
@@ -40,6 +41,7 @@ struct CommandEntry {
   size_t mostOperands;
   bool output;  // takes -o FILE, and needs it
   bool seed;    // takes --seed N
+  bool quiet;   // runs long enough for a progress line, which --quiet silences
 };
 
 constexpr size_t kAny = static_cast<size_t>(-1);
@@ -52,12 +54,12 @@ constexpr std::array<CommandEntry, 6> kCommands = {{
      "desc12,latitude,longitude; degrees signed, west negative. Any fault is reported as\n"
      "FILE:ROW:COLUMN: reason, and then nothing is written.\n"
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n",
-     1, 1, true, false},
+     1, 1, true, false, true},
     {Command::kDump, "dump",
      "usage: roamr-data dump ROAMR.RL > LISTINGS.csv\n"
      "Writes a data file's listings to standard output as the CSV that build reads. Damage is\n"
      "reported on standard error, and the exit status is then 1.\n",
-     1, 1, false, false},
+     1, 1, false, false, false},
     {Command::kCheck, "check",
      "usage: roamr-data check ROAMR.RL\n"
      "Reads every listing and reports bytes that decode to nothing or to control codes, unknown\n"
@@ -65,19 +67,19 @@ constexpr std::array<CommandEntry, 6> kCommands = {{
      "whether the column sidecar beside it (ROAMR.RLX beside ROAMR.RL) matches it. The exit\n"
      "status is 0 only when the program can use the file as it is; a missing or stale sidecar\n"
      "does not change it, as the program then reads the listings themselves.\n",
-     1, 1, false, false},
+     1, 1, false, false, false},
     {Command::kImportImls, "import-imls",
      "usage: roamr-data import-imls FILE... -o ROAMR.RL\n"
      "Makes listings of the institutions in Museum Universe Data Files (Windows-1252 CSV),\n"
      "with a summary of what was skipped or changed.\n"
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n",
-     1, kAny, true, false},
+     1, kAny, true, false, true},
     {Command::kGenerate, "generate",
      "usage: roamr-data generate COUNT -o ROAMR.RL [--seed N]\n"
      "Writes COUNT synthetic listings for benchmarks, the same ones for the same seed.\n"
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n"
      "  --seed=N           the seed (default 1)\n",
-     1, 1, true, true},
+     1, 1, true, true, true},
     {Command::kIndex, "index",
      "usage: roamr-data index ROAMR.RL\n"
      "Writes the column sidecar beside a data file, its name with an X added (ROAMR.RLX beside\n"
@@ -87,7 +89,7 @@ constexpr std::array<CommandEntry, 6> kCommands = {{
      "the file: the same size, time of change to the second, and sampled listings. A copy that\n"
      "keeps the time (cp -p, rsync -t, tar, dpkg) keeps it matching; after any other copy or an\n"
      "edit, run index again.\n",
-     1, 1, false, false},
+     1, 1, false, false, true},
 }};
 
 constexpr int kUsageStatus = 2;
@@ -120,10 +122,11 @@ struct CommandWords {
   std::optional<std::string> output;
   std::optional<std::string> seed;
   bool help = false;
+  bool quiet = false;
   std::string problem;  // set when the words are not a valid command
 };
 
-enum OptionCode : int { kOutput = 'o', kHelp = 'h', kSeed = 256 };
+enum OptionCode : int { kOutput = 'o', kHelp = 'h', kQuiet = 'q', kSeed = 256 };
 
 CommandWords parseWords(const CommandEntry& entry, std::span<const std::string> words) {
   // getopt_long wants a writable argv: copies of the words, the command name first.
@@ -137,13 +140,14 @@ CommandWords parseWords(const CommandEntry& entry, std::span<const std::string> 
   const option longOptions[] = {{"output", required_argument, nullptr, kOutput},
                                 {"seed", required_argument, nullptr, kSeed},
                                 {"help", no_argument, nullptr, kHelp},
+                                {"quiet", no_argument, nullptr, kQuiet},
                                 {nullptr, 0, nullptr, 0}};
   CommandWords result;
   optind = 0;  // start afresh: glibc's getopt keeps its state between calls
   opterr = 0;  // the problems are told below, on our own stream
   const int argc = static_cast<int>(storage.size());
   for (;;) {
-    const int code = getopt_long(argc, argv.data(), ":o:h", longOptions, nullptr);
+    const int code = getopt_long(argc, argv.data(), ":o:hq", longOptions, nullptr);
     if (code == -1) break;
     switch (code) {
       case kOutput:
@@ -158,6 +162,10 @@ CommandWords parseWords(const CommandEntry& entry, std::span<const std::string> 
         break;
       case kHelp:
         result.help = true;
+        break;
+      case kQuiet:
+        if (!entry.quiet) result.problem = std::string(entry.name) + " takes no --quiet";
+        result.quiet = true;
         break;
       case ':':
         result.problem = "an option needs a value: " + std::string(argv[optind - 1]);
@@ -188,6 +196,7 @@ int withSidecar(int status, const std::string& output, std::ostream& err) {
 int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostream& out,
                std::ostream& err) {
   const std::vector<std::string>& operands = words.operands;
+  const bool showProgress = progressWanted(words.quiet);
   switch (entry.command) {
     case Command::kBuild:
       return withSidecar(buildCommand(operands[0], *words.output, err), *words.output, err);
@@ -205,10 +214,11 @@ int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostrea
       const std::optional<uint64_t> seed =
           words.seed ? parseNumber<uint64_t>(*words.seed) : std::optional<uint64_t>(1);
       if (!seed) return usage(err, "not a seed: " + *words.seed);
-      return withSidecar(generateCommand(*count, *words.output, *seed, err), *words.output, err);
+      return withSidecar(generateCommand(*count, *words.output, *seed, err, showProgress),
+                         *words.output, err);
     }
     case Command::kIndex:
-      return indexCommand(operands[0], err);
+      return indexCommand(operands[0], err, showProgress);
   }
   return kUsageStatus;
 }
