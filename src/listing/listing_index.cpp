@@ -206,7 +206,8 @@ std::filesystem::path sidecarPathFor(const std::filesystem::path& dataFile) {
   return sidecar;
 }
 
-std::optional<std::vector<uint8_t>> listingIndexBytes(const RandomFile& data) {
+std::optional<std::vector<uint8_t>> listingIndexBytes(
+    const RandomFile& data, const std::function<void(int32_t)>& listingsRead) {
   try {
     if (!data.exists()) return std::nullopt;
     const int32_t listings = listingCountForLength(data.lengthBytes());
@@ -220,6 +221,7 @@ std::optional<std::vector<uint8_t>> listingIndexBytes(const RandomFile& data) {
       entries[at] = indexEntryFor(ListingBytes(record));
       std::copy_n(record.begin() + field::kPlaceName.offset, kIndexNameBytes,
                   names.begin() + static_cast<ptrdiff_t>(at * kIndexNameBytes));
+      if (listingsRead && (n % kIndexBlockEntries == 0 || n == listings)) listingsRead(n);
     }
     const std::span<const uint8_t> entryBytes = {reinterpret_cast<const uint8_t*>(entries.data()),
                                                  entries.size() * sizeof(IndexEntry)};

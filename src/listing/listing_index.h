@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -68,7 +69,9 @@ IndexEntry indexEntryFor(ListingBytes listing, int scrambleOffset = kScrambleOff
 
 // The sidecar of the complete data file `data`, byte for byte; nothing when the file is not
 // there or cannot be read. The data tool writes it out, at sidecarPathFor(data.path()).
-std::optional<std::vector<uint8_t>> listingIndexBytes(const RandomFile& data);
+// `listingsRead`, when given, hears the count of listings read now and then, for a progress line.
+std::optional<std::vector<uint8_t>> listingIndexBytes(
+    const RandomFile& data, const std::function<void(int32_t)>& listingsRead = {});
 std::optional<std::vector<uint8_t>> listingIndexBytes(const std::filesystem::path& data);
 
 // The status of the sidecar beside `dataFile` (found as RandomFile finds a file: the exact name

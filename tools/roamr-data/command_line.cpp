@@ -16,6 +16,7 @@
 #include "roamr-data/imls_import.h"
 #include "roamr-data/index_command.h"
 #include "roamr-data/osm_import.h"
+#include "roamr-data/progress_line.h"
 #include "wayfarlex_version.h"
 
 namespace wayfarlex::data {
@@ -42,6 +43,7 @@ struct CommandEntry {
   size_t mostOperands;
   bool output;  // takes -o FILE, and needs it
   bool seed;    // takes --seed N
+  bool quiet;   // runs long enough for a progress line, which --quiet silences
 };
 
 constexpr size_t kAny = static_cast<size_t>(-1);
@@ -54,12 +56,12 @@ constexpr std::array<CommandEntry, 7> kCommands = {{
      "desc12,latitude,longitude; degrees signed, west negative. Any fault is reported as\n"
      "FILE:ROW:COLUMN: reason, and then nothing is written.\n"
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n",
-     1, 1, true, false},
+     1, 1, true, false, true},
     {Command::kDump, "dump",
      "usage: roamr-data dump ROAMR.RL > LISTINGS.csv\n"
      "Writes a data file's listings to standard output as the CSV that build reads. Damage is\n"
      "reported on standard error, and the exit status is then 1.\n",
-     1, 1, false, false},
+     1, 1, false, false, false},
     {Command::kCheck, "check",
      "usage: roamr-data check ROAMR.RL\n"
      "Reads every listing and reports bytes that decode to nothing or to control codes, unknown\n"
@@ -67,26 +69,26 @@ constexpr std::array<CommandEntry, 7> kCommands = {{
      "whether the column sidecar beside it (ROAMR.RLX beside ROAMR.RL) matches it. The exit\n"
      "status is 0 only when the program can use the file as it is; a missing or stale sidecar\n"
      "does not change it, as the program then reads the listings themselves.\n",
-     1, 1, false, false},
+     1, 1, false, false, false},
     {Command::kImportImls, "import-imls",
      "usage: roamr-data import-imls FILE... -o ROAMR.RL\n"
      "Makes listings of the institutions in Museum Universe Data Files (Windows-1252 CSV),\n"
      "with a summary of what was skipped or changed.\n"
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n",
-     1, kAny, true, false},
+     1, kAny, true, false, true},
     {Command::kImportOsm, "import-osm",
      "usage: roamr-data import-osm FILE... -o ROAMR.RL\n"
      "Makes listings of the places in OpenStreetMap files (.osm.pbf, .osm, .osm.bz2, .osm.gz):\n"
      "nodes, ways and multipolygons whose tags the table in roamr-data(1) gives a subject, in\n"
      "the 50 states and DC, with a summary of what was left out and why.\n"
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n",
-     1, kAny, true, false},
+     1, kAny, true, false, true},
     {Command::kGenerate, "generate",
      "usage: roamr-data generate COUNT -o ROAMR.RL [--seed N]\n"
      "Writes COUNT synthetic listings for benchmarks, the same ones for the same seed.\n"
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n"
      "  --seed=N           the seed (default 1)\n",
-     1, 1, true, true},
+     1, 1, true, true, true},
     {Command::kIndex, "index",
      "usage: roamr-data index ROAMR.RL\n"
      "Writes the column sidecar beside a data file, its name with an X added (ROAMR.RLX beside\n"
@@ -96,7 +98,7 @@ constexpr std::array<CommandEntry, 7> kCommands = {{
      "while it matches the file: the same size, time of change to the second, and sampled\n"
      "listings. A copy that keeps the time (cp -p, rsync -t, tar, dpkg) keeps it matching; after\n"
      "any other copy or an edit, run index again.\n",
-     1, 1, false, false},
+     1, 1, false, false, true},
 }};
 
 constexpr int kUsageStatus = 2;
@@ -129,10 +131,11 @@ struct CommandWords {
   std::optional<std::string> output;
   std::optional<std::string> seed;
   bool help = false;
+  bool quiet = false;
   std::string problem;  // set when the words are not a valid command
 };
 
-enum OptionCode : int { kOutput = 'o', kHelp = 'h', kSeed = 256 };
+enum OptionCode : int { kOutput = 'o', kHelp = 'h', kQuiet = 'q', kSeed = 256 };
 
 CommandWords parseWords(const CommandEntry& entry, std::span<const std::string> words) {
   // getopt_long wants a writable argv: copies of the words, the command name first.
@@ -146,13 +149,14 @@ CommandWords parseWords(const CommandEntry& entry, std::span<const std::string> 
   const option longOptions[] = {{"output", required_argument, nullptr, kOutput},
                                 {"seed", required_argument, nullptr, kSeed},
                                 {"help", no_argument, nullptr, kHelp},
+                                {"quiet", no_argument, nullptr, kQuiet},
                                 {nullptr, 0, nullptr, 0}};
   CommandWords result;
   optind = 0;  // start afresh: glibc's getopt keeps its state between calls
   opterr = 0;  // the problems are told below, on our own stream
   const int argc = static_cast<int>(storage.size());
   for (;;) {
-    const int code = getopt_long(argc, argv.data(), ":o:h", longOptions, nullptr);
+    const int code = getopt_long(argc, argv.data(), ":o:hq", longOptions, nullptr);
     if (code == -1) break;
     switch (code) {
       case kOutput:
@@ -167,6 +171,10 @@ CommandWords parseWords(const CommandEntry& entry, std::span<const std::string> 
         break;
       case kHelp:
         result.help = true;
+        break;
+      case kQuiet:
+        if (!entry.quiet) result.problem = std::string(entry.name) + " takes no --quiet";
+        result.quiet = true;
         break;
       case ':':
         result.problem = "an option needs a value: " + std::string(argv[optind - 1]);
@@ -197,6 +205,7 @@ int withSidecar(int status, const std::string& output, std::ostream& err) {
 int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostream& out,
                std::ostream& err) {
   const std::vector<std::string>& operands = words.operands;
+  const bool showProgress = progressWanted(words.quiet);
   switch (entry.command) {
     case Command::kBuild:
       return withSidecar(buildCommand(operands[0], *words.output, err), *words.output, err);
@@ -210,7 +219,8 @@ int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostrea
     }
     case Command::kImportOsm: {
       const std::vector<std::filesystem::path> inputs(operands.begin(), operands.end());
-      return withSidecar(importOsmCommand(inputs, *words.output, err), *words.output, err);
+      return withSidecar(importOsmCommand(inputs, *words.output, err, showProgress), *words.output,
+                         err);
     }
     case Command::kGenerate: {
       const std::optional<int64_t> count = parseNumber<int64_t>(operands[0]);
@@ -218,10 +228,11 @@ int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostrea
       const std::optional<uint64_t> seed =
           words.seed ? parseNumber<uint64_t>(*words.seed) : std::optional<uint64_t>(1);
       if (!seed) return usage(err, "not a seed: " + *words.seed);
-      return withSidecar(generateCommand(*count, *words.output, *seed, err), *words.output, err);
+      return withSidecar(generateCommand(*count, *words.output, *seed, err, showProgress),
+                         *words.output, err);
     }
     case Command::kIndex:
-      return indexCommand(operands[0], err);
+      return indexCommand(operands[0], err, showProgress);
   }
   return kUsageStatus;
 }

@@ -25,8 +25,10 @@
 
 #include "roamr-data/coordinate_text.h"
 #include "roamr-data/osm_geometry.h"
-#include "roamr-data/output_file.h"
+#include "roamr-data/listing_file_writer.h"
+#include "roamr-data/progress_line.h"
 #include "roamr-data/text_conversion.h"
+#include "roamr-data/tool_message.h"
 #include "roamr-data/vocabulary.h"
 
 namespace wayfarlex::data {
@@ -145,8 +147,8 @@ std::string lowerName(std::string_view name) {
 // kept, not with the size of the file.
 class FileImport {
  public:
-  FileImport(const std::filesystem::path& input, OsmImportTally& tally,
-             const OsmProgress& progress, int64_t placesBefore)
+  FileImport(const std::filesystem::path& input, OsmImportTally& tally, ProgressLine& progress,
+             int64_t placesBefore)
       : file_(input.string()),
         tally_(tally),
         progress_(progress),
@@ -203,11 +205,11 @@ class FileImport {
     return filter;
   }
 
+  // The three readings share one progress line: its total is three times the file's size.
   void report(int pass, const osmium::io::Reader& reader) {
-    if (!progress_ || reader.file_size() == 0) return;
-    const double share = static_cast<double>(reader.offset()) / static_cast<double>(reader.file_size());
-    progress_((pass + std::min(share, 1.0)) / 3.0,
-              placesBefore_ + static_cast<int64_t>(places_.size()));
+    const auto size = static_cast<uint64_t>(reader.file_size());
+    progress_.advance(static_cast<uint64_t>(pass) * size + std::min<uint64_t>(reader.offset(), size),
+                      placesBefore_ + static_cast<int64_t>(places_.size()));
   }
 
   void readRelations() {
@@ -450,7 +452,7 @@ class FileImport {
 
   osmium::io::File file_;
   OsmImportTally& tally_;
-  const OsmProgress& progress_;
+  ProgressLine& progress_;
   int64_t placesBefore_;
   OsmFieldTally scratchTally_;  // for tags weighed before the reading that counts them
   AreaManager manager_;
@@ -466,7 +468,7 @@ class FileImport {
 };
 
 void printSummary(const OsmImportTally& t, std::ostream& err) {
-  err << "places written " << t.written << ", left out " << t.leftOut() << '\n';
+  err << kTool << "places written " << t.written << ", left out " << t.leftOut() << '\n';
   const std::array<std::pair<int64_t, std::string_view>, 5> reasons = {{
       {t.noSubject, "with no subject in the table (not open to visitors, say)"},
       {t.unnamed, "without a name"},
@@ -500,30 +502,31 @@ void placeCoordinates(Place& place) {
 }  // namespace
 
 int importOsmCommand(std::span<const std::filesystem::path> inputs,
-                     const std::filesystem::path& output, std::ostream& err,
-                     OsmImportTally* tallyOut, const OsmProgress& progress) {
+                     const std::filesystem::path& output, std::ostream& err, bool showProgress,
+                     OsmImportTally* tallyOut) {
   OsmImportTally tally;
-  std::optional<OutputFile> out;
   try {
-    out.emplace(output);
-  } catch (const std::runtime_error& e) {
-    err << e.what() << '\n';
-    return 1;
-  }
-  std::set<std::pair<int, ObjectId>> written;
-  std::array<uint8_t, kBlockSize> bytes{};
-  try {
+    ListingFileWriter out(output);
+    ProgressLine progress(err, showProgress, output.string(), 0);
+    std::set<std::pair<int, ObjectId>> written;
+    std::array<uint8_t, kBlockSize> bytes{};
     for (const std::filesystem::path& input : inputs) {
-      if (std::ifstream probe(input, std::ios::binary); !probe) {
-        err << input.string() << ": cannot open: " << std::strerror(errno) << '\n';
+      std::error_code sizeError;
+      const uintmax_t size = std::filesystem::file_size(input, sizeError);
+      if (std::ifstream probe(input, std::ios::binary); !probe || sizeError) {
+        err << kTool << input.string() << ": cannot open: "
+            << (sizeError ? sizeError.message() : std::strerror(errno)) << '\n';
         return 1;
       }
+      progress.restart(input.string(), 3 * static_cast<uint64_t>(size));
       std::vector<Place> places;
       const OsmImportTally before = tally;
       try {
         places = FileImport(input, tally, progress, tally.written).run();
       } catch (const std::exception& e) {
-        err << input.string() << ": cannot read: " << printableText(e.what(), 200) << '\n';
+        progress.clear();
+        err << kTool << input.string() << ": cannot read: " << printableText(e.what(), 200)
+            << '\n';
         return 1;
       }
       for (Place& place : places) {
@@ -535,22 +538,22 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
         if (!encodeListingFields(bytes, place.fields)) {
           throw std::logic_error("a place's fields do not fit a listing");
         }
-        out->write(bytes);
+        out.write(bytes);
         ++tally.written;
       }
-      err << input.string() << ": " << (tally.nodes - before.nodes) << " nodes, "
+      progress.clear();
+      err << kTool << input.string() << ": " << (tally.nodes - before.nodes) << " nodes, "
           << (tally.ways - before.ways) << " ways, " << (tally.relations - before.relations)
           << " relations\n";
     }
-    out->commit();
+    progress.clear();
+    printSummary(tally, err);
+    if (tallyOut != nullptr) *tallyOut = tally;
+    return out.commit(err) ? 0 : 1;
   } catch (const std::runtime_error& e) {
-    err << e.what() << '\n';
+    err << kTool << e.what() << '\n';
     return 1;
   }
-  printSummary(tally, err);
-  err << output.string() << ": " << tally.written << " listings\n";
-  if (tallyOut != nullptr) *tallyOut = tally;
-  return 0;
 }
 
 }  // namespace wayfarlex::data

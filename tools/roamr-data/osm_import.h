@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <ostream>
 #include <span>
 
@@ -30,15 +29,13 @@ struct OsmImportTally {
   int64_t leftOut() const { return noSubject + unnamed + outsideStates + noOutline + repeated; }
 };
 
-// How far an import has come: the share of its reading done (0 to 1) and the listings so far.
-// Called now and then from the reading loop; a progress line on standard error can hang here.
-using OsmProgress = std::function<void(double share, int64_t places)>;
-
 // roamr-data import-osm: the places of OpenStreetMap files (.osm.pbf, .osm, .osm.bz2, .osm.gz)
 // as listings of a data file, with a summary on `err`. A file that cannot be read stops the
-// import with nothing written. Returns the exit status; `tally`, when given, receives the counts.
+// import with nothing written, as does a result of fewer listings than the program can use.
+// `showProgress` draws a progress line on `err` while the files are read. Returns the exit
+// status; `tally`, when given, receives the counts.
 int importOsmCommand(std::span<const std::filesystem::path> inputs,
-                     const std::filesystem::path& output, std::ostream& err,
-                     OsmImportTally* tally = nullptr, const OsmProgress& progress = nullptr);
+                     const std::filesystem::path& output, std::ostream& err, bool showProgress,
+                     OsmImportTally* tally = nullptr);
 
 }  // namespace wayfarlex::data
