@@ -1,0 +1,283 @@
+#include "roamr-data/osm_import.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "data_tool_support.h"
+#include "fixtures/listing_fixture.h"
+#include "roamr-data/check_command.h"
+#include "roamr-data/csv.h"
+#include "roamr-data/dump_command.h"
+
+namespace wayfarlex::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+const std::filesystem::path kFixture =
+    std::filesystem::path(WAYFARLEX_SOURCE_DIR) / "tests/tools/fixtures/osm_places.osm";
+
+// The fixture in another format, written by osmium-tool; false (the test then skips, or fails
+// under CI) when osmium is missing.
+bool convertFixture(const std::filesystem::path& target) {
+  if (std::system("command -v osmium >/dev/null 2>&1") != 0) {
+    const char* ci = std::getenv("CI");
+    EXPECT_FALSE(ci != nullptr && std::string(ci) == "true") << "osmium-tool is not installed";
+    return false;
+  }
+  const std::string command = "osmium cat --no-progress --overwrite -o '" + target.string() +
+                              "' '" + kFixture.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return true;
+}
+
+using DumpedListing = std::map<std::string, std::string>;
+
+std::string dumpText(const std::filesystem::path& file) {
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(data::dumpCommand(file, out, err), 0) << err.str();
+  return out.str();
+}
+
+std::map<std::string, DumpedListing> byName(const std::string& dumped) {
+  std::istringstream in(dumped);
+  data::CsvReader reader(in);
+  data::CsvRecord header;
+  data::CsvRecord record;
+  reader.next(header);
+  std::map<std::string, DumpedListing> listings;
+  while (reader.next(record)) {
+    DumpedListing listing;
+    for (size_t i = 0; i < header.fields.size(); ++i) {
+      listing[header.fields[i]] = record.fields.at(i);
+    }
+    EXPECT_FALSE(listings.contains(listing["name"])) << "two listings " << listing["name"];
+    listings[listing["name"]] = listing;
+  }
+  return listings;
+}
+
+// The fixture as a .osm.pbf, imported once for the tests that read its listings.
+class OsmImportOfFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!convertFixture(dir_ / "places.osm.pbf")) GTEST_SKIP() << "osmium-tool is not installed";
+    const std::vector<std::filesystem::path> inputs = {dir_ / "places.osm.pbf"};
+    ASSERT_EQ(data::importOsmCommand(inputs, dir_ / "ROAMR.RL", err_, false, &tally_), 0)
+        << err_.str();
+    listings_ = byName(dumpText(dir_ / "ROAMR.RL"));
+  }
+
+  DumpedListing& listing(const std::string& name) {
+    EXPECT_TRUE(listings_.contains(name)) << name;
+    return listings_[name];
+  }
+
+  TempDir dir_;
+  std::ostringstream err_;
+  data::OsmImportTally tally_;
+  std::map<std::string, DumpedListing> listings_;
+};
+
+struct SubjectCase {
+  std::string name;
+  std::vector<std::string> subjects;  // subject1 to subject3
+};
+
+// One place of the fixture for each row of the table, in the table's order.
+const std::vector<SubjectCase> kTableRows = {
+    {"Sunset Art Museum", {"ART", "MUSEUM", ""}},                        // museum=art
+    {"Pueblo History Museum", {"HISTORY", "MUSEUM", ""}},                // museum=history
+    {"Town Museum", {"HISTORY", "MUSEUM", ""}},                          // museum=local
+    {"Desert Science Museum", {"SCIENCE", "MUSEUM", ""}},                // museum=science
+    {"Atomic Technology Museum", {"SCIENCE", "MUSEUM", ""}},             // museum=technology
+    {"Depot Railway Museum", {"RAILROAD", "MUSEUM", ""}},                // museum=railway
+    {"High Desert Aviation Museum", {"AVIATION", "MUSEUM", ""}},         // museum=aviation
+    {"Lake Maritime Museum", {"MARITIME", "MUSEUM", ""}},                // museum=maritime
+    {"Route 66 Transport Museum", {"AUTOMOBILES", "MUSEUM", ""}},        // museum=transport
+    {"Plain Museum", {"MUSEUM", "", ""}},                                // tourism=museum
+    {"Plaza Gallery", {"ART", "", ""}},                                  // tourism=gallery
+    {"Rio Zoo", {"ZOO", "", ""}},                                        // tourism=zoo
+    {"Desert Aquarium", {"AQUARIUM", "", ""}},                           // tourism=aquarium
+    {"Cliff Theme Park", {"AMUSEMENT PARK", "", ""}},                    // tourism=theme_park
+    {"Splash Water Park", {"AMUSEMENT PARK", "", ""}},                   // leisure=water_park
+    {"Star Planetarium", {"ASTRONOMY", "SCIENCE", ""}},                  // amenity=planetarium
+    {"Mesa Observatory", {"ASTRONOMY", "SCIENCE", ""}},                  // man_made=observatory
+    {"Desert Botanical Garden", {"BOTANIC GARDEN", "", ""}},             // garden:type=botanical
+    {"Crystal Cave", {"CAVE", "NATURE", ""}},                            // natural=cave_entrance
+    {"Old Paddle Steamer", {"MARITIME", "HISTORY", ""}},                 // historic=ship
+    {"Elephant Butte Lighthouse", {"MARITIME", "HISTORY", ""}},          // man_made=lighthouse
+    {"Cumbres Scenic Railway", {"RAILROAD", "HISTORY", ""}},             // railway=preserved
+    {"Fort Union Ruins", {"HISTORY", "", ""}},                           // historic=*
+    {"Capulin National Park", {"PARK", "NATURE", ""}},                   // boundary=national_park
+    {"Carlsbad National Park", {"PARK", "NATURE", ""}},                  // title National Park
+    {"Sumner Lake State Park", {"PARK", "", ""}},                        // title State Park
+    {"Bernalillo County Park", {"PARK", "", ""}},                        // title County Park
+    {"Bosque National Wildlife Refuge", {"WILDLIFE REFUGE", "NATURE", ""}},  // title NWR
+    {"Hyde State Park", {"PARK", "", ""}},                               // park:type=state_park
+    {"Valley County Park", {"PARK", "", ""}},                            // park:type=county_park
+    {"Rio Grande Nature Reserve", {"NATURE", "", ""}},                   // leisure=nature_reserve
+};
+
+TEST_F(OsmImportOfFixture, EveryRowOfTheTableGivesItsSubjects) {
+  ASSERT_EQ(kTableRows.size(), data::osmSubjectRows().size());
+  for (const SubjectCase& row : kTableRows) {
+    DumpedListing& place = listing(row.name);
+    EXPECT_THAT((std::vector<std::string>{place["subject1"], place["subject2"], place["subject3"]}),
+                ElementsAreArray(row.subjects))
+        << row.name;
+  }
+}
+
+struct AddressCase {
+  std::string name;
+  std::string street, city, state, zip, areaCode, phone;
+};
+
+TEST_F(OsmImportOfFixture, AddressesAndPhonesInTheirCommonForms) {
+  const std::vector<AddressCase> cases = {
+      {"Sunset Art Museum", "100 Canyon Road", "Santa Fe", "NM", "87501", "505", "555-0102"},
+      {"Pueblo History Museum", "", "", "NM", "87501", "505", "555-0103"},  // nm, ZIP+4, +1
+      {"Town Museum", "", "", "NM", "", "505", "555-0104"},            // New Mexico, dots
+      {"Desert Science Museum", "", "", "NM", "", "505", "555-0105"},  // US-NM, 1-
+      {"Atomic Technology Museum", "", "", "NM", "", "505", "555-0106"},  // contact:phone
+      {"Depot Railway Museum", "", "", "NM", "", "505", "555-0107"},      // extension dropped
+      {"High Desert Aviation Museum", "", "", "NM", "", "", ""},          // seven digits
+      {"Lake Maritime Museum", "", "", "NM", "", "", ""},                 // another country
+      {"Route 66 Transport Museum", "", "", "NM", "", "505", "555-0109"},  // the first of two
+      {"Plain Museum", "", "", "NM", "", "", ""},                          // ZIP of four digits
+  };
+  for (const AddressCase& c : cases) {
+    DumpedListing& place = listing(c.name);
+    EXPECT_THAT((std::vector<std::string>{place["street"], place["city"], place["state"],
+                                          place["zip"], place["area_code"], place["phone"]}),
+                ElementsAre(c.street, c.city, c.state, c.zip, c.areaCode, c.phone))
+        << c.name;
+  }
+  EXPECT_EQ(tally_.fields.phonesBad, 2);
+  EXPECT_EQ(tally_.fields.zipsBad, 1);
+}
+
+TEST_F(OsmImportOfFixture, DescriptionInOwnWordsFromTheTags) {
+  DumpedListing& art = listing("Sunset Art Museum");
+  EXPECT_EQ(art["desc1"], "Paintings of the high desert.");
+  EXPECT_EQ(art["desc2"], "Open Tu-Su 10:00-17:00.");
+  EXPECT_EQ(art["desc3"], "There is an admission fee.");
+  EXPECT_EQ(art["desc4"], "More at https://example.org/art");
+  EXPECT_EQ(listing("Town Museum")["desc1"], "Admission is free.");
+  // A long name is cut at a word, all of it in the description.
+  DumpedListing& pottery = listing("The Extraordinarily Long Named Museum of");
+  EXPECT_EQ(pottery["desc1"], "The Extraordinarily Long Named Museum of Southwestern Pottery");
+}
+
+TEST_F(OsmImportOfFixture, ControlCharactersInTheTagsBecomeBlanks) {
+  // A line break, a tab and the C1 codes CSI and NEL of the fixture's text.
+  DumpedListing& weaving = listing("Weaving 31m Museum");
+  EXPECT_EQ(weaving["desc1"], "Line one and two end.");
+  std::ostringstream report;
+  EXPECT_EQ(data::checkCommand(dir_ / "ROAMR.RL", report), 0) << report.str();
+  EXPECT_THAT(report.str(), HasSubstr("34 listings, no problems"));
+}
+
+TEST_F(OsmImportOfFixture, StateFromTheBoundaryWhenTheTagsNameNone) {
+  // Neither has addr:state; the New Mexico boundary holds both.
+  EXPECT_EQ(listing("Atomic Technology Museum")["state"], "NM");
+  EXPECT_EQ(listing("Bosque National Wildlife Refuge")["state"], "NM");
+  EXPECT_EQ(tally_.stateBoundaries, 1);
+  EXPECT_EQ(tally_.statesFromBoundary, 30);
+}
+
+TEST_F(OsmImportOfFixture, AreasArePlacedInsideThemselves) {
+  // The square park at its centroid.
+  DumpedListing& park = listing("Capulin National Park");
+  EXPECT_EQ(park["latitude"], "36.75");
+  EXPECT_EQ(park["longitude"], "-103.97");
+  // The refuge's centroid is in its hole: the middle of the widest stretch on that parallel.
+  DumpedListing& refuge = listing("Bosque National Wildlife Refuge");
+  EXPECT_EQ(refuge["latitude"], "34.5");
+  EXPECT_EQ(refuge["longitude"], "-106.9");
+  // A line at its middle node.
+  DumpedListing& railway = listing("Cumbres Scenic Railway");
+  EXPECT_EQ(railway["latitude"], "36.95");
+  EXPECT_EQ(railway["longitude"], "-106.4");
+}
+
+TEST_F(OsmImportOfFixture, ANodeInsideItsBuildingIsOneListing) {
+  EXPECT_FALSE(listings_.contains("OLD MILL MUSEUM"));
+  DumpedListing& mill = listing("Old Mill Museum");
+  // The node's name and place, the building's street and phone.
+  EXPECT_EQ(mill["latitude"], "35.085");
+  EXPECT_EQ(mill["longitude"], "-106.65");
+  EXPECT_EQ(mill["street"], "Mill Road");
+  EXPECT_EQ(mill["phone"], "555-0120");
+  EXPECT_EQ(tally_.joinedToNode, 1);
+}
+
+TEST_F(OsmImportOfFixture, LeftOutPlacesAreCountedByReason) {
+  EXPECT_EQ(tally_.written, 34);
+  EXPECT_EQ(listings_.size(), 34u);
+  EXPECT_EQ(tally_.noSubject, 2);      // an observatory and a memorial closed to visitors
+  EXPECT_EQ(tally_.unnamed, 1);        // a museum without a name
+  EXPECT_EQ(tally_.outsideStates, 2);  // addr:state=PR, and one outside every boundary
+  EXPECT_EQ(tally_.noOutline, 0);
+  EXPECT_EQ(tally_.leftOut(), 5);
+  EXPECT_FALSE(listings_.contains("Plaza Hotel"));
+  const std::string summary = err_.str();
+  EXPECT_THAT(summary, HasSubstr("places written 34, left out 5\n"));
+  EXPECT_THAT(summary, HasSubstr("left out 2 with no subject in the table"));
+  EXPECT_THAT(summary, HasSubstr("left out 1 without a name\n"));
+  EXPECT_THAT(summary, HasSubstr("left out 2 outside the 50 states and DC"));
+  EXPECT_THAT(summary, HasSubstr("roamr-data: " + (dir_ / "ROAMR.RL").string() + ": 34 listings"));
+}
+
+TEST(OsmImport, EveryFileFormatGivesTheSameListings) {
+  TempDir dir;
+  std::string first;
+  for (const std::string format : {"osm.pbf", "osm", "osm.gz", "osm.bz2"}) {
+    const std::filesystem::path input = dir / ("places." + format);
+    if (!convertFixture(input)) GTEST_SKIP() << "osmium-tool is not installed";
+    std::ostringstream err;
+    const std::vector<std::filesystem::path> inputs = {input};
+    ASSERT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false), 0) << err.str();
+    const std::string dumped = dumpText(dir / "ROAMR.RL");
+    if (first.empty()) first = dumped;
+    EXPECT_EQ(dumped, first) << format;
+  }
+}
+
+TEST(OsmImport, TheSamePlaceInTwoFilesIsOneListing) {
+  TempDir dir;
+  if (!convertFixture(dir / "a.osm.pbf")) GTEST_SKIP() << "osmium-tool is not installed";
+  std::ostringstream err;
+  data::OsmImportTally tally;
+  const std::vector<std::filesystem::path> inputs = {dir / "a.osm.pbf", kFixture};
+  ASSERT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false, &tally), 0) << err.str();
+  EXPECT_EQ(tally.written, 34);
+  EXPECT_EQ(tally.repeated, 34);
+  EXPECT_THAT(err.str(), HasSubstr("left out 34 already read from an earlier file"));
+}
+
+TEST(OsmImport, AFileThatCannotBeReadWritesNothing) {
+  TempDir dir;
+  writeText(dir / "broken.osm.pbf", "not a protocol buffer at all");
+  writeText(dir / "broken.osm", "<osm><node id='1' lat='1' lon='1'>");
+  for (const std::string name : {"broken.osm.pbf", "broken.osm", "missing.osm.pbf"}) {
+    std::ostringstream err;
+    const std::vector<std::filesystem::path> inputs = {kFixture, dir / name};
+    EXPECT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false), 1) << name;
+    EXPECT_THAT(err.str(), HasSubstr("roamr-data: " + (dir / name).string() + ": cannot "))
+        << name;
+    EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL")) << name;
+  }
+  EXPECT_EQ(filesIn(dir.path()).size(), 2u);
+}
+
+}  // namespace
+}  // namespace wayfarlex::testing

@@ -1,0 +1,145 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "roamr-data/imls_text.h"
+#include "roamr-data/osm_place.h"
+#include "roamr-data/osm_subjects.h"
+#include "roamr-data/us_phone_zip.h"
+
+namespace wayfarlex::testing {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+using Tags = std::map<std::string, std::string, std::less<>>;
+
+data::OsmTagLookup lookupIn(const Tags& tags) {
+  return [&tags](std::string_view key) -> std::optional<std::string_view> {
+    const auto it = tags.find(key);
+    if (it == tags.end()) return std::nullopt;
+    return std::string_view(it->second);
+  };
+}
+
+struct TagsCase {
+  Tags tags;
+  std::vector<std::string_view> subjects;
+};
+
+TEST(OsmSubjects, RowsCombineUpToThreeAndNeedVisitorsWhereTheySaySo) {
+  const std::vector<TagsCase> cases = {
+      // A museum ship: the museum row, the ship row, and the historic row's HISTORY once.
+      {{{"tourism", "museum"}, {"historic", "ship"}}, {"MUSEUM", "MARITIME", "HISTORY"}},
+      {{{"tourism", "museum"}, {"museum", "railway"}, {"historic", "building"}},
+       {"RAILROAD", "MUSEUM", "HISTORY"}},
+      // Open to visitors, or not.
+      {{{"man_made", "observatory"}}, {}},
+      {{{"man_made", "observatory"}, {"opening_hours", "Fr 20:00-23:00"}}, {"ASTRONOMY", "SCIENCE"}},
+      {{{"man_made", "observatory"}, {"access", "permissive"}}, {"ASTRONOMY", "SCIENCE"}},
+      {{{"man_made", "lighthouse"}, {"tourism", "museum"}}, {"MUSEUM", "MARITIME", "HISTORY"}},
+      {{{"historic", "castle"}, {"tourism", "attraction"}, {"access", "no"}}, {}},
+      {{{"natural", "cave_entrance"}}, {}},
+      // A second tag that is missing or different.
+      {{{"leisure", "garden"}}, {}},
+      {{{"leisure", "park"}}, {}},
+      {{{"boundary", "protected_area"}, {"protection_title", "Wilderness"}}, {}},
+      {{{"tourism", "hotel"}}, {}},
+  };
+  for (const TagsCase& c : cases) {
+    EXPECT_THAT(data::osmSubjects(lookupIn(c.tags)), ElementsAreArray(c.subjects))
+        << c.tags.begin()->first << "=" << c.tags.begin()->second;
+  }
+}
+
+TEST(OsmSubjects, CandidateTagsAreTheRowsMainTags) {
+  EXPECT_TRUE(data::isOsmCandidateTag("tourism", "museum"));
+  EXPECT_TRUE(data::isOsmCandidateTag("historic", "anything"));
+  EXPECT_FALSE(data::isOsmCandidateTag("tourism", "hotel"));
+  EXPECT_FALSE(data::isOsmCandidateTag("museum", "art"));  // only beside tourism=museum
+}
+
+struct PhoneCase {
+  std::string text;
+  std::string areaCode;  // empty: refused
+  std::string number;
+};
+
+TEST(UsPhone, CommonFormsAndTheRefusedOnes) {
+  const std::vector<PhoneCase> cases = {
+      {"(505) 555-0102", "505", "555-0102"},
+      {"505-555-0102", "505", "555-0102"},
+      {"505.555.0102", "505", "555-0102"},
+      {"505 555 0102", "505", "555-0102"},
+      {"5055550102", "505", "555-0102"},
+      {"+1 505 555 0102", "505", "555-0102"},
+      {"+1-505-555-0102", "505", "555-0102"},
+      {"+15055550102", "505", "555-0102"},
+      {"1 (505) 555-0102", "505", "555-0102"},
+      {"505/555-0102", "505", "555-0102"},
+      {"505-555-0102 x12", "505", "555-0102"},
+      {"505-555-0102 ext. 12", "505", "555-0102"},
+      {"505-555-0102; 505-555-0199", "505", "555-0102"},
+      {"555-0102", "", ""},
+      {"1-800-FLOWERS", "", ""},
+      {"+44 20 7946 0000", "", ""},
+      {"055-555-0102", "", ""},  // no area code starts with 0
+      {"505-155-0102", "", ""},  // nor an exchange with 1
+      {"505-555-01023", "", ""},
+      {"", "", ""},
+  };
+  for (const PhoneCase& c : cases) {
+    const std::optional<data::UsPhone> phone = data::usPhone(c.text);
+    if (c.areaCode.empty()) {
+      EXPECT_FALSE(phone) << c.text;
+    } else {
+      ASSERT_TRUE(phone) << c.text;
+      EXPECT_EQ(phone->areaCode, c.areaCode) << c.text;
+      EXPECT_EQ(phone->number, c.number) << c.text;
+    }
+  }
+}
+
+TEST(UsZipCode, FiveDigitsOfAZipOrZipPlusFour) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"87501", "87501"},     {"87501-1234", "87501"}, {"87501 1234", "87501"},
+      {"875011234", "87501"}, {" 87501 ", "87501"},    {"8750", ""},
+      {"87501-12", ""},       {"ABCDE", ""},           {"K1A 0B1", ""},
+  };
+  for (const auto& [text, zip] : cases) {
+    EXPECT_EQ(data::usZipCode(text).value_or(""), zip) << text;
+  }
+}
+
+TEST(StateFromAddress, CodesNamesAndPlacesOutside) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {"NM", "NM"},
+      {"nm", "NM"},
+      {"US-NM", "NM"},
+      {"New Mexico", "NM"},
+      {"DC", "DC"},
+      {"PR", std::string(data::kOutsideStates)},
+      {"ON", std::string(data::kOutsideStates)},
+      {"N.M.", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, state] : cases) {
+    EXPECT_EQ(data::stateFromAddress(text), state) << text;
+  }
+}
+
+TEST(Utf8ValueToCp850, ControlCodesNeverReachTheListing) {
+  int replaced = 0;
+  // ESC, CSI (U+009B), a line break, DEL and a bidirectional mark.
+  EXPECT_EQ(data::utf8ValueToCp850("a\x1b[31mb\xc2\x9b" "1c\nd\x7f" "e", replaced), "a [31mb 1c d e");
+  EXPECT_EQ(replaced, 0);
+  EXPECT_EQ(data::utf8ValueToCp850("caf\xc3\xa9 \xe2\x80\x8f!", replaced), "caf\x82 ?!");
+  EXPECT_EQ(replaced, 1);
+  EXPECT_EQ(data::utf8ValueToCp850("\xff\xfe", replaced), "??");  // not UTF-8
+  EXPECT_EQ(replaced, 3);
+}
+
+}  // namespace
+}  // namespace wayfarlex::testing
