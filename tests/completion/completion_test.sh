@@ -16,7 +16,7 @@ PATH=$(dirname "${2:?roamr-data}"):$PATH
 # Outside a real Tab press bash refuses compopt; what it would set is not under test here.
 compopt() { :; }
 cd "$(mktemp -d)" || exit 1
-touch listings.csv other.txt ROAMR.RL
+touch listings.csv other.txt ROAMR.RL region.osm.pbf
 failures=0
 
 # $1: the line as typed (the cursor at its end); $2: the expected completions, sorted.
@@ -46,11 +46,13 @@ expect "roamr --printer=d" "device:"
 expect "roamr --printer " "cups cups: device: file:"
 expect "roamr --data=l" "listings.csv"
 expect "roamr -" "--data= --help --printer= --sound= --version -V -h"
-expect "roamr-data " "--help --version build check dump find generate import-imls index"
+expect "roamr-data " "--help --version build check dump find generate import-imls import-osm index"
 expect "roamr-data build " "listings.csv"
 expect "roamr-data build listings.csv -" "--help --output -o"
 expect "roamr-data check R" "ROAMR.RL"
 expect "roamr-data generate 10 --" "--help --output --seed"
+expect "roamr-data import-osm " "region.osm.pbf"
+expect "roamr-data import-osm region.osm.pbf -" "--help --output --quiet -o"
 # (xargs takes the quoting back off.)
 expect "roamr-data find --in=ca-los" "CA-Los Angeles CA-Los Banos"
 expect "roamr-data find --in=tx-a" "TX-Amarillo TX-Arlington TX-Austin"
