@@ -19,6 +19,7 @@
 #include <osmium/visitor.hpp>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -170,8 +171,13 @@ class FileImport {
   // and the locations of the needed ways' nodes filled in for the outline assembler.
   class Reading : public osmium::handler::Handler {
    public:
-    explicit Reading(FileImport& import)
-        : import_(import), nodeCursor_(import.nodeIds_), wayCursor_(import.wayIds_) {}
+    using Assembling = std::remove_reference_t<decltype(std::declval<AreaManager&>().handler())>;
+
+    Reading(FileImport& import, Assembling& assembling)
+        : import_(import),
+          assembling_(assembling),
+          nodeCursor_(import.nodeIds_),
+          wayCursor_(import.wayIds_) {}
 
     void node(const osmium::Node& node) {
       ++import_.tally_.nodes;
@@ -186,10 +192,13 @@ class FileImport {
       if (wayCursor_.find(way.id()) == IdCursor::npos) return;
       for (osmium::NodeRef& ref : way.nodes()) ref.set_location(import_.locationOf(ref.ref()));
       if (hasCandidateTag(way.tags())) import_.addWay(way);
+      // Only the ways with locations go to the assembler, which would try every closed way.
+      assembling_.way(way);
     }
 
    private:
     FileImport& import_;
+    Assembling& assembling_;
     IdCursor nodeCursor_;
     IdCursor wayCursor_;
   };
@@ -268,12 +277,13 @@ class FileImport {
 
   void readNodesAndWays() {
     osmium::io::Reader reader{file_, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way};
-    Reading reading(*this);
     auto& assembling = manager_.handler([this](osmium::memory::Buffer&& areas) {
       for (const osmium::Area& area : areas.select<osmium::Area>()) addArea(area);
     });
+    Reading reading(*this, assembling);
     while (osmium::memory::Buffer buffer = reader.read()) {
-      osmium::apply(buffer, reading, assembling);
+      osmium::apply(buffer, reading);
+      assembling.flush();
       report(2, reader);
     }
     reader.close();
