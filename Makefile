@@ -4,7 +4,7 @@ BUILD_TYPE := RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all setup configure build run test package check format-check tidy sanitize tsan clean format \
-  lint fuzz fuzz-build fuzz-smoke bench bench-micro
+  lint fuzz fuzz-build fuzz-smoke bench bench-micro bench-osm
 
 all: build
 
@@ -105,6 +105,16 @@ bench:
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@python3 bench/scan_compare.py --build $(BENCH_BUILD) --data $(BENCH_DATA) \
 	  --out $(BENCH_OUT) $(BENCH_ARGS)
+
+# import-osm beside osmium tags-filter on generated extracts (bench/osm_import_compare.py), in the
+# shipped build type; BENCH_ARGS passes options on (--sizes 20000000,80000000, --cpus 0-3).
+BENCH_OSM_OUT ?= $(BENCH_BUILD)/osm-import-compare-$(shell date -u +%Y%m%dT%H%M%S).json
+bench-osm:
+	@scripts/setup.sh libbenchmark-dev libsqlite3-dev python3 osmium-tool
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
+	  -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target roamr-data bench_tool osm_extract_generator
+	@python3 bench/osm_import_compare.py --build $(BENCH_BUILD) --out $(BENCH_OSM_OUT) $(BENCH_ARGS)
 
 # In-process (Google Benchmark): the search's inner loop beside the same build's read() floor, and
 # the printed report. Needs the files make bench generates.

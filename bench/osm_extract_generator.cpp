@@ -1,9 +1,9 @@
 // Writes a synthetic OpenStreetMap extract of the contiguous US for the import-osm benchmark:
 //   osm_extract_generator NODES OUT.osm.pbf [SEED]
 // Its make-up follows a national extract: most nodes belong to ways (buildings of four corners,
-// roads of ten nodes), one in ten of the rest carries everyday tags, about one node in 2,000 is a
-// place of the import's table (some unnamed, some closed to visitors, some in Puerto Rico), one
-// building in 500 is a museum and one closed way in 200 a park; multipolygon parks with a hole,
+// roads of ten nodes), a few of the rest carry everyday tags, about one node in 10,000 is a place
+// of the import's table (some unnamed, some closed to visitors, some in Puerto Rico), one
+// building in 3,000 is a museum and one closed way in 2,000 a park; multipolygon parks with a hole,
 // route relations over the roads, and 51 state boundaries (a grid of rectangles over the
 // country, each side a way of 500 nodes) with their ISO3166-2 codes. The same seed gives the
 // same file.
@@ -143,9 +143,9 @@ class Generator {
       const double lat = uniform(kSouth + 0.01, kNorth - 0.01);
       const int pick = std::uniform_int_distribution<int>(0, 99)(random_);
       if (pick < 45) {
-        square(lon, lat, 0.0001, chance(500) ? WayKind::kMuseumBuilding : WayKind::kBuilding);
+        square(lon, lat, 0.0001, chance(3000) ? WayKind::kMuseumBuilding : WayKind::kBuilding);
       } else if (pick < 47) {
-        square(lon, lat, 0.005, chance(4) ? WayKind::kPark : WayKind::kBuilding);
+        square(lon, lat, 0.005, chance(40) ? WayKind::kPark : WayKind::kBuilding);
       } else if (pick < 75) {
         const int64_t first = nodeId_ + 1;
         for (int i = 0; i < 10; ++i) node(lon + 0.0005 * i, lat + 0.0003 * (i % 3));
@@ -155,7 +155,7 @@ class Generator {
         square(lon, lat, 0.004, WayKind::kRingInner);
       } else if (pick < 98) {
         node(lon, lat);
-      } else if (chance(10)) {
+      } else if (chance(60)) {
         placeNode(lon, lat);
       } else {
         everydayNode(lon, lat);
