@@ -33,11 +33,11 @@ constexpr int kSideNodes = 500;
 constexpr size_t kFlushAt = 8 * 1024 * 1024;
 const osmium::Timestamp kTime{uint32_t{1700000000}};
 
-const char* const kStates[] = {
-    "AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA", "ID", "IL", "IN",
-    "KS", "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ",
-    "NM", "NV", "NY", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA",
-    "WI", "WV", "WY"};
+const char* const kStates[] = {"AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA",
+                               "HI", "IA", "ID", "IL", "IN", "KS", "KY", "LA", "MA", "MD", "ME",
+                               "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ", "NM",
+                               "NV", "NY", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX",
+                               "UT", "VA", "VT", "WA", "WI", "WV", "WY"};
 constexpr int kStateCount = 51;
 
 enum class WayKind : uint8_t { kBuilding, kMuseumBuilding, kPark, kRoad, kRingOuter, kRingInner };
@@ -51,7 +51,9 @@ struct WayPlan {
 class Generator {
  public:
   Generator(int64_t nodes, const std::string& path, uint32_t seed)
-      : target_(nodes), random_(seed), writer_(osmium::io::File(path), header(), osmium::io::overwrite::allow) {}
+      : target_(nodes),
+        random_(seed),
+        writer_(osmium::io::File(path), header(), osmium::io::overwrite::allow) {}
 
   void run() {
     writeNodes();
@@ -88,20 +90,24 @@ class Generator {
 
   // A place of the import's table: named, with an address and phone most of the time.
   void placeNode(double lon, double lat) {
-    static const char* const kinds[][4] = {
-        {"tourism", "museum", "museum", "history"}, {"tourism", "museum", "museum", "art"},
-        {"tourism", "museum", "", ""},             {"tourism", "gallery", "", ""},
-        {"tourism", "zoo", "", ""},                {"historic", "fort", "tourism", "attraction"},
-        {"historic", "memorial", "", ""},          {"man_made", "lighthouse", "fee", "yes"},
-        {"leisure", "garden", "garden:type", "botanical"},
-        {"amenity", "planetarium", "", ""}};
+    static const char* const kinds[][4] = {{"tourism", "museum", "museum", "history"},
+                                           {"tourism", "museum", "museum", "art"},
+                                           {"tourism", "museum", "", ""},
+                                           {"tourism", "gallery", "", ""},
+                                           {"tourism", "zoo", "", ""},
+                                           {"historic", "fort", "tourism", "attraction"},
+                                           {"historic", "memorial", "", ""},
+                                           {"man_made", "lighthouse", "fee", "yes"},
+                                           {"leisure", "garden", "garden:type", "botanical"},
+                                           {"amenity", "planetarium", "", ""}};
     const auto& kind = kinds[std::uniform_int_distribution<int>(0, 9)(random_)];
     const std::string name = "Place " + std::to_string(nodeId_ + 1);
     const std::string phone = "(505) 555-" + std::to_string(1000 + nodeId_ % 9000);
     std::vector<std::pair<std::string, std::string>> tags = {{kind[0], kind[1]}};
     if (kind[2][0] != '\0') tags.emplace_back(kind[2], kind[3]);
     if (!chance(20)) tags.emplace_back("name", name);
-    if (chance(2)) tags.emplace_back("addr:state", chance(50) ? "PR" : kStates[nodeId_ % kStateCount]);
+    if (chance(2))
+      tags.emplace_back("addr:state", chance(50) ? "PR" : kStates[nodeId_ % kStateCount]);
     if (chance(2)) {
       tags.emplace_back("addr:housenumber", std::to_string(nodeId_ % 900 + 1));
       tags.emplace_back("addr:street", "Main Street");
@@ -117,8 +123,8 @@ class Generator {
   }
 
   void everydayNode(double lon, double lat) {
-    static const char* const kinds[][2] = {{"highway", "crossing"}, {"amenity", "bench"},
-                                           {"shop", "convenience"}, {"natural", "tree"},
+    static const char* const kinds[][2] = {{"highway", "crossing"},   {"amenity", "bench"},
+                                           {"shop", "convenience"},   {"natural", "tree"},
                                            {"amenity", "restaurant"}, {"power", "pole"}};
     const auto& kind = kinds[std::uniform_int_distribution<int>(0, 5)(random_)];
     osmium::builder::add_node(buffer_, _id(++nodeId_), _version(2), _timestamp(kTime),
@@ -173,8 +179,8 @@ class Generator {
       for (int column = 0; column < kGridColumns; ++column) {
         const double w = kWest + column * width;
         const double s = kSouth + row * height;
-        const double corners[5][2] = {{w, s}, {w + width, s}, {w + width, s + height},
-                                      {w, s + height}, {w, s}};
+        const double corners[5][2] = {
+            {w, s}, {w + width, s}, {w + width, s + height}, {w, s + height}, {w, s}};
         for (int side = 0; side < 4; ++side) {
           const int64_t first = nodeId_ + 1;
           for (int i = 0; i < kSideNodes; ++i) {
@@ -188,12 +194,13 @@ class Generator {
     }
   }
 
-  void way(const WayPlan& plan, bool closed, std::vector<std::pair<std::string, std::string>> tags) {
+  void way(const WayPlan& plan, bool closed,
+           std::vector<std::pair<std::string, std::string>> tags) {
     std::vector<osmium::object_id_type> refs;
     for (int i = 0; i < plan.nodeCount; ++i) refs.push_back(plan.firstNode + i);
     if (closed) refs.push_back(plan.firstNode);
-    osmium::builder::add_way(buffer_, _id(++wayId_), _version(1), _timestamp(kTime),
-                             _nodes(refs), _tags(tags));
+    osmium::builder::add_way(buffer_, _id(++wayId_), _version(1), _timestamp(kTime), _nodes(refs),
+                             _tags(tags));
     flush();
   }
 
@@ -205,14 +212,19 @@ class Generator {
           break;
         case WayKind::kMuseumBuilding:
           way(plan, true,
-              {{"building", "yes"}, {"tourism", "museum"}, {"name", "Museum " + std::to_string(wayId_ + 1)}});
+              {{"building", "yes"},
+               {"tourism", "museum"},
+               {"name", "Museum " + std::to_string(wayId_ + 1)}});
           break;
         case WayKind::kPark:
           way(plan, true,
-              {{"leisure", "park"}, {"park:type", "state_park"}, {"name", "Park " + std::to_string(wayId_ + 1)}});
+              {{"leisure", "park"},
+               {"park:type", "state_park"},
+               {"name", "Park " + std::to_string(wayId_ + 1)}});
           break;
         case WayKind::kRoad:
-          way(plan, false, {{"highway", "residential"}, {"name", "Road " + std::to_string(wayId_ + 1)}});
+          way(plan, false,
+              {{"highway", "residential"}, {"name", "Road " + std::to_string(wayId_ + 1)}});
           if (chance(50)) routeWays_.push_back(wayId_);
           break;
         case WayKind::kRingOuter:
@@ -242,18 +254,18 @@ class Generator {
       osmium::builder::add_relation(
           buffer_, _id(relationId), _version(1), _timestamp(kTime),
           _member(osmium::item_type::way, outer, "outer"),
-          _member(osmium::item_type::way, outer + 1, "inner"),
-          _tag("type", "multipolygon"), _tag("boundary", "protected_area"),
+          _member(osmium::item_type::way, outer + 1, "inner"), _tag("type", "multipolygon"),
+          _tag("boundary", "protected_area"),
           _tag("protection_title", refuge ? "National Wildlife Refuge" : "State Park"),
           _tag("name", "Reserve " + std::to_string(relationId)));
       flush();
     }
     for (size_t i = 0; i + 20 <= routeWays_.size(); i += 20) {
       std::vector<member_type> members;
-      for (size_t k = i; k < i + 20; ++k) members.emplace_back(osmium::item_type::way, routeWays_[k]);
-      osmium::builder::add_relation(buffer_, _id(++relationId), _version(1),
-                                    _timestamp(kTime), _members(members), _tag("type", "route"),
-                                    _tag("route", "bus"));
+      for (size_t k = i; k < i + 20; ++k)
+        members.emplace_back(osmium::item_type::way, routeWays_[k]);
+      osmium::builder::add_relation(buffer_, _id(++relationId), _version(1), _timestamp(kTime),
+                                    _members(members), _tag("type", "route"), _tag("route", "bus"));
       flush();
     }
     for (int cell = 0; cell < kGridColumns * kGridRows; ++cell) {
@@ -262,10 +274,10 @@ class Generator {
         members.emplace_back(osmium::item_type::way, boundaryWays_[cell * 4 + side], "outer");
       }
       const std::string code = cell < kStateCount ? std::string("US-") + kStates[cell] : "MX-SON";
-      osmium::builder::add_relation(buffer_, _id(++relationId), _version(1),
-                                    _timestamp(kTime), _members(members),
-                                    _tag("type", "boundary"), _tag("boundary", "administrative"),
-                                    _tag("admin_level", "4"), _tag("ISO3166-2", code));
+      osmium::builder::add_relation(buffer_, _id(++relationId), _version(1), _timestamp(kTime),
+                                    _members(members), _tag("type", "boundary"),
+                                    _tag("boundary", "administrative"), _tag("admin_level", "4"),
+                                    _tag("ISO3166-2", code));
       flush();
     }
   }

@@ -93,37 +93,37 @@ struct SubjectCase {
 
 // One place of the fixture for each row of the table, in the table's order.
 const std::vector<SubjectCase> kTableRows = {
-    {"Sunset Art Museum", {"ART", "MUSEUM", ""}},                        // museum=art
-    {"Pueblo History Museum", {"HISTORY", "MUSEUM", ""}},                // museum=history
-    {"Town Museum", {"HISTORY", "MUSEUM", ""}},                          // museum=local
-    {"Desert Science Museum", {"SCIENCE", "MUSEUM", ""}},                // museum=science
-    {"Atomic Technology Museum", {"SCIENCE", "MUSEUM", ""}},             // museum=technology
-    {"Depot Railway Museum", {"RAILROAD", "MUSEUM", ""}},                // museum=railway
-    {"High Desert Aviation Museum", {"AVIATION", "MUSEUM", ""}},         // museum=aviation
-    {"Lake Maritime Museum", {"MARITIME", "MUSEUM", ""}},                // museum=maritime
-    {"Route 66 Transport Museum", {"AUTOMOBILES", "MUSEUM", ""}},        // museum=transport
-    {"Plain Museum", {"MUSEUM", "", ""}},                                // tourism=museum
-    {"Plaza Gallery", {"ART", "", ""}},                                  // tourism=gallery
-    {"Rio Zoo", {"ZOO", "", ""}},                                        // tourism=zoo
-    {"Desert Aquarium", {"AQUARIUM", "", ""}},                           // tourism=aquarium
-    {"Cliff Theme Park", {"AMUSEMENT PARK", "", ""}},                    // tourism=theme_park
-    {"Splash Water Park", {"AMUSEMENT PARK", "", ""}},                   // leisure=water_park
-    {"Star Planetarium", {"ASTRONOMY", "SCIENCE", ""}},                  // amenity=planetarium
-    {"Mesa Observatory", {"ASTRONOMY", "SCIENCE", ""}},                  // man_made=observatory
-    {"Desert Botanical Garden", {"BOTANIC GARDEN", "", ""}},             // garden:type=botanical
-    {"Crystal Cave", {"CAVE", "NATURE", ""}},                            // natural=cave_entrance
-    {"Old Paddle Steamer", {"MARITIME", "HISTORY", ""}},                 // historic=ship
-    {"Elephant Butte Lighthouse", {"MARITIME", "HISTORY", ""}},          // man_made=lighthouse
-    {"Cumbres Scenic Railway", {"RAILROAD", "HISTORY", ""}},             // railway=preserved
-    {"Fort Union Ruins", {"HISTORY", "", ""}},                           // historic=*
-    {"Capulin National Park", {"PARK", "NATURE", ""}},                   // boundary=national_park
-    {"Carlsbad National Park", {"PARK", "NATURE", ""}},                  // title National Park
-    {"Sumner Lake State Park", {"PARK", "", ""}},                        // title State Park
-    {"Bernalillo County Park", {"PARK", "", ""}},                        // title County Park
+    {"Sunset Art Museum", {"ART", "MUSEUM", ""}},                  // museum=art
+    {"Pueblo History Museum", {"HISTORY", "MUSEUM", ""}},          // museum=history
+    {"Town Museum", {"HISTORY", "MUSEUM", ""}},                    // museum=local
+    {"Desert Science Museum", {"SCIENCE", "MUSEUM", ""}},          // museum=science
+    {"Atomic Technology Museum", {"SCIENCE", "MUSEUM", ""}},       // museum=technology
+    {"Depot Railway Museum", {"RAILROAD", "MUSEUM", ""}},          // museum=railway
+    {"High Desert Aviation Museum", {"AVIATION", "MUSEUM", ""}},   // museum=aviation
+    {"Lake Maritime Museum", {"MARITIME", "MUSEUM", ""}},          // museum=maritime
+    {"Route 66 Transport Museum", {"AUTOMOBILES", "MUSEUM", ""}},  // museum=transport
+    {"Plain Museum", {"MUSEUM", "", ""}},                          // tourism=museum
+    {"Plaza Gallery", {"ART", "", ""}},                            // tourism=gallery
+    {"Rio Zoo", {"ZOO", "", ""}},                                  // tourism=zoo
+    {"Desert Aquarium", {"AQUARIUM", "", ""}},                     // tourism=aquarium
+    {"Cliff Theme Park", {"AMUSEMENT PARK", "", ""}},              // tourism=theme_park
+    {"Splash Water Park", {"AMUSEMENT PARK", "", ""}},             // leisure=water_park
+    {"Star Planetarium", {"ASTRONOMY", "SCIENCE", ""}},            // amenity=planetarium
+    {"Mesa Observatory", {"ASTRONOMY", "SCIENCE", ""}},            // man_made=observatory
+    {"Desert Botanical Garden", {"BOTANIC GARDEN", "", ""}},       // garden:type=botanical
+    {"Crystal Cave", {"CAVE", "NATURE", ""}},                      // natural=cave_entrance
+    {"Old Paddle Steamer", {"MARITIME", "HISTORY", ""}},           // historic=ship
+    {"Elephant Butte Lighthouse", {"MARITIME", "HISTORY", ""}},    // man_made=lighthouse
+    {"Cumbres Scenic Railway", {"RAILROAD", "HISTORY", ""}},       // railway=preserved
+    {"Fort Union Ruins", {"HISTORY", "", ""}},                     // historic=*
+    {"Capulin National Park", {"PARK", "NATURE", ""}},             // boundary=national_park
+    {"Carlsbad National Park", {"PARK", "NATURE", ""}},            // title National Park
+    {"Sumner Lake State Park", {"PARK", "", ""}},                  // title State Park
+    {"Bernalillo County Park", {"PARK", "", ""}},                  // title County Park
     {"Bosque National Wildlife Refuge", {"WILDLIFE REFUGE", "NATURE", ""}},  // title NWR
-    {"Hyde State Park", {"PARK", "", ""}},                               // park:type=state_park
-    {"Valley County Park", {"PARK", "", ""}},                            // park:type=county_park
-    {"Rio Grande Nature Reserve", {"NATURE", "", ""}},                   // leisure=nature_reserve
+    {"Hyde State Park", {"PARK", "", ""}},                                   // park:type=state_park
+    {"Valley County Park", {"PARK", "", ""}},           // park:type=county_park
+    {"Rio Grande Nature Reserve", {"NATURE", "", ""}},  // leisure=nature_reserve
 };
 
 TEST_F(OsmImportOfFixture, EveryRowOfTheTableGivesItsSubjects) {
@@ -145,14 +145,14 @@ TEST_F(OsmImportOfFixture, AddressesAndPhonesInTheirCommonForms) {
   const std::vector<AddressCase> cases = {
       {"Sunset Art Museum", "100 Canyon Road", "Santa Fe", "NM", "87501", "505", "555-0102"},
       {"Pueblo History Museum", "", "", "NM", "87501", "505", "555-0103"},  // nm, ZIP+4, +1
-      {"Town Museum", "", "", "NM", "", "505", "555-0104"},            // New Mexico, dots
-      {"Desert Science Museum", "", "", "NM", "", "505", "555-0105"},  // US-NM, 1-
-      {"Atomic Technology Museum", "", "", "NM", "", "505", "555-0106"},  // contact:phone
-      {"Depot Railway Museum", "", "", "NM", "", "505", "555-0107"},      // extension dropped
-      {"High Desert Aviation Museum", "", "", "NM", "", "", ""},          // seven digits
-      {"Lake Maritime Museum", "", "", "NM", "", "", ""},                 // another country
-      {"Route 66 Transport Museum", "", "", "NM", "", "505", "555-0109"},  // the first of two
-      {"Plain Museum", "", "", "NM", "", "", ""},                          // ZIP of four digits
+      {"Town Museum", "", "", "NM", "", "505", "555-0104"},                 // New Mexico, dots
+      {"Desert Science Museum", "", "", "NM", "", "505", "555-0105"},       // US-NM, 1-
+      {"Atomic Technology Museum", "", "", "NM", "", "505", "555-0106"},    // contact:phone
+      {"Depot Railway Museum", "", "", "NM", "", "505", "555-0107"},        // extension dropped
+      {"High Desert Aviation Museum", "", "", "NM", "", "", ""},            // seven digits
+      {"Lake Maritime Museum", "", "", "NM", "", "", ""},                   // another country
+      {"Route 66 Transport Museum", "", "", "NM", "", "505", "555-0109"},   // the first of two
+      {"Plain Museum", "", "", "NM", "", "", ""},                           // ZIP of four digits
   };
   for (const AddressCase& c : cases) {
     DumpedListing& place = listing(c.name);
@@ -272,8 +272,7 @@ TEST(OsmImport, AFileThatCannotBeReadWritesNothing) {
     std::ostringstream err;
     const std::vector<std::filesystem::path> inputs = {kFixture, dir / name};
     EXPECT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false), 1) << name;
-    EXPECT_THAT(err.str(), HasSubstr("roamr-data: " + (dir / name).string() + ": cannot "))
-        << name;
+    EXPECT_THAT(err.str(), HasSubstr("roamr-data: " + (dir / name).string() + ": cannot ")) << name;
     EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL")) << name;
   }
   EXPECT_EQ(filesIn(dir.path()).size(), 2u);

@@ -37,7 +37,8 @@ TEST(OsmSubjects, RowsCombineUpToThreeAndNeedVisitorsWhereTheySaySo) {
        {"RAILROAD", "MUSEUM", "HISTORY"}},
       // Open to visitors, or not.
       {{{"man_made", "observatory"}}, {}},
-      {{{"man_made", "observatory"}, {"opening_hours", "Fr 20:00-23:00"}}, {"ASTRONOMY", "SCIENCE"}},
+      {{{"man_made", "observatory"}, {"opening_hours", "Fr 20:00-23:00"}},
+       {"ASTRONOMY", "SCIENCE"}},
       {{{"man_made", "observatory"}, {"access", "permissive"}}, {"ASTRONOMY", "SCIENCE"}},
       {{{"man_made", "lighthouse"}, {"tourism", "museum"}}, {"MUSEUM", "MARITIME", "HISTORY"}},
       {{{"historic", "castle"}, {"tourism", "attraction"}, {"access", "no"}}, {}},
@@ -133,7 +134,11 @@ TEST(StateFromAddress, CodesNamesAndPlacesOutside) {
 TEST(Utf8ValueToCp850, ControlCodesNeverReachTheListing) {
   int replaced = 0;
   // ESC, CSI (U+009B), a line break, DEL and a bidirectional mark.
-  EXPECT_EQ(data::utf8ValueToCp850("a\x1b[31mb\xc2\x9b" "1c\nd\x7f" "e", replaced), "a [31mb 1c d e");
+  EXPECT_EQ(data::utf8ValueToCp850("a\x1b[31mb\xc2\x9b"
+                                   "1c\nd\x7f"
+                                   "e",
+                                   replaced),
+            "a [31mb 1c d e");
   EXPECT_EQ(replaced, 0);
   EXPECT_EQ(data::utf8ValueToCp850("caf\xc3\xa9 \xe2\x80\x8f!", replaced), "caf\x82 ?!");
   EXPECT_EQ(replaced, 1);

@@ -11,7 +11,9 @@ namespace {
 constexpr size_t kEdgesPerBand = 8;
 constexpr size_t kMostBands = 1 << 16;
 
-bool spans(const GeoPoint& a, const GeoPoint& b, double lat) { return (a.lat > lat) != (b.lat > lat); }
+bool spans(const GeoPoint& a, const GeoPoint& b, double lat) {
+  return (a.lat > lat) != (b.lat > lat);
+}
 
 double lonAt(const GeoPoint& a, const GeoPoint& b, double lat) {
   return a.lon + (lat - a.lat) * (b.lon - a.lon) / (b.lat - a.lat);

@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "roamr-data/coordinate_text.h"
-#include "roamr-data/osm_geometry.h"
 #include "roamr-data/listing_file_writer.h"
+#include "roamr-data/osm_geometry.h"
+#include "roamr-data/osm_place_set.h"
 #include "roamr-data/progress_line.h"
 #include "roamr-data/text_conversion.h"
 #include "roamr-data/tool_message.h"
@@ -105,15 +105,6 @@ void sortUnique(std::vector<ObjectId>& ids) {
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
-// One place found in a file, before the state boundaries and the node-and-area rule are applied.
-struct Place {
-  ListingFields fields;
-  GeoPoint point;
-  osmium::item_type type = osmium::item_type::node;
-  ObjectId id = 0;
-  std::optional<Outline> outline;  // areas only
-};
-
 Outline outlineOf(const osmium::Area& area) {
   std::vector<OutlineRing> rings;
   const auto ringOf = [](const osmium::NodeRefList& refs, bool hole) {
@@ -134,13 +125,6 @@ Outline outlineOf(const osmium::Area& area) {
   return Outline(std::move(rings));
 }
 
-std::string lowerName(std::string_view name) {
-  std::string out(name);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 // The import of one file: three readings of it. The first takes the relations whose outlines
 // are wanted (places and state boundaries), the second the ways whose nodes those and the
 // tagged ways need, and the third the locations of just those nodes, the tagged nodes and the
@@ -156,15 +140,19 @@ class FileImport {
         placesBefore_(placesBefore),
         manager_(Assembler::config_type{}, areaFilter()) {}
 
-  std::vector<Place> run() {
+  std::vector<OsmPlace> run() {
     readRelations();
     readWays();
     readNodesAndWays();
     finishPendingWays();
     tally_.noOutline += static_cast<int64_t>(keptRelations_.size()) - relationAreas_;
-    joinNodesAndAreas();
-    giveStates();
-    return std::move(places_);
+    tally_.stateBoundaries += static_cast<int64_t>(places_.stateCount());
+    OsmPlaceSetTally finished;
+    std::vector<OsmPlace> places = places_.finish(finished);
+    tally_.joinedToNode += finished.joinedToNode;
+    tally_.statesFromBoundary += finished.statesFromBoundary;
+    tally_.outsideStates += finished.outsideStates;
+    return places;
   }
 
   // The third reading's handler: locations of the needed nodes, places of the tagged nodes,
@@ -210,15 +198,17 @@ class FileImport {
     osmium::TagsFilter filter{false};
     std::set<std::string_view> keys;
     for (const OsmSubjectRow& row : osmSubjectRows()) keys.insert(row.key);
-    for (const std::string_view key : keys) filter.add_rule(true, osmium::TagMatcher{std::string(key)});
+    for (const std::string_view key : keys)
+      filter.add_rule(true, osmium::TagMatcher{std::string(key)});
     return filter;
   }
 
   // The three readings share one progress line: its total is three times the file's size.
   void report(int pass, const osmium::io::Reader& reader) {
     const auto size = static_cast<uint64_t>(reader.file_size());
-    progress_.advance(static_cast<uint64_t>(pass) * size + std::min<uint64_t>(reader.offset(), size),
-                      placesBefore_ + static_cast<int64_t>(places_.size()));
+    progress_.advance(
+        static_cast<uint64_t>(pass) * size + std::min<uint64_t>(reader.offset(), size),
+        placesBefore_ + static_cast<int64_t>(places_.size()));
   }
 
   void readRelations() {
@@ -311,17 +301,17 @@ class FileImport {
   }
 
   // A place from tags, or the reason counted.
-  std::optional<Place> placeFrom(const osmium::TagList& tags, GeoPoint point,
-                                 osmium::item_type type, ObjectId id) {
+  std::optional<OsmPlace> placeFrom(const osmium::TagList& tags, GeoPoint point, OsmObjectKind kind,
+                                    ObjectId id) {
     OsmListing listing = osmListing(lookupIn(tags), tally_.fields);
     if (listing.leftOut) {
       countLeftOut(*listing.leftOut);
       return std::nullopt;
     }
-    Place place;
+    OsmPlace place;
     place.fields = std::move(listing.fields);
     place.point = point;
-    place.type = type;
+    place.kind = kind;
     place.id = id;
     return place;
   }
@@ -329,9 +319,9 @@ class FileImport {
   void addNode(const osmium::Node& node) {
     if (!node.location().valid()) return;
     const GeoPoint point{node.location().lon(), node.location().lat()};
-    if (std::optional<Place> place =
-            placeFrom(node.tags(), point, osmium::item_type::node, node.id())) {
-      places_.push_back(std::move(*place));
+    if (std::optional<OsmPlace> place =
+            placeFrom(node.tags(), point, OsmObjectKind::kNode, node.id())) {
+      places_.add(std::move(*place));
     }
   }
 
@@ -343,121 +333,41 @@ class FileImport {
     const osmium::Location location =
         closed ? nodes.front().location() : nodes[nodes.size() / 2].location();
     const GeoPoint point{location.lon(), location.lat()};
-    std::optional<Place> place = placeFrom(way.tags(), point, osmium::item_type::way, way.id());
+    std::optional<OsmPlace> place = placeFrom(way.tags(), point, OsmObjectKind::kWay, way.id());
     if (!place) return;
     if (!location.valid()) {
       ++tally_.noOutline;
     } else if (closed) {
       pendingWays_.emplace(way.id(), std::move(*place));
     } else {
-      places_.push_back(std::move(*place));
+      places_.add(std::move(*place));
     }
   }
 
   void addArea(const osmium::Area& area) {
     const ObjectId id = area.orig_id();
-    std::optional<Place> place;
+    std::optional<OsmPlace> place;
     if (area.from_way()) {
       const auto pending = pendingWays_.find(id);
       if (pending == pendingWays_.end()) return;  // only part of a relation's outline
       place = std::move(pending->second);
       pendingWays_.erase(pending);
     } else if (const auto state = stateRelations_.find(id); state != stateRelations_.end()) {
-      states_.emplace_back(state->second, outlineOf(area));
-      ++tally_.stateBoundaries;
+      places_.addState(state->second, outlineOf(area));
       return;
     } else if (keptRelations_.contains(id)) {
       ++relationAreas_;
-      place = placeFrom(area.tags(), {}, osmium::item_type::relation, id);
+      place = placeFrom(area.tags(), {}, OsmObjectKind::kRelation, id);
     }
     if (!place) return;
     place->outline = outlineOf(area);
     place->point = place->outline->placePoint();
-    places_.push_back(std::move(*place));
+    places_.add(std::move(*place));
   }
 
   void finishPendingWays() {
-    for (auto& [id, place] : pendingWays_) places_.push_back(std::move(place));
+    for (auto& [id, place] : pendingWays_) places_.add(std::move(place));
     pendingWays_.clear();
-  }
-
-  // A place mapped as a node and as the building or area round it is one listing: the node's,
-  // when the area has the same name (in any case) and holds the node. The area fills the fields
-  // the node leaves empty and adds its subjects up to three.
-  void joinNodesAndAreas() {
-    std::unordered_multimap<std::string, size_t> nodesByName;
-    for (size_t i = 0; i < places_.size(); ++i) {
-      if (places_[i].type == osmium::item_type::node) {
-        nodesByName.emplace(lowerName(places_[i].fields[slot::kName]), i);
-      }
-    }
-    if (nodesByName.empty()) return;
-    std::vector<bool> joined(places_.size(), false);
-    for (size_t i = 0; i < places_.size(); ++i) {
-      const Place& area = places_[i];
-      if (!area.outline) continue;
-      const auto [from, to] = nodesByName.equal_range(lowerName(area.fields[slot::kName]));
-      for (auto it = from; it != to; ++it) {
-        Place& node = places_[it->second];
-        if (!area.outline->contains(node.point)) continue;
-        fillFrom(node.fields, area.fields);
-        joined[i] = true;
-      }
-      if (joined[i]) ++tally_.joinedToNode;
-    }
-    size_t kept = 0;
-    for (size_t i = 0; i < places_.size(); ++i) {
-      if (joined[i]) continue;
-      if (kept != i) places_[kept] = std::move(places_[i]);
-      ++kept;
-    }
-    places_.resize(kept);
-  }
-
-  static void fillFrom(ListingFields& node, const ListingFields& area) {
-    for (size_t s = slot::kSubject1; s <= slot::kSubject3; ++s) {
-      const std::string& subject = area[s];
-      if (subject.empty()) continue;
-      const auto end = node.begin() + slot::kSubject3 + 1;
-      if (std::find(node.begin(), end, subject) != end) continue;
-      const auto free = std::find(node.begin(), end, std::string());
-      if (free != end) *free = subject;
-    }
-    for (const size_t s : {slot::kStreet, slot::kCity, slot::kState, slot::kZip}) {
-      if (node[s].empty()) node[s] = area[s];
-    }
-    if (node[slot::kPhone].empty()) {
-      node[slot::kAreaCode] = area[slot::kAreaCode];
-      node[slot::kPhone] = area[slot::kPhone];
-    }
-    if (node[slot::kDesc1].empty()) {
-      std::copy(area.begin() + slot::kDesc1, area.begin() + slot::kDesc1 + field::kDescLineCount,
-                node.begin() + slot::kDesc1);
-    }
-  }
-
-  // A place whose tags name no state takes the state whose boundary holds it; in none, it is
-  // outside the 50 states and DC (or the file holds no boundary for it).
-  void giveStates() {
-    size_t kept = 0;
-    for (size_t i = 0; i < places_.size(); ++i) {
-      Place& place = places_[i];
-      if (place.fields[slot::kState].empty()) {
-        const auto state = std::find_if(states_.begin(), states_.end(), [&](const auto& entry) {
-          return entry.second.contains(place.point);
-        });
-        if (state == states_.end()) {
-          ++tally_.outsideStates;
-          continue;
-        }
-        place.fields[slot::kState] = state->first;
-        ++tally_.statesFromBoundary;
-      }
-      place.outline.reset();
-      if (kept != i) places_[kept] = std::move(place);
-      ++kept;
-    }
-    places_.resize(kept);
   }
 
   osmium::io::File file_;
@@ -472,9 +382,8 @@ class FileImport {
   std::vector<ObjectId> wayIds_;   // ways whose nodes are needed
   std::vector<ObjectId> nodeIds_;  // nodes whose locations are needed
   std::vector<osmium::Location> locations_;
-  std::map<ObjectId, Place> pendingWays_;
-  std::vector<std::pair<std::string, Outline>> states_;
-  std::vector<Place> places_;
+  std::map<ObjectId, OsmPlace> pendingWays_;
+  OsmPlaceSet places_;
 };
 
 void printSummary(const OsmImportTally& t, std::ostream& err) {
@@ -500,13 +409,8 @@ void printSummary(const OsmImportTally& t, std::ostream& err) {
       << "characters replaced: " << f.replacedCharacters << '\n';
 }
 
-std::pair<int, ObjectId> objectKey(const Place& place) {
-  return {static_cast<int>(place.type), place.id};
-}
-
-void placeCoordinates(Place& place) {
-  place.fields[slot::kLatitude] = storedCoordinateText(place.point.lat);
-  place.fields[slot::kLongitude] = storedCoordinateText(-place.point.lon);  // west positive
+std::pair<OsmObjectKind, ObjectId> objectKey(const OsmPlace& place) {
+  return {place.kind, place.id};
 }
 
 }  // namespace
@@ -518,33 +422,32 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
   try {
     ListingFileWriter out(output);
     ProgressLine progress(err, showProgress, output.string(), 0);
-    std::set<std::pair<int, ObjectId>> written;
+    std::set<std::pair<OsmObjectKind, ObjectId>> written;
     std::array<uint8_t, kBlockSize> bytes{};
     for (const std::filesystem::path& input : inputs) {
       std::error_code sizeError;
       const uintmax_t size = std::filesystem::file_size(input, sizeError);
       if (std::ifstream probe(input, std::ios::binary); !probe || sizeError) {
-        err << kTool << input.string() << ": cannot open: "
-            << (sizeError ? sizeError.message() : std::strerror(errno)) << '\n';
+        err << kTool << input.string()
+            << ": cannot open: " << (sizeError ? sizeError.message() : std::strerror(errno))
+            << '\n';
         return 1;
       }
       progress.restart(input.string(), 3 * static_cast<uint64_t>(size));
-      std::vector<Place> places;
+      std::vector<OsmPlace> places;
       const OsmImportTally before = tally;
       try {
         places = FileImport(input, tally, progress, tally.written).run();
       } catch (const std::exception& e) {
         progress.clear();
-        err << kTool << input.string() << ": cannot read: " << printableText(e.what(), 200)
-            << '\n';
+        err << kTool << input.string() << ": cannot read: " << printableText(e.what(), 200) << '\n';
         return 1;
       }
-      for (Place& place : places) {
+      for (const OsmPlace& place : places) {
         if (!written.insert(objectKey(place)).second) {
           ++tally.repeated;
           continue;
         }
-        placeCoordinates(place);
         if (!encodeListingFields(bytes, place.fields)) {
           throw std::logic_error("a place's fields do not fit a listing");
         }

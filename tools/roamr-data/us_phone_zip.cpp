@@ -60,8 +60,7 @@ std::optional<std::string> usZipCode(std::string_view text) {
   if (!digitsAt(0, 5)) return std::nullopt;
   const bool plainZip = text.size() == 5;
   const bool joinedPlusFour = text.size() == 9 && digitsAt(5, 4);
-  const bool plusFour =
-      text.size() == 10 && (text[5] == '-' || text[5] == ' ') && digitsAt(6, 4);
+  const bool plusFour = text.size() == 10 && (text[5] == '-' || text[5] == ' ') && digitsAt(6, 4);
   if (!plainZip && !joinedPlusFour && !plusFour) return std::nullopt;
   return std::string(text.substr(0, 5));
 }
