@@ -10,6 +10,7 @@
 
 #include "roamr-data/csv.h"
 #include "roamr-data/csv_listing.h"
+#include "roamr-data/geojson_listings.h"
 #include "roamr-data/output_file.h"
 #include "roamr-data/problem_log.h"
 #include "roamr-data/text_conversion.h"
@@ -115,6 +116,7 @@ int buildCommand(const std::filesystem::path& csvPath, const std::filesystem::pa
     return 1;
   }
   try {
+    if (isGeoJsonPath(csvPath)) return buildFromGeoJson(csvPath, in, outputPath, err);
     return buildFrom(csvPath, in, outputPath, err);
   } catch (const std::ios_base::failure& failure) {
     // The output, if begun, has been removed on the way here.

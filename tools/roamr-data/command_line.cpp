@@ -54,7 +54,9 @@ constexpr std::array<CommandEntry, 7> kCommands = {{
      "Writes the listings of a UTF-8 CSV into a data file. The header names the columns, in any\n"
      "order: subject1,subject2,subject3,name,street,city,state,zip,area_code,phone,desc1,...,\n"
      "desc12,latitude,longitude; degrees signed, west negative. Any fault is reported as\n"
-     "FILE:ROW:COLUMN: reason, and then nothing is written.\n"
+     "FILE:ROW:COLUMN: reason, and then nothing is written. A file named .geojson or .json is\n"
+     "read as GeoJSON: what find writes, or a query tool's OpenStreetMap export, whose tags go\n"
+     "through import-osm's table.\n"
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n",
      1, 1, true, false, true},
     {Command::kDump, "dump",

@@ -386,7 +386,9 @@ class FileImport {
   OsmPlaceSet places_;
 };
 
-void printSummary(const OsmImportTally& t, std::ostream& err) {
+}  // namespace
+
+void printOsmSummary(const OsmImportTally& t, std::ostream& err) {
   err << kTool << "places written " << t.written << ", left out " << t.leftOut() << '\n';
   const std::array<std::pair<int64_t, std::string_view>, 5> reasons = {{
       {t.noSubject, "with no subject in the table (not open to visitors, say)"},
@@ -408,6 +410,8 @@ void printSummary(const OsmImportTally& t, std::ostream& err) {
       << f.shortenedStreets << " streets, " << f.shortenedCities << " cities\n"
       << "characters replaced: " << f.replacedCharacters << '\n';
 }
+
+namespace {
 
 std::pair<OsmObjectKind, ObjectId> objectKey(const OsmPlace& place) {
   return {place.kind, place.id};
@@ -460,7 +464,7 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
           << " relations\n";
     }
     progress.clear();
-    printSummary(tally, err);
+    printOsmSummary(tally, err);
     if (tallyOut != nullptr) *tallyOut = tally;
     return out.commit(err) ? 0 : 1;
   } catch (const std::runtime_error& e) {

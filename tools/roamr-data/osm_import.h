@@ -29,6 +29,9 @@ struct OsmImportTally {
   int64_t leftOut() const { return noSubject + unnamed + outsideStates + noOutline + repeated; }
 };
 
+// The closing summary: the listings written, the places left out by reason, what was changed.
+void printOsmSummary(const OsmImportTally& tally, std::ostream& err);
+
 // roamr-data import-osm: the places of OpenStreetMap files (.osm.pbf, .osm, .osm.bz2, .osm.gz)
 // as listings of a data file, with a summary on `err`. A file that cannot be read stops the
 // import with nothing written, as does a result of fewer listings than the program can use.

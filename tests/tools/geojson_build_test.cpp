@@ -1,0 +1,96 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "data_tool_support.h"
+#include "fixtures/listing_fixture.h"
+#include "roamr-data/build_command.h"
+#include "roamr-data/command_line.h"
+#include "roamr-data/dump_command.h"
+#include "roamr-data/geojson_listings.h"
+
+namespace wayfarlex::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::filesystem::path kSource(WAYFARLEX_SOURCE_DIR);
+
+std::string dumpText(const std::filesystem::path& file) {
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(data::dumpCommand(file, out, err), 0) << err.str();
+  return out.str();
+}
+
+TEST(GeoJsonBuild, WhatFindWritesBuildsTheSameListings) {
+  TempDir dir;
+  std::ostringstream err;
+  ASSERT_EQ(data::buildCommand(kSource / "data/listings.csv", dir / "ROAMR.RL", err), 0)
+      << err.str();
+  std::ostringstream out;
+  const std::vector<std::string> find = {"find", "--format=geojson", "-o",
+                                         (dir / "all.geojson").string(),
+                                         (dir / "ROAMR.RL").string()};
+  ASSERT_EQ(data::runDataTool(find, out, err), 0) << err.str();
+  ASSERT_EQ(data::buildCommand(dir / "all.geojson", dir / "AGAIN.RL", err), 0) << err.str();
+  EXPECT_EQ(dumpText(dir / "AGAIN.RL"), dumpText(dir / "ROAMR.RL"));
+}
+
+TEST(GeoJsonBuild, AFaultInAListingFeatureWritesNothing) {
+  TempDir dir;
+  std::string features;
+  for (int i = 0; i < 12; ++i) {
+    features += std::string(i == 0 ? "" : ",") +
+                R"({"type":"Feature","geometry":{"type":"Point","coordinates":[-106.6,35.1]},)" +
+                R"("properties":{"subject1":")" + (i == 7 ? "CIRCUS" : "ZOO") +
+                R"(","name":"Zoo )" + std::to_string(i) + R"(","state":"NM"}})";
+  }
+  writeText(dir / "zoos.geojson", R"({"type":"FeatureCollection","features":[)" + features + "]}");
+  std::ostringstream err;
+  EXPECT_EQ(data::buildCommand(dir / "zoos.geojson", dir / "ROAMR.RL", err), 1);
+  EXPECT_THAT(err.str(), HasSubstr("zoos.geojson:feature 8:subject1: "));
+  EXPECT_THAT(err.str(), HasSubstr("1 problem; "));
+  EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
+}
+
+TEST(GeoJsonBuild, AnOpenStreetMapExportGoesThroughTheTagTable) {
+  TempDir dir;
+  std::ostringstream err;
+  std::ifstream in(kSource / "tests/tools/fixtures/osm_export.geojson", std::ios::binary);
+  data::OsmImportTally tally;
+  ASSERT_EQ(data::buildFromGeoJson("osm_export.geojson", in, dir / "ROAMR.RL", err, &tally), 0)
+      << err.str();
+  const std::string dumped = dumpText(dir / "ROAMR.RL");
+  // Tags as properties and in a "tags" member; the state from the file's boundary feature.
+  EXPECT_THAT(dumped, HasSubstr("ART,MUSEUM,,Sunset Art Museum,100 Canyon Road,Santa Fe,NM,"
+                                "87501,505,555-0102,Open Tu-Su 10:00-17:00.,"));
+  EXPECT_THAT(dumped, HasSubstr("ZOO,,,Rio Zoo,,,NM,,505,555-0103,"));
+  // The refuge placed out of its hole, the line at its middle, the museum node in its building.
+  EXPECT_THAT(dumped, HasSubstr("Bosque National Wildlife Refuge,,,NM,,,,,,,,,,,,,,,,34.5,-106.9"));
+  EXPECT_THAT(dumped, HasSubstr("RAILROAD,HISTORY,,Cumbres Scenic Railway,"));
+  EXPECT_THAT(dumped, HasSubstr("MUSEUM,,,Old Mill Museum,,,NM,,505,555-0120,"));
+  EXPECT_EQ(tally.written, 12);
+  EXPECT_EQ(tally.joinedToNode, 1);
+  EXPECT_EQ(tally.stateBoundaries, 1);
+  EXPECT_EQ(tally.noSubject, 1);
+  EXPECT_EQ(tally.unnamed, 1);
+  EXPECT_EQ(tally.outsideStates, 1);
+  EXPECT_THAT(err.str(), HasSubstr("places written 12, left out 3"));
+}
+
+TEST(GeoJsonBuild, TextThatIsNotGeoJsonIsRefused) {
+  TempDir dir;
+  writeText(dir / "a.geojson", "{\"type\":\"FeatureCollection\",\"features\":[");
+  writeText(dir / "b.json", "[1, 2, 3]");
+  for (const std::string name : {"a.geojson", "b.json"}) {
+    std::ostringstream err;
+    EXPECT_EQ(data::buildCommand(dir / name, dir / "ROAMR.RL", err), 1);
+    EXPECT_THAT(err.str(), HasSubstr(name + ": not GeoJSON: ")) << name;
+    EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
+  }
+}
+
+}  // namespace
+}  // namespace wayfarlex::testing
