@@ -78,7 +78,7 @@ std::optional<FeaturePlace> placeOf(const Json& geometry) {
     for (const Json& polygon : coordinates) addPolygon(polygon, rings);
   }
   if (rings.empty()) return std::nullopt;
-  Outline outline(std::move(rings));
+  Outline outline(rings);
   const GeoPoint point = outline.placePoint();
   return FeaturePlace{point, std::move(outline), false};
 }
@@ -151,8 +151,8 @@ class GeoJsonBuild {
 
  private:
   void problem(size_t number, std::string_view column, const std::string& reason) {
-    problems_.report(std::string(kTool) + input_.string() + ":feature " + std::to_string(number) + ":" +
-                     printableText(column) + ": " + reason);
+    problems_.report(std::string(kTool) + input_.string() + ":feature " + std::to_string(number) +
+                     ":" + printableText(column) + ": " + reason);
   }
 
   // Checked as a CSV row of the same fields, the coordinates from the geometry.

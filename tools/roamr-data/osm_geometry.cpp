@@ -21,7 +21,7 @@ double lonAt(const GeoPoint& a, const GeoPoint& b, double lat) {
 
 }  // namespace
 
-Outline::Outline(std::vector<OutlineRing> rings) {
+Outline::Outline(const std::vector<OutlineRing>& rings) {
   south_ = west_ = std::numeric_limits<double>::max();
   north_ = east_ = std::numeric_limits<double>::lowest();
   bool firstSet = false;

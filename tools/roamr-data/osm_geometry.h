@@ -21,7 +21,7 @@ struct OutlineRing {
 // taken as plane coordinates, which is close enough for which side of a line a point lies on.
 class Outline {
  public:
-  explicit Outline(std::vector<OutlineRing> rings);
+  explicit Outline(const std::vector<OutlineRing>& rings);
 
   // Inside by the even-odd rule: a point on no ring's inside, or in a hole, is outside.
   bool contains(GeoPoint point) const;

@@ -1,5 +1,11 @@
 #include "roamr-data/osm_import.h"
 
+// GCC sees a strlen past an empty buffer in libosmium's area builder, where the inlined code only
+// copies the tags of an existing object.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -122,7 +128,7 @@ Outline outlineOf(const osmium::Area& area) {
       rings.push_back(ringOf(inner, true));
     }
   }
-  return Outline(std::move(rings));
+  return Outline(rings);
 }
 
 // The import of one file: three readings of it. The first takes the relations whose outlines
