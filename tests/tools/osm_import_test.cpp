@@ -264,6 +264,25 @@ TEST(OsmImport, TheSamePlaceInTwoFilesIsOneListing) {
   EXPECT_THAT(err.str(), HasSubstr("left out 34 already read from an earlier file"));
 }
 
+TEST(OsmImport, WaysBeforeTheirNodesAreReadAsWell) {
+  TempDir dir;
+  std::ostringstream err;
+  data::OsmImportTally tally;
+  const std::vector<std::filesystem::path> inputs = {
+      kFixture,
+      std::filesystem::path(WAYFARLEX_SOURCE_DIR) / "tests/tools/fixtures/osm_ways_first.osm"};
+  ASSERT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false, &tally), 0) << err.str();
+  EXPECT_EQ(tally.written, 37);
+  EXPECT_EQ(tally.nodes, 78 + 6);  // each file's nodes counted once
+  EXPECT_EQ(tally.noOutline, 1);   // a way none of whose nodes the file holds
+  std::map<std::string, DumpedListing> listings = byName(dumpText(dir / "ROAMR.RL"));
+  EXPECT_EQ(listings["Mesa Zoo"]["latitude"], "35.05");
+  EXPECT_EQ(listings["Mesa Zoo"]["longitude"], "-105.95");
+  EXPECT_EQ(listings["Mesa Aquarium"]["subject1"], "AQUARIUM");
+  // Placed at the node nearest its middle that the file holds.
+  EXPECT_EQ(listings["Edge Railway"]["latitude"], "35.3");
+}
+
 TEST(OsmImport, AFileThatCannotBeReadWritesNothing) {
   TempDir dir;
   writeText(dir / "broken.osm.pbf", "not a protocol buffer at all");

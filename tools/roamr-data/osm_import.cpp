@@ -131,16 +131,25 @@ Outline outlineOf(const osmium::Area& area) {
   return Outline(rings);
 }
 
+// How a file holds its objects: all nodes, then all ways, then all relations, as extracts do;
+// or in any order, as some query tools write them (the ways of a result before their nodes).
+enum class ObjectOrder { kByType, kAny };
+
+// Thrown when a file said to hold its objects by type holds a node after a way.
+struct NotInTypeOrder {};
+
 // The import of one file: three readings of it. The first takes the relations whose outlines
 // are wanted (places and state boundaries), the second the ways whose nodes those and the
 // tagged ways need, and the third the locations of just those nodes, the tagged nodes and the
 // ways, with the outlines put together as their last way goes by. Memory grows with what is
-// kept, not with the size of the file.
+// kept, not with the size of the file. A file in any order is read four times: its nodes, then
+// its ways, on their own.
 class FileImport {
  public:
-  FileImport(const std::filesystem::path& input, OsmImportTally& tally, ProgressLine& progress,
-             int64_t placesBefore)
+  FileImport(const std::filesystem::path& input, ObjectOrder order, OsmImportTally& tally,
+             ProgressLine& progress, int64_t placesBefore)
       : file_(input.string()),
+        order_(order),
         tally_(tally),
         progress_(progress),
         placesBefore_(placesBefore),
@@ -174,6 +183,7 @@ class FileImport {
           wayCursor_(import.wayIds_) {}
 
     void node(const osmium::Node& node) {
+      if (sawWay_) throw NotInTypeOrder{};
       ++import_.tally_.nodes;
       if (const size_t at = nodeCursor_.find(node.id()); at != IdCursor::npos) {
         import_.locations_[at] = node.location();
@@ -182,6 +192,7 @@ class FileImport {
     }
 
     void way(osmium::Way& way) {
+      sawWay_ = true;
       ++import_.tally_.ways;
       if (wayCursor_.find(way.id()) == IdCursor::npos) return;
       for (osmium::NodeRef& ref : way.nodes()) ref.set_location(import_.locationOf(ref.ref()));
@@ -195,6 +206,7 @@ class FileImport {
     Assembling& assembling_;
     IdCursor nodeCursor_;
     IdCursor wayCursor_;
+    bool sawWay_ = false;
   };
 
  private:
@@ -272,17 +284,25 @@ class FileImport {
   }
 
   void readNodesAndWays() {
-    osmium::io::Reader reader{file_, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way};
     auto& assembling = manager_.handler([this](osmium::memory::Buffer&& areas) {
       for (const osmium::Area& area : areas.select<osmium::Area>()) addArea(area);
     });
     Reading reading(*this, assembling);
-    while (osmium::memory::Buffer buffer = reader.read()) {
-      osmium::apply(buffer, reading);
-      assembling.flush();
-      report(2, reader);
+    const auto readAll = [&](osmium::osm_entity_bits::type entities) {
+      osmium::io::Reader reader{file_, entities};
+      while (osmium::memory::Buffer buffer = reader.read()) {
+        osmium::apply(buffer, reading);
+        assembling.flush();
+        report(2, reader);
+      }
+      reader.close();
+    };
+    if (order_ == ObjectOrder::kByType) {
+      readAll(osmium::osm_entity_bits::node | osmium::osm_entity_bits::way);
+    } else {
+      readAll(osmium::osm_entity_bits::node);
+      readAll(osmium::osm_entity_bits::way);
     }
-    reader.close();
     assembling.flush();
   }
 
@@ -336,14 +356,24 @@ class FileImport {
   void addWay(const osmium::Way& way) {
     const osmium::WayNodeList& nodes = way.nodes();
     const bool closed = nodes.size() > 3 && nodes.is_closed();
-    const osmium::Location location =
-        closed ? nodes.front().location() : nodes[nodes.size() / 2].location();
-    const GeoPoint point{location.lon(), location.lat()};
-    std::optional<OsmPlace> place = placeFrom(way.tags(), point, OsmObjectKind::kWay, way.id());
+    std::optional<OsmPlace> place = placeFrom(way.tags(), {}, OsmObjectKind::kWay, way.id());
     if (!place) return;
+    // A way cut off at the edge of an extract lacks some of its nodes: the one nearest the
+    // middle that the file holds.
+    osmium::Location location;
+    const size_t middle = closed ? 0 : nodes.size() / 2;
+    for (size_t distance = 0; distance < nodes.size() && !location.valid(); ++distance) {
+      if (middle + distance < nodes.size()) location = nodes[middle + distance].location();
+      if (!location.valid() && distance > 0 && distance <= middle) {
+        location = nodes[middle - distance].location();
+      }
+    }
     if (!location.valid()) {
       ++tally_.noOutline;
-    } else if (closed) {
+      return;
+    }
+    place->point = {location.lon(), location.lat()};
+    if (closed) {
       pendingWays_.emplace(way.id(), std::move(*place));
     } else {
       places_.add(std::move(*place));
@@ -377,6 +407,7 @@ class FileImport {
   }
 
   osmium::io::File file_;
+  ObjectOrder order_;
   OsmImportTally& tally_;
   ProgressLine& progress_;
   int64_t placesBefore_;
@@ -447,7 +478,12 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
       std::vector<OsmPlace> places;
       const OsmImportTally before = tally;
       try {
-        places = FileImport(input, tally, progress, tally.written).run();
+        try {
+          places = FileImport(input, ObjectOrder::kByType, tally, progress, tally.written).run();
+        } catch (const NotInTypeOrder&) {
+          tally = before;
+          places = FileImport(input, ObjectOrder::kAny, tally, progress, tally.written).run();
+        }
       } catch (const std::exception& e) {
         progress.clear();
         err << kTool << input.string() << ": cannot read: " << printableText(e.what(), 200) << '\n';
