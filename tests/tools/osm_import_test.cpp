@@ -295,6 +295,10 @@ TEST(OsmImport, AFileThatCannotBeReadWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL")) << name;
   }
   EXPECT_EQ(filesIn(dir.path()).size(), 2u);
+  std::ostringstream err;
+  const std::vector<std::filesystem::path> standardInput = {"-"};
+  EXPECT_EQ(data::importOsmCommand(standardInput, dir / "ROAMR.RL", err, false), 1);
+  EXPECT_THAT(err.str(), HasSubstr("roamr-data: -: import-osm reads a file more than once"));
 }
 
 }  // namespace

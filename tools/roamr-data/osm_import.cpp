@@ -462,10 +462,17 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
   OsmImportTally tally;
   try {
     ListingFileWriter out(output);
-    ProgressLine progress(err, showProgress, output.string(), 0);
+    // Drawn from the first file on, each file's line with its name and share.
+    std::optional<ProgressLine> progress;
     std::set<std::pair<OsmObjectKind, ObjectId>> written;
     std::array<uint8_t, kBlockSize> bytes{};
     for (const std::filesystem::path& input : inputs) {
+      if (input == "-") {
+        err << kTool
+            << "-: import-osm reads a file more than once, so not standard input; save "
+               "it to a file first\n";
+        return 1;
+      }
       std::error_code sizeError;
       const uintmax_t size = std::filesystem::file_size(input, sizeError);
       if (std::ifstream probe(input, std::ios::binary); !probe || sizeError) {
@@ -474,18 +481,22 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
             << '\n';
         return 1;
       }
-      progress.restart(input.string(), 3 * static_cast<uint64_t>(size));
+      if (progress) {
+        progress->restart(input.string(), 3 * static_cast<uint64_t>(size));
+      } else {
+        progress.emplace(err, showProgress, input.string(), 3 * static_cast<uint64_t>(size));
+      }
       std::vector<OsmPlace> places;
       const OsmImportTally before = tally;
       try {
         try {
-          places = FileImport(input, ObjectOrder::kByType, tally, progress, tally.written).run();
+          places = FileImport(input, ObjectOrder::kByType, tally, *progress, tally.written).run();
         } catch (const NotInTypeOrder&) {
           tally = before;
-          places = FileImport(input, ObjectOrder::kAny, tally, progress, tally.written).run();
+          places = FileImport(input, ObjectOrder::kAny, tally, *progress, tally.written).run();
         }
       } catch (const std::exception& e) {
-        progress.clear();
+        progress->clear();
         err << kTool << input.string() << ": cannot read: " << printableText(e.what(), 200) << '\n';
         return 1;
       }
@@ -500,12 +511,12 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
         out.write(bytes);
         ++tally.written;
       }
-      progress.clear();
+      progress->clear();
       err << kTool << input.string() << ": " << (tally.nodes - before.nodes) << " nodes, "
           << (tally.ways - before.ways) << " ways, " << (tally.relations - before.relations)
           << " relations\n";
     }
-    progress.clear();
+    if (progress) progress->clear();
     printOsmSummary(tally, err);
     if (tallyOut != nullptr) *tallyOut = tally;
     return out.commit(err) ? 0 : 1;
