@@ -121,6 +121,7 @@ TEST(StateFromAddress, CodesNamesAndPlacesOutside) {
       {"US-NM", "NM"},
       {"New Mexico", "NM"},
       {"DC", "DC"},
+      {"District of Columbia", "DC"},
       {"PR", std::string(data::kOutsideStates)},
       {"ON", std::string(data::kOutsideStates)},
       {"N.M.", std::nullopt},

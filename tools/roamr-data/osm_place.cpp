@@ -31,6 +31,8 @@ std::string_view trimmed(std::string_view text) {
 std::optional<std::string> stateFromName(std::string_view name) {
   constexpr std::string_view kStateMark = " (state)";
   const std::string wanted = upper(name);
+  // The table calls it "D.C.".
+  if (wanted == "DISTRICT OF COLUMBIA") return "DC";
   for (const GeographyRow& row : geographyTable()) {
     if (row.kind != GeographyKind::kState || row.text.size() < 3 + kStateMark.size()) continue;
     if (row.text.substr(3, row.text.size() - 3 - kStateMark.size()) == wanted) {
