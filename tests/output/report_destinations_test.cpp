@@ -29,9 +29,10 @@ using namespace std::chrono_literals;
 // Listing 2 has accents in its name (code page 850 bytes: MUSÉE FRANÇAIS).
 std::vector<FixtureListing> listingsWithAccents() {
   std::vector<FixtureListing> listings = fullListings(4);
-  listings[1].name = "MUS\x90"
-                     "E FRAN\x80"
-                     "AIS";
+  listings[1].name =
+      "MUS\x90"
+      "E FRAN\x80"
+      "AIS";
   return listings;
 }
 
@@ -94,7 +95,8 @@ TEST(ReportOnAFile, IsUtf8TextThatIconvTurnsBackIntoTheReport) {
   EXPECT_NE(kind.find("UTF-8"), std::string::npos) << kind;
   // Back in code page 850, byte for byte what the test printer gets: the accents, the CR LF line
   // ends and the form feeds are all where they were.
-  const std::string back = commandOutput("iconv -f UTF-8 -t CP850 '" + file.string() + "'", &status);
+  const std::string back =
+      commandOutput("iconv -f UTF-8 -t CP850 '" + file.string() + "'", &status);
   EXPECT_EQ(status, 0) << "iconv found no valid UTF-8";
   EXPECT_EQ(back, testPrinterBytes());
   EXPECT_NE(readAll(file).find("MUS\xC3\x89"

@@ -113,8 +113,8 @@ void PrinterPort::open(Clock::time_point deadline, const Printer::Waiting& waiti
       }
     }
   }
-  const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
-                    (file ? O_CREAT | O_APPEND | O_NOFOLLOW : 0);
+  const int flags =
+      O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (file ? O_CREAT | O_APPEND | O_NOFOLLOW : 0);
   for (;;) {
     const int fd = ::open(path_.c_str(), flags, 0666);
     if (fd >= 0) {
@@ -153,8 +153,8 @@ void PrinterPort::openFailed(int errnoValue) {
     throw RuntimeError(err::kDeviceIoError);
   }
   // Missing (a printer unplugged, a folder not made), not allowed, not there: mended by the user.
-  throw RuntimeError(err::kDeviceFault, named(std::string("cannot be opened: ") +
-                                              std::strerror(errnoValue)));
+  throw RuntimeError(err::kDeviceFault,
+                     named(std::string("cannot be opened: ") + std::strerror(errnoValue)));
 }
 
 void PrinterPort::writeFailed(int errnoValue) {
