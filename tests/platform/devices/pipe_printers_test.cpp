@@ -174,68 +174,78 @@ TEST(PipePrinters, AReaderThatGoesAwayIsADeviceFaultAndTheRestGoesToTheNextReade
   }
 }
 
-// Random readers: each stalls, reads a little or a lot, or goes away (what it left in the pipe
-// going with it), between the tries of a report that goes on after every fault as the printer
-// box does. Every fault is a timeout or a device fault, and the paper is the report less exactly
-// what the readers that went away left unread.
+// Random readers: each stalls, reads a little or a lot, goes away (what it left in the pipe going
+// with it) or comes, between statements now and then and after every fault, which the report
+// answers as the printer box does: the same statement again. Every fault is a timeout or a device
+// fault, and the paper is the report less exactly what the readers that went away left unread.
 TEST(PipePrinters, RandomReadersNeverLoseOrRepeatAByteBeyondWhatAGoneReaderHeld) {
   std::vector<std::string> report;
-  for (int i = 0; i < 3000; ++i) report.push_back("    listing line " + std::to_string(i) + "\r\n");
+  for (int i = 0; i < 4000; ++i) report.push_back("    listing line " + std::to_string(i) + "\r\n");
   std::string whole;
   for (const std::string& s : report) whole += s;
-  for (const Kind& kind : kKinds) {
+  const std::function<std::unique_ptr<Printer>(const fs::path&)> kinds[] = {
+      [](const fs::path& p) { return std::make_unique<DevicePrinter>(p, 5ms); },
+      [](const fs::path& p) { return std::make_unique<FilePrinter>(p, 5ms); },
+  };
+  int faults = 0;
+  for (const auto& make : kinds) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
-      SCOPED_TRACE(std::string(kind.name) + " seed " + std::to_string(seed));
+      SCOPED_TRACE("seed " + std::to_string(seed));
       std::mt19937 random(seed);
       TempDir dir;
       const fs::path fifo = dir.path() / "lp";
       ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-      const std::unique_ptr<Printer> printer = kind.make(fifo);
+      const std::unique_ptr<Printer> printer = make(fifo);
       auto reader = std::make_unique<Reader>(fifo);
       size_t consumed = 0;  // bytes of the report read or lost
       const auto take = [&](size_t most) {
+        if (!reader) return;
         const std::string got = reader->take(most);
         EXPECT_EQ(got, whole.substr(consumed, got.size())) << "at byte " << consumed;
         consumed += got.size();
       };
+      // The user at the printer: a reader that reads, one that stalls, one that goes, one that
+      // comes.
+      const auto act = [&] {
+        switch (random() % 5) {
+          case 0:
+            take(random() % 70000);
+            break;
+          case 1:
+            break;
+          case 2:
+            if (reader) consumed += reader->close();
+            reader.reset();
+            break;
+          default:
+            if (!reader) reader = std::make_unique<Reader>(fifo);
+            take(random() % 2 == 0 ? SIZE_MAX : random() % 20000);
+            break;
+        }
+      };
       printer->beginReport();
       for (const std::string& statement : report) {
         for (int tries = 0;; ++tries) {
-          ASSERT_LT(tries, 100);
-          Outcome outcome;
+          ASSERT_LT(tries, 200);
           try {
             printer->print(statement);
             break;
           } catch (const RuntimeError& error) {
-            outcome = {error.number(), error.reason()};
+            ASSERT_TRUE(error.number() == err::kDeviceTimeout ||
+                        error.number() == err::kDeviceFault)
+                << error.number();
+            ++faults;
           }
-          ASSERT_TRUE(outcome.number == err::kDeviceTimeout || outcome.number == err::kDeviceFault)
-              << outcome.number;
-          // The user at the printer: a reader that reads, one that goes and one that comes.
-          switch (random() % 4) {
-            case 0:
-              if (reader) take(random() % 70000);
-              break;
-            case 1:
-              if (reader) {
-                consumed += reader->close();
-                reader.reset();
-              }
-              break;
-            default:
-              if (!reader) reader = std::make_unique<Reader>(fifo);
-              take(SIZE_MAX);
-              break;
-          }
+          act();
         }
-        // Now and then the reader takes a little between statements too.
-        if (reader && random() % 50 == 0) take(random() % 4096);
+        if (random() % 100 == 0) act();
       }
       printer->endReport();
-      if (reader) take(SIZE_MAX);
+      take(SIZE_MAX);
       EXPECT_EQ(consumed, whole.size());
     }
   }
+  EXPECT_GT(faults, 200) << "the readers hardly tried the printers";
 }
 
 // A file printer writes only into a regular file (or a FIFO); a link, a folder or a device at the
