@@ -29,6 +29,6 @@ void DevicePrinter::abandonReport() {
   port_.close();
 }
 
-std::string DevicePrinter::destination() const { return "the device " + port_.path().string(); }
+std::string DevicePrinter::destination() const { return "the device " + port_.fullPath().string(); }
 
 }  // namespace wayfarlex

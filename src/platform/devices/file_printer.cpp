@@ -1,7 +1,5 @@
 #include "platform/devices/file_printer.h"
 
-#include <system_error>
-
 #include "platform/system/code_page.h"
 
 namespace wayfarlex {
@@ -32,12 +30,6 @@ void FilePrinter::abandonReport() {
   port_.close();
 }
 
-std::string FilePrinter::destination() const {
-  // In full: the user reads it after the program has ended, wherever the shell is then.
-  std::error_code error;
-  std::filesystem::path full = std::filesystem::absolute(port_.path(), error).lexically_normal();
-  if (error) full = port_.path();
-  return "the file " + full.string();
-}
+std::string FilePrinter::destination() const { return "the file " + port_.fullPath().string(); }
 
 }  // namespace wayfarlex

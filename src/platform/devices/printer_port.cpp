@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "platform/system/runtime_error.h"
@@ -66,7 +67,7 @@ bool isFifo(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-void wait(const Printer::Waiting& waiting) {
+void runWaiting(const Printer::Waiting& waiting) {
   if (waiting) waiting();
 }
 
@@ -98,6 +99,12 @@ void PrinterPort::close() {
   fd_ = -1;
 }
 
+std::filesystem::path PrinterPort::fullPath() const {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(path_, error).lexically_normal();
+  return error ? path_ : full;
+}
+
 std::string PrinterPort::named(std::string_view what) const {
   return path_.string() + " " + std::string(what);
 }
@@ -127,7 +134,7 @@ void PrinterPort::open(Clock::time_point deadline, const Printer::Waiting& waiti
     // A FIFO that nobody has opened for reading: waited for as a printer that takes nothing.
     const Clock::time_point now = Clock::now();
     if (now >= deadline) throw RuntimeError(err::kDeviceTimeout, named("has no reader"));
-    wait(waiting);
+    runWaiting(waiting);
     std::this_thread::sleep_for(std::min<Clock::duration>(kSlice, deadline - now));
   }
   if (file) {
@@ -174,7 +181,7 @@ void PrinterPort::writeFailed(int errnoValue) {
 void PrinterPort::waitWritable(Clock::time_point deadline, const Printer::Waiting& waiting) const {
   for (;;) {
     // First of all, so that the screen shows what is being printed while the wait lasts.
-    wait(waiting);
+    runWaiting(waiting);
     const Clock::time_point now = Clock::now();
     if (now >= deadline) return;
     const auto slice = std::chrono::ceil<std::chrono::milliseconds>(

@@ -33,6 +33,8 @@ class PrinterPort {
   void write(std::string_view& rest, size_t& accepted, const Printer::Waiting& waiting);
   void close();
   const std::filesystem::path& path() const { return path_; }
+  // The path in full, as the user needs it once the program has ended, wherever the shell is.
+  std::filesystem::path fullPath() const;
 
  private:
   using Clock = std::chrono::steady_clock;
