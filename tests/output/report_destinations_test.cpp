@@ -143,6 +143,9 @@ TEST(ReportOnADevice, MissingOrUnreadIsInTheBoxAndAKeyAfterTheMendPrints) {
     s.press(keys::kEnter);
     ASSERT_TRUE(s.app().isLoaded(FormId::kOptions)) << s.row(2);
     EXPECT_FALSE(s.shows("PRINTER PROBLEM"));
+    // The reason went with the box: the progress screen's row is blank again inside its frame.
+    EXPECT_EQ(s.app().runtime.textScreen().text(15).substr(1, 78), std::string(78, ' '));
+    EXPECT_EQ(s.app().runtime.textScreen().at(15, 40).attr, makeAttr(15, 1));
     std::string paper;
     if (fifo) {
       char buffer[65536];
