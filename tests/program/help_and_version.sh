@@ -10,6 +10,31 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ "$("$roamr" -V)" = "roamr (Wayfarlex) $version" ] || fail "roamr -V"
 [ "$("$data_tool" --version)" = "roamr-data (Wayfarlex) $version" ] || fail "roamr-data --version"
 "$roamr" -h | grep -q -- "--printer=DEST" || fail "roamr -h"
+# The help fits an 80 x 25 terminal with the prompt still on the screen, and names the colour the
+# screen gives an access key's letter.
+read -r help_lines help_width < <("$roamr" --help | awk '
+  { if (length($0) > w) w = length($0) } END { print NR, w }')
+((help_lines <= 24)) || fail "roamr --help has $help_lines lines"
+((help_width <= 79)) || fail "roamr --help has a line of $help_width columns"
+"$roamr" --help | grep -q "bright white" || fail "roamr --help does not say bright white"
+"$roamr" --help | grep -q "underlined" && fail "roamr --help speaks of an underlined letter"
+
+# A value the program cannot use: the reason, then the usage line, status 2.
+usage=$("$roamr" --help | head -1)
+while IFS='|' read -r variable arguments reason; do
+  message=$(env ${variable:+"$variable"} "$roamr" $arguments 2>&1 >/dev/null </dev/null)
+  status=$?
+  expected=$(printf 'roamr: %s\n%s' "$reason" "$usage")
+  [ $status -eq 2 ] || fail "roamr $variable $arguments: status $status"
+  [ "$message" = "$expected" ] || fail "roamr $variable $arguments: '$message'"
+done <<'EOF'
+|--sound=loud|--sound: 'loud' is not alsa, bell, off or wav:PATH
+ROAMR_SOUND=loud||ROAMR_SOUND: 'loud' is not alsa, bell, off or wav:PATH
+|--printer=file:|--printer: 'file:' needs a path, as in file:PATH
+|--printer lpt1|--printer: 'lpt1' is not cups, cups:QUEUE, device:PATH or file:PATH
+|--data=/nonexistent/ROAMR.RL|--data: cannot read /nonexistent/ROAMR.RL: No such file or directory
+|--no-such-option|unknown option '--no-such-option'
+EOF
 for option in --help --version; do
   message=$("$roamr" $option 2>&1 >/dev/full)
   status=$?
