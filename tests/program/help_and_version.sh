@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Both programs give one version, CMake's; roamr's help and version report a failed write.
+# Both programs give one version, CMake's, and so do their man pages as built; read from the
+# source tree the pages show no placeholder. roamr's help and version report a failed write.
 # Usage: help_and_version.sh ROAMR ROAMR-DATA VERSION
 set -uo pipefail
 roamr=$1 data_tool=$2 version=$3
@@ -41,5 +42,19 @@ for option in --help --version; do
   [ $status -eq 1 ] || fail "roamr $option to a full device: status $status"
   [[ $message == *"cannot write standard output"* ]] || fail "roamr $option: '$message'"
 done
+# The footer of each page: the version as built beside the program, and from the source tree.
+source_doc=$(dirname "$0")/../../doc
+built_doc=$(dirname "$roamr")/man
+if command -v man >/dev/null 2>&1; then
+  for page in roamr.1 roamr-data.1; do
+    footer() { MANWIDTH=80 man -l "$1" 2>&1 | tail -n 1; }
+    [[ $(footer "$built_doc/$page") == "Wayfarlex $version "* ]] ||
+      fail "$page as built: footer '$(footer "$built_doc/$page")'"
+    [[ $(footer "$source_doc/$page") == "Wayfarlex from the source tree "* ]] ||
+      fail "$page in the source tree: footer '$(footer "$source_doc/$page")'"
+  done
+else
+  echo "man is not installed: the man pages' footers are not checked"
+fi
 [ $failures -eq 0 ] && echo "help and version: all checks passed"
 exit $((failures > 0))
