@@ -314,9 +314,10 @@ class TerminalBackend final : public Backend {
   void readInput(int timeoutMs) {
     wtimeout(input_, timeoutMs);
     for (int i = 0; i < kMaxReadsAtOnce; ++i) {
-      wint_t ch = 0;
-      int result = wget_wch(input_, &ch);
-      if (result == ERR) {
+      // Bytes, not wide characters: curses' own wide read swallows every byte after one that
+      // is not UTF-8 until the terminal falls silent, so a paste lost all that followed.
+      const int code = wgetch(input_);
+      if (code == ERR) {
         // curses hands over a lone ESC only after its own escape delay, so anything that
         // belonged to it would be here already: a waiting ESC is the Esc key.
         if (i > 0) parser_.flush();
@@ -324,10 +325,10 @@ class TerminalBackend final : public Backend {
         break;
       }
       Clock::time_point at = Clock::now();
-      if (result == KEY_CODE_YES) {
-        handleKeyCode(static_cast<int>(ch), at);
+      if (code >= KEY_MIN) {
+        handleKeyCode(code, at);
       } else {
-        parser_.feed(InputToken::character(static_cast<char32_t>(ch)), at);
+        parser_.feedByte(static_cast<uint8_t>(code), at);
       }
       if (i == 0) wtimeout(input_, 0);
     }
