@@ -51,6 +51,7 @@ expect "roamr-data build " "listings.csv"
 expect "roamr-data build listings.csv -" "--help --output -o"
 expect "roamr-data check R" "ROAMR.RL"
 expect "roamr-data generate 10 --" "--help --output --seed"
+expect "roamr-data index R" "ROAMR.RL"
 # (xargs takes the quoting back off.)
 expect "roamr-data find --in=ca-los" "CA-Los Angeles CA-Los Banos"
 expect "roamr-data find --in=tx-a" "TX-Amarillo TX-Arlington TX-Austin"
