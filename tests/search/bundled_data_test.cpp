@@ -37,6 +37,7 @@ struct Listing {
   std::string state;
   float latitude = 0;
   float longitude = 0;
+  std::array<std::string, field::kDescLineCount> description;
 
   bool has(std::string_view subject) const {
     return std::find(subjects.begin(), subjects.end(), subject) != subjects.end();
@@ -66,6 +67,9 @@ std::vector<Listing> readListings() {
     l.state = decodeField(bytes, field::kStateCode);
     l.latitude = readCoordinate(decodeField(bytes, field::kLatitudeText));
     l.longitude = readCoordinate(decodeField(bytes, field::kLongitudeText));
+    for (int k = 1; k <= field::kDescLineCount; ++k) {
+      l.description[k - 1] = decodeField(bytes, field::descLine(k));
+    }
     listings.push_back(l);
   }
   return listings;
@@ -177,6 +181,21 @@ TEST(BundledData, ChecksCleanWithEveryThirdDescriptionLineStartingASentence) {
   std::ostringstream out;
   EXPECT_EQ(data::checkCommand(WAYFARLEX_BUNDLED_DATA, out), 0);
   EXPECT_EQ(out.str().find("warning"), std::string::npos) << out.str();
+}
+
+// A description that starts below the blank line leaves three empty lines under the address;
+// the text starts on the first line instead.
+TEST(BundledData, NoDescriptionLeavesItsFirstLineEmpty) {
+  for (const Listing& l : readListings()) {
+    const auto& lines = l.description;
+    const bool laterLineFilled = std::any_of(
+        lines.begin() + 1, lines.end(),
+        [](const std::string& line) { return line.find_first_not_of(' ') != std::string::npos; });
+    if (laterLineFilled) {
+      EXPECT_NE(lines[0].find_first_not_of(' '), std::string::npos)
+          << l.name << ", " << l.city << ": desc1 is empty but a later line is not";
+    }
+  }
 }
 
 }  // namespace
