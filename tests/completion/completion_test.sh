@@ -53,6 +53,7 @@ expect "roamr-data check R" "ROAMR.RL"
 expect "roamr-data generate 10 --" "--help --output --seed"
 expect "roamr-data import-osm " "region.osm.pbf"
 expect "roamr-data import-osm region.osm.pbf -" "--help --output --quiet -o"
+expect "roamr-data index R" "ROAMR.RL"
 # (xargs takes the quoting back off.)
 expect "roamr-data find --in=ca-los" "CA-Los Angeles CA-Los Banos"
 expect "roamr-data find --in=tx-a" "TX-Amarillo TX-Arlington TX-Austin"

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "listing/listing_record.h"
 #include "listing/subject_vocabulary.h"
 #include "query/search_box.h"
+#include "roamr-data/check_command.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -35,6 +37,7 @@ struct Listing {
   std::string state;
   float latitude = 0;
   float longitude = 0;
+  std::array<std::string, field::kDescLineCount> description;
 
   bool has(std::string_view subject) const {
     return std::find(subjects.begin(), subjects.end(), subject) != subjects.end();
@@ -64,6 +67,9 @@ std::vector<Listing> readListings() {
     l.state = decodeField(bytes, field::kStateCode);
     l.latitude = readCoordinate(decodeField(bytes, field::kLatitudeText));
     l.longitude = readCoordinate(decodeField(bytes, field::kLongitudeText));
+    for (int k = 1; k <= field::kDescLineCount; ++k) {
+      l.description[k - 1] = decodeField(bytes, field::descLine(k));
+    }
     listings.push_back(l);
   }
   return listings;
@@ -166,6 +172,29 @@ TEST(BundledData, NoPlaceIsListedTwice) {
   std::set<std::pair<std::string, std::string>> seen;
   for (const Listing& l : readListings()) {
     EXPECT_TRUE(seen.insert({l.name, l.city}).second) << l.name << ", " << l.city;
+  }
+}
+
+// The screen and the report put a blank line after the second description line: no sentence
+// runs on across it, and check has nothing else to say of the file either.
+TEST(BundledData, ChecksCleanWithEveryThirdDescriptionLineStartingASentence) {
+  std::ostringstream out;
+  EXPECT_EQ(data::checkCommand(WAYFARLEX_BUNDLED_DATA, out), 0);
+  EXPECT_EQ(out.str().find("warning"), std::string::npos) << out.str();
+}
+
+// A description that starts below the blank line leaves three empty lines under the address;
+// the text starts on the first line instead.
+TEST(BundledData, NoDescriptionLeavesItsFirstLineEmpty) {
+  for (const Listing& l : readListings()) {
+    const auto& lines = l.description;
+    const bool laterLineFilled = std::any_of(
+        lines.begin() + 1, lines.end(),
+        [](const std::string& line) { return line.find_first_not_of(' ') != std::string::npos; });
+    if (laterLineFilled) {
+      EXPECT_NE(lines[0].find_first_not_of(' '), std::string::npos)
+          << l.name << ", " << l.city << ": desc1 is empty but a later line is not";
+    }
   }
 }
 
