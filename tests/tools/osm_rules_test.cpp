@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "roamr-data/description_break.h"
 #include "roamr-data/imls_text.h"
 #include "roamr-data/osm_place.h"
 #include "roamr-data/osm_subjects.h"
@@ -129,6 +130,39 @@ TEST(StateFromAddress, CodesNamesAndPlacesOutside) {
   };
   for (const auto& [text, state] : cases) {
     EXPECT_EQ(data::stateFromAddress(text), state) << text;
+  }
+}
+
+TEST(OsmListing, NoSentenceRunsAcrossTheBlankLineAfterTheSecondLine) {
+  const std::string sentence = "A sentence of some forty-five characters here. ";
+  const std::vector<Tags> cases = {
+      // A description of several sentences, cut after the last one that ends on line 2.
+      {{"tourism", "museum"}, {"name", "A"}, {"description", sentence + sentence + sentence}},
+      // A long name's full text on line 1, so the description starts on line 3.
+      {{"tourism", "museum"},
+       {"name", "The Very Long Name of a Museum That Does Not Fit in Forty"},
+       {"description", sentence + sentence}},
+      // One sentence too long for two lines: it runs on, as there is no better place.
+      {{"tourism", "museum"}, {"name", "A"}, {"description", std::string(150, 'x')}},
+  };
+  const std::string firstLine = "A sentence of some forty-five characters here. A sentence of some";
+  const std::vector<std::array<std::string, 4>> expected = {
+      {firstLine, "forty-five characters here.", sentence.substr(0, 46), ""},
+      {"The Very Long Name of a Museum That Does Not Fit in Forty", "", firstLine,
+       "forty-five characters here."},
+      {std::string(70, 'x'), std::string(70, 'x'), std::string(10, 'x'), ""},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    data::OsmFieldTally tally;
+    const data::OsmListing listing = data::osmListing(lookupIn(cases[i]), tally);
+    const data::ListingFields& f = listing.fields;
+    EXPECT_THAT((std::array<std::string, 4>{f[data::slot::kDesc1], f[data::slot::kDesc1 + 1],
+                                            f[data::slot::kDesc1 + 2], f[data::slot::kDesc1 + 3]}),
+                ElementsAreArray(expected[i]))
+        << i;
+    if (i == 0) {
+      EXPECT_TRUE(data::thirdLineStartsSentence(f));
+    }
   }
 }
 

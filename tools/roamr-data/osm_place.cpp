@@ -130,12 +130,46 @@ class ListingWriter {
     }
   }
 
+  // The viewer and the report put a blank line after the second line, so a paragraph that would
+  // run across it starts on the third line instead; the first paragraph is cut there at the end
+  // of a sentence, when one ends within the two lines.
   void addLines(ListingFields& listing, std::string_view paragraph) {
-    for (std::string& line : wrapLines(paragraph, field::kDescLineWidth)) {
+    std::vector<std::string> lines = wrapLines(paragraph, field::kDescLineWidth);
+    if (descLinesUsed_ < kLinesBeforeBreak && descLinesUsed_ + lines.size() > kLinesBeforeBreak) {
+      if (descLinesUsed_ > 0) {
+        descLinesUsed_ = kLinesBeforeBreak;
+      } else if (const size_t cut = sentenceCut(paragraph); cut != 0) {
+        place(listing, wrapLines(paragraph.substr(0, cut), field::kDescLineWidth));
+        descLinesUsed_ = kLinesBeforeBreak;
+        lines = wrapLines(paragraph.substr(cut), field::kDescLineWidth);
+      }
+    }
+    place(listing, std::move(lines));
+  }
+
+  void place(ListingFields& listing, std::vector<std::string> lines) {
+    for (std::string& line : lines) {
       if (descLinesUsed_ == field::kDescLineCount) return;
       listing[slot::kDesc1 + descLinesUsed_++] = std::move(line);
     }
   }
+
+  // Where the last sentence that ends within the first two lines ends (after its "."), or 0.
+  static size_t sentenceCut(std::string_view paragraph) {
+    size_t best = 0;
+    for (size_t at = paragraph.find_first_of(".!?"); at != std::string_view::npos;
+         at = paragraph.find_first_of(".!?", at + 1)) {
+      if (at + 1 >= paragraph.size() || paragraph[at + 1] != ' ') continue;
+      if (wrapLines(paragraph.substr(0, at + 1), field::kDescLineWidth).size() >
+          kLinesBeforeBreak) {
+        break;
+      }
+      best = at + 1;
+    }
+    return best;
+  }
+
+  static constexpr size_t kLinesBeforeBreak = 2;
 
   // Text too long for its field is cut at a word, and the whole of it goes into the next
   // description lines.
