@@ -27,7 +27,7 @@ constexpr std::string_view kUsage =
     "       roamr-data dump ROAMR.RL > LISTINGS.csv\n"
     "       roamr-data check ROAMR.RL\n"
     "       roamr-data import-imls FILE... -o ROAMR.RL\n"
-    "       roamr-data import-osm FILE... -o ROAMR.RL\n"
+    "       roamr-data import-osm FILE... -o ROAMR.RL [--quiet]\n"
     "       roamr-data generate COUNT -o ROAMR.RL [--seed N]\n"
     "       roamr-data index ROAMR.RL\n"
     "       roamr-data find [CRITERIA] [--format=F] [-o FILE] [--count] [ROAMR.RL]\n"
@@ -79,11 +79,12 @@ constexpr std::array<CommandEntry, 7> kCommands = {{
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n",
      1, kAny, true, false, true},
     {Command::kImportOsm, "import-osm",
-     "usage: roamr-data import-osm FILE... -o ROAMR.RL\n"
+     "usage: roamr-data import-osm FILE... -o ROAMR.RL [--quiet]\n"
      "Makes listings of the places in OpenStreetMap files (.osm.pbf, .osm, .osm.bz2, .osm.gz):\n"
      "nodes, ways and multipolygons whose tags the table in roamr-data(1) gives a subject, in\n"
      "the 50 states and DC, with a summary of what was left out and why.\n"
-     "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n",
+     "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n"
+     "  -q, --quiet        no progress line on the terminal\n",
      1, kAny, true, false, true},
     {Command::kGenerate, "generate",
      "usage: roamr-data generate COUNT -o ROAMR.RL [--seed N]\n"
