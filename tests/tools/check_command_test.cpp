@@ -116,18 +116,19 @@ TEST(CheckCommand, SaysWhetherTheSidecarMatchesWithoutFailingForIt) {
   const std::string sidecar = (dir / "OTHER.RLX").string();
   CheckRun run = check(file);
   EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.report, HasSubstr("\n" + sidecar + ": no sidecar; roamr-data index " +
+  EXPECT_THAT(run.report, HasSubstr("\nroamr-data: " + sidecar + ": no sidecar; roamr-data index " +
                                     file.string() + " writes one\n"));
   ASSERT_EQ(data::indexCommand(file, std::cerr), 0);
   run = check(file);
   EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.report, HasSubstr("no problems\n" + sidecar + ": matches\n"));
+  EXPECT_THAT(run.report, HasSubstr("no problems\nroamr-data: " + sidecar + ": matches\n"));
   std::filesystem::last_write_time(
       file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
   run = check(file);
   EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.report, HasSubstr("\n" + sidecar + ": stale, renew it with: roamr-data index " +
-                                    file.string() + "\n"));
+  EXPECT_THAT(run.report,
+              HasSubstr("\nroamr-data: " + sidecar + ": stale, renew it with: roamr-data index " +
+                        file.string() + "\n"));
 }
 
 TEST(CheckCommand, AMissingFileFails) {
@@ -161,7 +162,7 @@ TEST(DumpCommand, TellsOfBytesThatDecodeToControlCodes) {
   std::ostringstream out;
   std::ostringstream err;
   EXPECT_EQ(data::dumpCommand(file, out, err), 1);
-  EXPECT_EQ(err.str(), file.string() +
+  EXPECT_EQ(err.str(), "roamr-data: " + file.string() +
                            ": listing 4: name: bytes that decode to control codes, "
                            "written as '?'\n");
   EXPECT_THAT(out.str(), HasSubstr(",PLACE?4,"));

@@ -8,14 +8,13 @@
 #include "platform/system/runtime_error.h"
 #include "roamr-data/coordinate_text.h"
 #include "roamr-data/listing_decoding.h"
+#include "roamr-data/listing_file_writer.h"
 #include "roamr-data/text_conversion.h"
+#include "roamr-data/tool_message.h"
 #include "roamr-data/vocabulary.h"
 
 namespace wayfarlex::data {
 namespace {
-
-// The program treats a file of fewer listings as a missing data file.
-constexpr int32_t kFewestListings = 10;
 
 std::string inQuotes(const std::string& cp850) { return "\"" + cp850ToUtf8(cp850) + "\""; }
 
@@ -66,8 +65,8 @@ class ListingChecker {
   }
 
   void report(int32_t number, size_t fieldSlot, const std::string& reason) {
-    out_ << file_.string() << ": listing " << number << ": " << allFields()[fieldSlot].name << ": "
-         << reason << '\n';
+    out_ << kTool << file_.string() << ": listing " << number << ": " << allFields()[fieldSlot].name
+         << ": " << reason << '\n';
     ++problems_;
   }
 
@@ -86,16 +85,14 @@ bool checkLength(const std::filesystem::path& path, uint64_t length, int32_t cou
   constexpr uint64_t kShortestListing = (kBlockSize + 1) / 2;
   const uint64_t tail = length % kBlockSize;
   if (tail > 0 && tail < kShortestListing) {
-    out << path.string() << ": warning: " << tail
+    out << kTool << path.string() << ": warning: " << tail
         << " bytes after the last listing are too few for a listing and are ignored\n";
   } else if (tail > 0) {
-    out << path.string() << ": warning: listing " << count << " is short, " << tail << " of "
-        << kBlockSize << " bytes; the rest reads as blanks\n";
+    out << kTool << path.string() << ": warning: listing " << count << " is short, " << tail
+        << " of " << kBlockSize << " bytes; the rest reads as blanks\n";
   }
-  if (count < kFewestListings) {
-    out << path.string() << ": " << count << (count == 1 ? " listing" : " listings")
-        << ": the program takes a file of fewer than " << kFewestListings
-        << " for a missing data file\n";
+  if (const std::optional<std::string> refusal = tooFewListings(path, count)) {
+    out << kTool << *refusal << '\n';
     return false;
   }
   return true;
@@ -104,7 +101,7 @@ bool checkLength(const std::filesystem::path& path, uint64_t length, int32_t cou
 // One line on the sidecar beside the file. It never changes the exit status: without a matching
 // sidecar the program reads the listings themselves, and finds the same.
 void reportSidecar(const std::filesystem::path& dataFile, std::ostream& out) {
-  const std::string sidecar = sidecarPathFor(dataFile).string();
+  const std::string sidecar = std::string(kTool) + sidecarPathFor(dataFile).string();
   const std::string renew = ", renew it with: roamr-data index " + dataFile.string() + "\n";
   switch (sidecarStatus(dataFile)) {
     case SidecarStatus::kAbsent:
@@ -141,7 +138,7 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out) {
     const int32_t count = scanner.listingCount();
     const int64_t problems =
         checker.problems() + (checkLength(dataFile, file.lengthBytes(), count, out) ? 0 : 1);
-    out << dataFile.string() << ": " << count << (count == 1 ? " listing, " : " listings, ");
+    out << kTool << dataFile.string() << ": " << listingCount(count) << ", ";
     if (problems == 0) {
       out << "no problems\n";
     } else {
@@ -150,11 +147,11 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out) {
     reportSidecar(dataFile, out);
     return problems == 0 ? 0 : 1;
   } catch (const RuntimeError& e) {
-    out << dataFile.string() << ": ";
+    out << kTool << dataFile.string() << ": ";
     if (number > 0) {
       out << "listing " << number << ": ";
     }
-    out << "cannot read: " << e.what() << '\n';
+    out << "cannot read: " << readFailureText(dataFile, e) << '\n';
     return 1;
   }
 }
