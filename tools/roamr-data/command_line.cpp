@@ -209,11 +209,6 @@ CommandWords parseWords(const CommandEntry& entry, std::span<const std::string> 
   return result;
 }
 
-// A data file that was written gets its column sidecar beside it.
-int withSidecar(int status, const std::string& output, std::ostream& err) {
-  return status == 0 ? data::indexCommand(output, err) : status;
-}
-
 int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostream& out,
                std::ostream& err) {
   const std::vector<std::string>& operands = words.operands;
@@ -230,8 +225,7 @@ int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostrea
         }
         options.encoding = *encoding;
       }
-      return withSidecar(buildCommand(operands[0], *words.output, err, options), *words.output,
-                         err);
+      return buildCommand(operands[0], *words.output, err, options);
     }
     case Command::kDump:
       return dumpCommand(operands[0], out, err);
@@ -244,8 +238,7 @@ int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostrea
     }
     case Command::kImportImls: {
       const std::vector<std::filesystem::path> inputs(operands.begin(), operands.end());
-      return withSidecar(importImlsCommand(inputs, *words.output, err, nullptr, showProgress),
-                         *words.output, err);
+      return importImlsCommand(inputs, *words.output, err, nullptr, showProgress);
     }
     case Command::kGenerate: {
       const std::optional<int64_t> count = parseNumber<int64_t>(operands[0]);
@@ -253,8 +246,7 @@ int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostrea
       const std::optional<uint64_t> seed =
           words.seed ? parseNumber<uint64_t>(*words.seed) : std::optional<uint64_t>(1);
       if (!seed) return usage(err, "not a seed: " + *words.seed);
-      return withSidecar(generateCommand(*count, *words.output, *seed, err, showProgress),
-                         *words.output, err);
+      return generateCommand(*count, *words.output, *seed, err, showProgress);
     }
     case Command::kIndex:
       return indexCommand(operands[0], err, showProgress);
