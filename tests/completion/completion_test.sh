@@ -53,6 +53,7 @@ expect "roamr-data build listings.csv --encoding=w" "windows-1252"
 expect "roamr-data build listings.csv --encoding " "latin1 utf-8 windows-1252"
 expect "roamr-data check R" "ROAMR.RL"
 expect "roamr-data check ROAMR.RL R" "ROAMR.RL"
+expect "roamr-data check --s" "--sidecar"
 expect "roamr-data generate 10 --" "--help --output --quiet --seed"
 expect "roamr-data index ROAMR.RL --q" "--quiet"
 # (xargs takes the quoting back off.)

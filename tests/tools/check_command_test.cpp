@@ -10,6 +10,7 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
+#include "listing/listing_index.h"
 #include "roamr-data/dump_command.h"
 #include "roamr-data/index_command.h"
 
@@ -129,6 +130,85 @@ TEST(CheckCommand, SaysWhetherTheSidecarMatchesWithoutFailingForIt) {
   EXPECT_THAT(run.report,
               HasSubstr("\nroamr-data: " + sidecar + ": stale, renew it with: roamr-data index " +
                         file.string() + "\n"));
+}
+
+// Stores `plain` over a field of listing `number`, scrambled as the file holds it, and puts the
+// file's time of change back: an edit the quick sidecar match cannot see.
+void editInPlace(const std::filesystem::path& file, int number, const FieldSlot& field,
+                 const std::string& plain) {
+  const auto time = std::filesystem::last_write_time(file);
+  std::string stored = plain;
+  stored.resize(static_cast<size_t>(field.width), ' ');
+  for (size_t i = 0; i < stored.size(); ++i) {
+    overwriteByte(file, static_cast<uint64_t>(number - 1) * kBlockSize + field.offset + i,
+                  static_cast<uint8_t>(static_cast<uint8_t>(stored[i]) + kScrambleOffset));
+  }
+  std::filesystem::last_write_time(file, time);
+}
+
+// check --sidecar reads the sidecar entry by entry, names where it first differs from the file,
+// and fails then; without it check trusts the quick match, as the program does.
+TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
+  struct Case {
+    std::string what;
+    void (*change)(const std::filesystem::path& file);
+    std::string quick;  // the sidecar line of a plain check
+    std::string line;   // the sidecar line of check --sidecar, after its name
+  };
+  const Case cases[] = {
+      {"untouched", [](const std::filesystem::path&) {}, ": matches\n",
+       ": matches ROAMR.RL entry by entry\n"},
+      {"a subject edited in place",
+       [](const std::filesystem::path& file) {
+         editInPlace(file, 185, field::kSubjectCode1, "ZOO");
+       },
+       ": matches\n",
+       ": differs from ROAMR.RL first at listing 185, in its subjects, state or coordinates; "
+       "renew it with: roamr-data index ROAMR.RL\n"},
+      {"a name edited in place",
+       [](const std::filesystem::path& file) {
+         editInPlace(file, 4097, field::kPlaceName, "ANOTHER NAME");
+       },
+       ": matches\n",
+       ": differs from ROAMR.RL first at listing 4097, in its name; renew it with: roamr-data "
+       "index ROAMR.RL\n"},
+      {"a file touched",
+       [](const std::filesystem::path& file) {
+         std::filesystem::last_write_time(
+             file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+       },
+       ": stale, renew it with: roamr-data index ROAMR.RL\n",
+       ": differs from ROAMR.RL in its header, first in the time of change of the file; renew "
+       "it with: roamr-data index ROAMR.RL\n"},
+      {"the sidecar removed",
+       [](const std::filesystem::path& file) { std::filesystem::remove(sidecarPathFor(file)); },
+       ": no sidecar; roamr-data index ROAMR.RL writes one\n",
+       ": no sidecar; roamr-data index ROAMR.RL writes one\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::filesystem::path file = dir / "ROAMR.RL";
+    writeDataFile(file, numberedListings(5000));
+    ASSERT_EQ(data::indexCommand(file, std::cerr), 0);
+    c.change(file);
+    const std::string sidecar = "roamr-data: " + (dir / "ROAMR.RLX").string();
+    // Messages name the files as they were given; here, by their full paths.
+    const auto named = [&](std::string line) {
+      for (size_t at = line.find(" ROAMR.RL"); at != std::string::npos;
+           at = line.find(" ROAMR.RL", at + 1)) {
+        line.replace(at + 1, 8, file.string());
+      }
+      return line;
+    };
+    const CheckRun quick = check(file);
+    EXPECT_EQ(quick.status, 0);
+    EXPECT_THAT(quick.report, HasSubstr("\n" + sidecar + named(c.quick)));
+    std::ostringstream out;
+    const int status = data::checkCommand(file, out, true);
+    EXPECT_EQ(status, c.what == "untouched" ? 0 : 1);
+    EXPECT_THAT(out.str(), HasSubstr("\n" + sidecar + named(c.line)));
+  }
 }
 
 TEST(CheckCommand, AMissingFileFails) {

@@ -52,6 +52,7 @@ TEST(CommandLine, BadUsageShowsTheUsageAndExitsTwo) {
       {"build", "in.csv", "-o", "X.RL", "--encoding=latin1", "--encoding=utf-8"},
       {"check", "ROAMR.RL", "--encoding=latin1"},
       {"dump", "ROAMR.RL", "--quiet"},
+      {"dump", "ROAMR.RL", "--sidecar"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));

@@ -122,9 +122,49 @@ void reportSidecar(const std::filesystem::path& dataFile, std::ostream& out) {
   }
 }
 
+// With --sidecar: the sidecar compared with the file entry by entry, the first difference named.
+// Returns whether the sidecar is there and agrees.
+bool compareSidecar(const RandomFile& file, const std::filesystem::path& dataFile,
+                    std::ostream& out) {
+  using Part = SidecarDifference::Part;
+  const std::string sidecar = std::string(kTool) + sidecarPathFor(dataFile).string();
+  const std::string renew = "; renew it with: roamr-data index " + dataFile.string() + "\n";
+  const std::optional<SidecarDifference> difference = firstSidecarDifference(file);
+  if (!difference) {
+    out << sidecar << ": matches " << dataFile.string() << " entry by entry\n";
+    return true;
+  }
+  out << sidecar;
+  switch (difference->part) {
+    case Part::kAbsent:
+      out << ": no sidecar; roamr-data index " << dataFile.string() << " writes one\n";
+      return false;
+    case Part::kHeader:
+      out << ": differs from " << dataFile.string() << " in its header, first in the "
+          << difference->field;
+      break;
+    case Part::kEntry:
+      out << ": differs from " << dataFile.string() << " first at listing " << difference->listing
+          << ", in its subjects, state or coordinates";
+      break;
+    case Part::kName:
+      out << ": differs from " << dataFile.string() << " first at listing " << difference->listing
+          << ", in its name";
+      break;
+    case Part::kBlockCheck:
+      out << ": the check of its block " << difference->block << " is wrong";
+      break;
+    case Part::kLength:
+      out << ": is not as long as the sidecar of " << dataFile.string() << " would be";
+      break;
+  }
+  out << renew;
+  return false;
+}
+
 }  // namespace
 
-int checkCommand(const std::filesystem::path& dataFile, std::ostream& out) {
+int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool entryByEntry) {
   int32_t number = 0;
   try {
     const RandomFile file = openDataFile(dataFile);
@@ -144,8 +184,13 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out) {
     } else {
       out << problems << (problems == 1 ? " problem\n" : " problems\n");
     }
-    reportSidecar(dataFile, out);
-    return problems == 0 ? 0 : 1;
+    if (!entryByEntry) {
+      reportSidecar(dataFile, out);
+      return problems == 0 ? 0 : 1;
+    }
+    number = 0;
+    const bool agrees = compareSidecar(file, dataFile, out);
+    return problems == 0 && agrees ? 0 : 1;
   } catch (const RuntimeError& e) {
     out << kTool << dataFile.string() << ": ";
     if (number > 0) {

@@ -24,7 +24,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: roamr-data build LISTINGS.csv -o ROAMR.RL [--encoding=E] [--quiet]\n"
     "       roamr-data dump ROAMR.RL > LISTINGS.csv\n"
-    "       roamr-data check ROAMR.RL...\n"
+    "       roamr-data check [--sidecar] ROAMR.RL...\n"
     "       roamr-data import-imls FILE... -o ROAMR.RL [--quiet]\n"
     "       roamr-data generate COUNT -o ROAMR.RL [--seed N] [--quiet]\n"
     "       roamr-data index ROAMR.RL [--quiet]\n"
@@ -43,6 +43,7 @@ struct CommandEntry {
   bool seed;      // takes --seed N
   bool quiet;     // runs long enough for a progress line, which --quiet silences
   bool encoding;  // takes --encoding E
+  bool sidecar;   // takes --sidecar
 };
 
 constexpr size_t kAny = static_cast<size_t>(-1);
@@ -64,35 +65,39 @@ constexpr std::array<CommandEntry, 6> kCommands = {{
      "  --encoding=E       the CSV's character set: utf-8 (the default), windows-1252 (Excel's\n"
      "                     CSV in the US) or latin1\n"
      "  -q, --quiet        no progress line on the terminal\n",
-     1, 1, true, false, true, true},
+     1, 1, true, false, true, true, false},
     {Command::kDump, "dump",
      "usage: roamr-data dump ROAMR.RL > LISTINGS.csv\n"
      "Writes a data file's listings to standard output as the CSV that build reads. Damage is\n"
      "reported on standard error, and the exit status is then 1.\n",
-     1, 1, false, false, false, false},
+     1, 1, false, false, false, false, false},
     {Command::kCheck, "check",
-     "usage: roamr-data check ROAMR.RL...\n"
+     "usage: roamr-data check [--sidecar] ROAMR.RL...\n"
      "Reads every listing of each file and reports bytes that decode to nothing or to control "
      "codes, unknown\n"
      "subjects, unreadable coordinates, and a file too small for the program to use, then says\n"
      "whether the column sidecar beside it (ROAMR.RLX beside ROAMR.RL) matches it. The exit\n"
      "status is 0 only when the program can use the file as it is; a missing or stale sidecar\n"
-     "does not change it, as the program then reads the listings themselves.\n",
-     1, kAny, false, false, false, false},
+     "does not change it, as the program then reads the listings themselves.\n"
+     "  --sidecar          compare the sidecar with the file entry by entry and name the first\n"
+     "                     difference, which the quick match misses when a listing was edited\n"
+     "                     in place and the time of change put back; the status is then 1\n"
+     "                     also when the sidecar is missing or differs\n",
+     1, kAny, false, false, false, false, true},
     {Command::kImportImls, "import-imls",
      "usage: roamr-data import-imls FILE... -o ROAMR.RL [--quiet]\n"
      "Makes listings of the institutions in Museum Universe Data Files (Windows-1252 CSV;\n"
      "\"-\": standard input), with a summary of what was skipped or changed.\n"
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n"
      "  -q, --quiet        no progress line on the terminal\n",
-     1, kAny, true, false, true, false},
+     1, kAny, true, false, true, false, false},
     {Command::kGenerate, "generate",
      "usage: roamr-data generate COUNT -o ROAMR.RL [--seed N] [--quiet]\n"
      "Writes COUNT synthetic listings for benchmarks, the same ones for the same seed.\n"
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n"
      "  --seed=N           the seed (default 1)\n"
      "  -q, --quiet        no progress line on the terminal\n",
-     1, 1, true, true, true, false},
+     1, 1, true, true, true, false, false},
     {Command::kIndex, "index",
      "usage: roamr-data index ROAMR.RL [--quiet]\n"
      "Writes the column sidecar beside a data file, its name with an X added (ROAMR.RLX beside\n"
@@ -103,7 +108,7 @@ constexpr std::array<CommandEntry, 6> kCommands = {{
      "keeps the time (cp -p, rsync -t, tar, dpkg) keeps it matching; after any other copy or an\n"
      "edit, run index again.\n"
      "  -q, --quiet        no progress line on the terminal\n",
-     1, 1, false, false, true, false},
+     1, 1, false, false, true, false, false},
 }};
 
 constexpr int kUsageStatus = 2;
@@ -138,10 +143,18 @@ struct CommandWords {
   std::optional<std::string> encoding;
   bool help = false;
   bool quiet = false;
+  bool sidecar = false;
   std::string problem;  // set when the words are not a valid command
 };
 
-enum OptionCode : int { kOutput = 'o', kHelp = 'h', kQuiet = 'q', kSeed = 256, kEncoding };
+enum OptionCode : int {
+  kOutput = 'o',
+  kHelp = 'h',
+  kQuiet = 'q',
+  kSeed = 256,
+  kEncoding,
+  kSidecar
+};
 
 CommandWords parseWords(const CommandEntry& entry, std::span<const std::string> words) {
   // getopt_long wants a writable argv: copies of the words, the command name first.
@@ -157,6 +170,7 @@ CommandWords parseWords(const CommandEntry& entry, std::span<const std::string> 
                                 {"help", no_argument, nullptr, kHelp},
                                 {"quiet", no_argument, nullptr, kQuiet},
                                 {"encoding", required_argument, nullptr, kEncoding},
+                                {"sidecar", no_argument, nullptr, kSidecar},
                                 {nullptr, 0, nullptr, 0}};
   CommandWords result;
   optind = 0;  // start afresh: glibc's getopt keeps its state between calls
@@ -183,6 +197,10 @@ CommandWords parseWords(const CommandEntry& entry, std::span<const std::string> 
         if (!entry.encoding) result.problem = std::string(entry.name) + " takes no --encoding";
         if (result.encoding) result.problem = "--encoding given twice";
         result.encoding = optarg;
+        break;
+      case kSidecar:
+        if (!entry.sidecar) result.problem = std::string(entry.name) + " takes no --sidecar";
+        result.sidecar = true;
         break;
       case kQuiet:
         if (!entry.quiet) result.problem = std::string(entry.name) + " takes no --quiet";
@@ -232,7 +250,7 @@ int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostrea
     case Command::kCheck: {
       int status = 0;
       for (const std::string& file : operands) {
-        if (checkCommand(file, out) != 0) status = 1;
+        if (checkCommand(file, out, words.sidecar) != 0) status = 1;
       }
       return status;
     }

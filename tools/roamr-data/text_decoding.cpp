@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 namespace wayfarlex::data {
 namespace {
 
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+// iconv_open's (iconv_t)-1, told without casting a number to a pointer.
+bool failedToOpen(iconv_t converter) { return reinterpret_cast<intptr_t>(converter) == -1; }
 
 std::string lowered(std::string_view text) {
   std::string out(text);
@@ -47,19 +49,20 @@ std::optional<TextEncoding> textEncodingNamed(std::string_view name) {
 TextDecoder::TextDecoder(TextEncoding encoding) : encoding_(encoding) {
   if (encoding_ == TextEncoding::kUtf8) return;
   converter_ = ::iconv_open("UTF-8", iconvName(encoding_));
-  if (converter_ == kNoConverter) {
+  if (failedToOpen(converter_)) {
+    converter_ = nullptr;
     throw std::system_error(errno, std::generic_category(),
                             std::string("cannot convert from ") + iconvName(encoding_));
   }
 }
 
 TextDecoder::~TextDecoder() {
-  if (converter_ != kNoConverter) ::iconv_close(converter_);
+  if (converter_ != nullptr) ::iconv_close(converter_);
 }
 
 std::string TextDecoder::toUtf8(std::string_view text, int& undefined,
                                 unsigned char& firstUndefined) {
-  if (converter_ == kNoConverter || isAscii(text)) return std::string(text);
+  if (converter_ == nullptr || isAscii(text)) return std::string(text);
   std::string out;
   // Every byte of a single-byte set is at most three bytes of UTF-8.
   std::string buffer(text.size() * 3, '\0');

@@ -34,7 +34,7 @@ class TextDecoder {
 
  private:
   TextEncoding encoding_;
-  iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
+  iconv_t converter_ = nullptr;  // none for UTF-8
 };
 
 }  // namespace wayfarlex::data
