@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kUnset = static_cast<size_t>(-1);
 
 // A cell of the input in a message: printable, whatever it holds.
-std::string inQuotes(const std::string& text) { return "\"" + printableText(text) + "\""; }
+std::string inQuotes(std::string_view text) { return "\"" + printableText(text) + "\""; }
 
 std::string trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -66,7 +66,7 @@ std::string subjectList() {
 
 // The stored text of a coordinate column; the CSV holds signed degrees, west negative, the
 // file west positive.
-std::optional<std::string> coordinateField(size_t fieldSlot, const std::string& text,
+std::optional<std::string> coordinateField(size_t fieldSlot, std::string_view text,
                                            std::string& reason) {
   const std::optional<double> degrees = parseCleanNumber(text);
   if (!degrees) {
@@ -91,7 +91,7 @@ std::optional<std::string> coordinateField(size_t fieldSlot, const std::string& 
 
 // Subjects and states in the capitals the vocabulary writes them with; empty when the text is
 // fine, or why not.
-std::string vocabularyProblem(size_t fieldSlot, std::string& text, const std::string& raw) {
+std::string vocabularyProblem(size_t fieldSlot, std::string& text, std::string_view raw) {
   if (isSubjectSlot(fieldSlot)) {
     text = asciiCapitals(trimmed(text));
     if (text.empty()) {
@@ -111,7 +111,7 @@ std::string vocabularyProblem(size_t fieldSlot, std::string& text, const std::st
 
 // A ZIP code or telephone field in its stored form. Text of none of the accepted forms that
 // fits the field as it is stays as written; longer text is refused with the forms.
-std::string contactProblem(size_t fieldSlot, std::string& text, const std::string& raw) {
+std::string contactProblem(size_t fieldSlot, std::string& text, std::string_view raw) {
   if (trimmed(text).empty()) {
     text.clear();
     return "";
@@ -234,12 +234,15 @@ std::vector<FieldProblem> listingFromCsvRow(std::span<const std::string> row,
   const auto& slots = allFields();
   // The area code a phone number was written with, for an area code column left empty.
   std::string phoneAreaCode;
+  std::string converted;  // a cell's text in UTF-8 when it had to be converted
   for (size_t i = 0; i < kFieldCount; ++i) {
     const std::optional<size_t> column = columns.columnOf(i);
     const std::string columnName = column ? columns.nameOf(*column) : std::string(slots[i].name);
     int undefined = 0;
     unsigned char firstUndefined = 0;
-    const std::string raw = column ? decoder.toUtf8(row[*column], undefined, firstUndefined) : "";
+    const std::string_view raw =
+        column ? decoder.toUtf8(row[*column], converted, undefined, firstUndefined)
+               : std::string_view();
     if (undefined > 0) {
       problems.push_back({columnName, "byte " + byteName(firstUndefined) +
                                           " is no Windows-1252 character; is the file latin1?"});

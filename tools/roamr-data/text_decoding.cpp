@@ -60,6 +60,13 @@ TextDecoder::~TextDecoder() {
   if (converter_ != nullptr) ::iconv_close(converter_);
 }
 
+std::string_view TextDecoder::toUtf8(std::string_view text, std::string& converted, int& undefined,
+                                     unsigned char& firstUndefined) {
+  if (converter_ == nullptr || isAscii(text)) return text;
+  converted = toUtf8(text, undefined, firstUndefined);
+  return converted;
+}
+
 std::string TextDecoder::toUtf8(std::string_view text, int& undefined,
                                 unsigned char& firstUndefined) {
   if (converter_ == nullptr || isAscii(text)) return std::string(text);

@@ -31,6 +31,10 @@ class TextDecoder {
   // Windows-1252) becomes U+FFFD and is counted in `undefined`, with the first one's value in
   // `firstUndefined`. ASCII text is passed on without a call to iconv.
   std::string toUtf8(std::string_view text, int& undefined, unsigned char& firstUndefined);
+  // The same, without a copy when the text needs no change: the view is of `text` itself, or of
+  // `converted`, which then holds the UTF-8.
+  std::string_view toUtf8(std::string_view text, std::string& converted, int& undefined,
+                          unsigned char& firstUndefined);
 
  private:
   TextEncoding encoding_;
