@@ -176,9 +176,14 @@ TEST(CommandLine, EveryMessageStartsWithTheToolAndNamesTheFile) {
   const std::string folder = dir.path().string();
   const std::string missing = (dir / "missing.csv").string();
   const std::string out = (dir / "X.RL").string();
+  // More faulty rows than are shown one by one.
+  std::string faulty = kCsvHeader;
+  for (int n = 0; n < 150; ++n) faulty += "SHOPPING" + fillerRows().substr(4, 74) + "\n";
+  writeText(dir / "faulty.csv", faulty);
   const std::vector<std::vector<std::string>> cases = {
       {"build", folder, "-o", out},
       {"build", missing, "-o", out},
+      {"build", (dir / "faulty.csv").string(), "-o", out},
       {"check", folder},
       {"dump", folder},
       {"index", folder},
@@ -199,6 +204,8 @@ TEST(CommandLine, EveryMessageStartsWithTheToolAndNamesTheFile) {
     }
   }
   EXPECT_THAT(run({"check", folder}).out, HasSubstr(folder + ": cannot read: it is a folder"));
+  EXPECT_THAT(run({"build", (dir / "faulty.csv").string(), "-o", out}).err,
+              HasSubstr("faulty.csv: ... and 50 more\n"));
 }
 
 }  // namespace
