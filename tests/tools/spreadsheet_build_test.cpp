@@ -120,6 +120,8 @@ TEST(SpreadsheetBuild, EachFormOfTheSameListingBuildsTheSameFile) {
   std::vector<Column> spaced = all;
   for (Column& c : spaced) {
     if (c.canonical == "area_code") c.written = " Area Code ";
+    if (c.canonical == "subject2") c.written = "Subject 2";
+    if (c.canonical == "desc1") c.written = "DESC-1";
   }
   std::vector<Column> noAreaCode;
   for (const Column& c : all) {
@@ -159,7 +161,7 @@ TEST(SpreadsheetBuild, EachFormOfTheSameListingBuildsTheSameFile) {
        kNeededOnly, "7 columns separated by commas"},
       {"columns of its own", csvOf(withExtras, ',', listingRow()), data::TextEncoding::kUtf8,
        kListing, "warning: columns Website, email are not a listing field, ignored"},
-      {"area code with a blank", csvOf(spaced, ',', listingRow()), data::TextEncoding::kUtf8,
+      {"names with blanks and hyphens", csvOf(spaced, ',', listingRow()), data::TextEncoding::kUtf8,
        kListing, ""},
       {"semicolons", csvOf(all, ';', listingRow()), data::TextEncoding::kUtf8, kListing,
        "24 columns separated by semicolons"},

@@ -30,13 +30,14 @@ std::string asciiCapitals(std::string text) {
   return text;
 }
 
-// A header cell as a column name: blanks round it dropped, small letters, and a blank or hyphen
-// inside it read as the underscore ("Area Code" is area_code).
-std::string columnKey(const std::string& cell) {
-  std::string key = trimmed(cell);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c == ' ' || c == '-') c = '_';
+// A header cell as a column name: blanks round it dropped, small letters, and blanks, hyphens
+// and underscores inside it left out ("Area Code" and "area-code" are area_code, "Subject 1"
+// is subject1).
+std::string columnKey(std::string_view cell) {
+  std::string key;
+  for (const char c : cell) {
+    if (c == ' ' || c == '-' || c == '_') continue;
+    key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
   return key;
 }
@@ -178,16 +179,18 @@ std::optional<CsvColumns> CsvColumns::fromHeader(std::span<const std::string> he
   columns.columnCount_ = header.size();
   columns.names_.assign(header.begin(), header.end());
   const std::vector<std::string> wanted = csvHeader();
+  std::vector<std::string> wantedKeys;
+  for (const std::string& name : wanted) wantedKeys.push_back(columnKey(name));
   const size_t before = problems.size();
   size_t known = 0;
   for (size_t column = 0; column < header.size(); ++column) {
-    const auto it = std::find(wanted.begin(), wanted.end(), columnKey(header[column]));
-    if (it == wanted.end()) {
+    const auto it = std::find(wantedKeys.begin(), wantedKeys.end(), columnKey(header[column]));
+    if (it == wantedKeys.end()) {
       ignored.push_back(header[column]);
       continue;
     }
     ++known;
-    size_t& seat = columns.columns_[static_cast<size_t>(it - wanted.begin())];
+    size_t& seat = columns.columns_[static_cast<size_t>(it - wantedKeys.begin())];
     if (seat != kUnset) {
       problems.push_back({header[column], "column given twice; keep one of them"});
       continue;

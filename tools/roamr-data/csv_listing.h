@@ -27,7 +27,7 @@ std::vector<std::string> csvHeader();
 bool isRequiredColumn(size_t fieldSlot);
 
 // Where each listing field sits in a CSV, found by the names in its header, in any order and
-// any case ("Area Code" and "area-code" stand for area_code).
+// any case, blanks, hyphens and underscores aside ("Area Code" stands for area_code).
 class CsvColumns {
  public:
   // Refused, with the problems (each a line for the user), when a required column is missing,

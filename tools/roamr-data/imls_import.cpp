@@ -360,6 +360,7 @@ int importImlsCommand(std::span<const std::filesystem::path> inputs,
     for (const std::filesystem::path& input : inputs) {
       OpenedInput opened = openInput(input);
       if (!opened.problem.empty()) {
+        state.progress.clear();
         err << kTool << opened.problem << '\n';
         return 1;
       }
