@@ -19,8 +19,11 @@ namespace wayfarlex {
 // What every form and code module works with: the forms run time, the shared state and the
 // services of the machine. Passed by reference; there is one per run.
 struct App {
-  App(Backend& backend, Speaker& sound, Printer& printer)
-      : runtime(backend), screenFirst_(sound, runtime), speaker(screenFirst_), printer(printer) {}
+  App(Backend& backend, Speaker& sound, Printer& reportPrinter)
+      : runtime(backend),
+        screenFirst_(sound, runtime),
+        speaker(screenFirst_),
+        printer(reportPrinter) {}
 
   Runtime runtime;
   SharedState state;

@@ -5,7 +5,8 @@ check="$(cd "$(dirname "$0")/../.." && pwd)/tools/scripts/check_layers.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree/src/search" "$tree/src/output" "$tree/src/platform/system" "$tree/tools/roamr-data"
-echo '#include "platform/system/runtime_error.h"' >"$tree/src/search/scan.cpp"
+printf '%s\n' '#include "platform/system/runtime_error.h"' '#include <sys/stat.h>' \
+  '#include <vector>' >"$tree/src/search/scan.cpp"
 bash "$check" "$tree" >/dev/null
 
 fails_with() {
@@ -18,6 +19,10 @@ fails_with() {
 
 echo '#include "output/howview.h"' >>"$tree/src/search/scan.cpp"
 fails_with "a module including another" "search may not use output"
+echo '#include "platform/system/runtime_error.h"' >"$tree/src/search/scan.cpp"
+
+echo '#include <selection/menu.h>' >>"$tree/src/search/scan.cpp"
+fails_with "a module including another in angle brackets" "search may not use selection"
 echo '#include "platform/system/runtime_error.h"' >"$tree/src/search/scan.cpp"
 
 echo '#include "app/app.h"' >"$tree/src/platform/system/file.cpp"

@@ -39,7 +39,6 @@ layer_of() {
 status=0
 while IFS= read -r file; do
   case "$file" in
-    src/main.cpp) layer=main ;;
     src/*) layer=$(layer_of "${file#src/}") ;;
     tools/roamr-data/*) layer=roamr-data ;;
     *) continue ;;
@@ -50,16 +49,23 @@ while IFS= read -r file; do
     status=1
     continue
   fi
-  while IFS= read -r included; do
+  while IFS= read -r include; do
+    included=${include:1}
     target=$(layer_of "$included")
     [ -z "$target" ] && continue
+    # <...> names a project header too when its first folder is a layer's; any other is the
+    # system's or a library's (<sys/stat.h>, <gtest/gtest.h>).
+    [ "${include:0:1}" = "<" ] && [ "$(allowed "$target")" = UNKNOWN ] && continue
     [ "$target" = "$layer" ] && continue
     # A word match in bash itself: a pipe into grep -q could fail on SIGPIPE under pipefail.
     if [[ " $permitted " != *" $target "* ]]; then
-      echo "$file: includes \"$included\": $layer may not use $target" >&2
+      closing='"'
+      [ "${include:0:1}" = "<" ] && closing='>'
+      echo "$file: includes $include$closing: $layer may not use $target" >&2
       status=1
     fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+  done < <(sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/"\1/p' \
+    -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/<\1/p' "$file")
 done < <(find src tools/roamr-data -name '*.h' -o -name '*.cpp' | sort)
 
 if [ "$status" = 0 ]; then echo "layers: every include goes downward"; fi

@@ -16,8 +16,8 @@ constexpr unsigned kLatencyMicroseconds = 50000;
 }  // namespace
 
 struct AlsaSpeaker::Device {
-  Device(std::shared_ptr<const AlsaLibrary> alsa, snd_pcm_t* pcm)
-      : alsa(std::move(alsa)), pcm(pcm) {}
+  Device(std::shared_ptr<const AlsaLibrary> library, snd_pcm_t* handle)
+      : alsa(std::move(library)), pcm(handle) {}
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
   ~Device() { alsa->snd_pcm_close(pcm); }

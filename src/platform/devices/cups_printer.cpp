@@ -161,10 +161,10 @@ struct CupsPrinter::Session {
     kHeld,       // the scheduler holds the whole report; the job is watched until it prints
   };
 
-  Session(std::shared_ptr<const CupsLibrary> library, const std::string& queue,
-          const CupsTimings& timings)
-      : library(std::move(library)), cups(*this->library), timings(timings) {
-    Lookup found = lookUpDestination(this->library, queue, timings.answer);
+  Session(std::shared_ptr<const CupsLibrary> loaded, const std::string& queue,
+          const CupsTimings& limits)
+      : library(std::move(loaded)), cups(*library), timings(limits) {
+    Lookup found = lookUpDestination(library, queue, timings.answer);
     if (!found.dest) throw RuntimeError(found.errorNumber);
     dest = std::move(found.dest);
     const char* uri = destOption(cups, *dest, "printer-uri-supported");

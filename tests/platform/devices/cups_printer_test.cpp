@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, CupsBackendFaultTest,
                                            BackendFault{"stall", err::kDeviceTimeout, ""},
                                            BackendFault{"stop", err::kDeviceFault,
                                                         "cupsenable faulty"}),
-                         [](const auto& info) {
-                           std::string name = info.param.word;
+                         [](const auto& instance) {
+                           std::string name = instance.param.word;
                            std::erase(name, '-');
                            return name;
                          });
