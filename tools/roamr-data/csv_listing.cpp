@@ -237,14 +237,14 @@ std::vector<FieldProblem> listingFromCsvRow(std::span<const std::string> row,
   const auto& slots = allFields();
   // The area code a phone number was written with, for an area code column left empty.
   std::string phoneAreaCode;
-  std::string converted;  // a cell's text in UTF-8 when it had to be converted
+  std::string utf8Cell;  // a cell's text in UTF-8 when it had to be converted
   for (size_t i = 0; i < kFieldCount; ++i) {
     const std::optional<size_t> column = columns.columnOf(i);
     const std::string columnName = column ? columns.nameOf(*column) : std::string(slots[i].name);
     int undefined = 0;
     unsigned char firstUndefined = 0;
     const std::string_view raw =
-        column ? decoder.toUtf8(row[*column], converted, undefined, firstUndefined)
+        column ? decoder.toUtf8(row[*column], utf8Cell, undefined, firstUndefined)
                : std::string_view();
     if (undefined > 0) {
       problems.push_back({columnName, "byte " + byteName(firstUndefined) +
