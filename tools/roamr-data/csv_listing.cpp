@@ -180,6 +180,7 @@ std::optional<CsvColumns> CsvColumns::fromHeader(std::span<const std::string> he
   columns.names_.assign(header.begin(), header.end());
   const std::vector<std::string> wanted = csvHeader();
   std::vector<std::string> wantedKeys;
+  wantedKeys.reserve(wanted.size());
   for (const std::string& name : wanted) wantedKeys.push_back(columnKey(name));
   const size_t before = problems.size();
   size_t known = 0;
