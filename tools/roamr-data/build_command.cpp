@@ -163,7 +163,8 @@ int buildCommand(const std::filesystem::path& csvPath, const std::filesystem::pa
     err << kTool << csv << ": cannot read: " << readFailureReason(failure) << '\n';
     return 1;
   } catch (const std::system_error& error) {
-    err << kTool << csv << ": " << error.what() << '\n';
+    // A write that failed, or a character set the system cannot convert: what() names it.
+    err << kTool << error.what() << '\n';
     return 1;
   }
 }
