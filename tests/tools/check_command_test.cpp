@@ -180,6 +180,20 @@ TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
        ": stale, renew it with: roamr-data index ROAMR.RL\n",
        ": differs from ROAMR.RL in its header, first in the time of change of the file; renew "
        "it with: roamr-data index ROAMR.RL\n"},
+      {"the sidecar longer",
+       [](const std::filesystem::path& file) {
+         std::ofstream(sidecarPathFor(file), std::ios::binary | std::ios::app) << "more";
+       },
+       ": damaged, renew it with: roamr-data index ROAMR.RL\n",
+       ": is not as long as the sidecar of ROAMR.RL would be; renew it with: roamr-data index "
+       "ROAMR.RL\n"},
+      {"a block check damaged",
+       [](const std::filesystem::path& file) {
+         // The names' check of the second block, after the header and two entry checks.
+         overwriteByte(sidecarPathFor(file), 64 + 3 * 8, 0);
+       },
+       ": matches\n",
+       ": the check of its block 1 is wrong; renew it with: roamr-data index ROAMR.RL\n"},
       {"the sidecar removed",
        [](const std::filesystem::path& file) { std::filesystem::remove(sidecarPathFor(file)); },
        ": no sidecar; roamr-data index ROAMR.RL writes one\n",
