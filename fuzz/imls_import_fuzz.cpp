@@ -3,6 +3,7 @@
 // every listing it writes passes check.
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_files.h"
@@ -29,9 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::filesystem::file_size(output) != static_cast<uint64_t>(tally.written) * kBlockSize) {
     std::abort();
   }
-  // A problem in a listing names it; too few listings for the program is no fault of the import.
+  // A problem in a listing names it; too few listings for the program is no fault of the import,
+  // and nor is a warning (long texts carried into the description may run past its second line).
   std::ostringstream report;
   data::checkCommand(output, report);
-  if (report.str().find(": listing ") != std::string::npos) std::abort();
+  std::istringstream lines(report.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(": listing ") != std::string::npos &&
+        line.find(": warning: ") == std::string::npos) {
+      std::abort();
+    }
+  }
   return 0;
 }

@@ -1,5 +1,6 @@
-// libFuzzer harness for the terminal input parser: random reads at random times must never
-// crash, and every key that comes out must be a well-formed DOS key.
+// libFuzzer harness for the terminal input parser: random reads (bytes of text, characters and
+// named keys) at random times must never crash, and every key that comes out must be a
+// well-formed DOS key.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     now += std::chrono::milliseconds(data[i] % 40);
     uint8_t kind = data[i + 1];
     uint8_t value = data[i + 2];
-    if (kind % 5 == 0) {
+    if (kind % 7 == 5 || kind % 7 == 6) {
+      // Raw bytes of text, UTF-8 or not.
+      parser.feedByte(value, now);
+    } else if (kind % 5 == 0) {
       parser.feed(InputToken::namedKey(static_cast<NamedKey>(value % 25), kind >> 4), now);
     } else if (kind % 5 == 1) {
       parser.tick(now);

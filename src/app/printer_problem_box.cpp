@@ -31,6 +31,30 @@ constexpr int kCtrlC = 3;
 // The box's rows are blanked one column wider than the box, in the colours under it.
 constexpr int kBlankWidth = 29;
 
+// The row of the progress screen's frame between the printing line and the box, and its width
+// inside the frame.
+constexpr int kReasonRow = 16;
+constexpr int kReasonWidth = 78;
+
+// The printer's reason on one row, centred: printable ASCII only (a path may hold anything), and
+// a long one keeps its end, where a path names the file.
+void showReason(TextPrinter& out, std::string_view reason) {
+  std::string text;
+  for (const char c : reason) text += c >= ' ' && c <= '~' ? c : '?';
+  const size_t room = kReasonWidth - 2;
+  if (text.size() > room) text = "..." + text.substr(text.size() - (room - 3));
+  text = " " + text + " ";
+  out.color(DosColour::kBlack, DosColour::kRed);
+  out.locate(kReasonRow, 2 + static_cast<int>((kReasonWidth - text.size()) / 2));
+  out.print(text, false);
+}
+
+void blankReason(TextPrinter& out) {
+  out.color(DosColour::kBrightWhite, DosColour::kBlue);
+  out.locate(kReasonRow, 2);
+  out.print(repeatChar(kReasonWidth, ' '), false);
+}
+
 void blankBox(TextPrinter& out, int top, int col) {
   out.color(DosColour::kBrightWhite, DosColour::kBlue);
   for (int row = top; row < top + 6; ++row) {
@@ -60,8 +84,9 @@ void showSharedPrinterProblemBox(App& app) {
   app.runtime.screenShow();
 }
 
-PrinterBoxChoice showReportPrinterProblemBox(App& app) {
+PrinterBoxChoice showReportPrinterProblemBox(App& app, std::string_view reason) {
   TextPrinter& out = app.runtime.text();
+  if (!reason.empty()) showReason(out, reason);
   drawPrinterProblemBox(out, 17, 25, false);
   out.color(DosColour::kBrightWhite, DosColour::kBlue);
   app.captureCtrlS(true);
@@ -74,6 +99,7 @@ PrinterBoxChoice showReportPrinterProblemBox(App& app) {
     return PrinterBoxChoice::kAbort;
   }
   // Over the report's progress screen: its blue comes back where the box stood.
+  if (!reason.empty()) blankReason(out);
   blankBox(out, 17, 25);
   out.locate(15, 1);
   return PrinterBoxChoice::kFixed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "app/app.h"
 #include "platform/forms/form.h"
 #include "platform/screen/text_printer.h"
@@ -27,8 +29,9 @@ enum class PrinterBoxChoice { kFixed, kAbort };
 
 // The printed report's box, at row 17, column 25, over its progress screen. Esc clears the
 // screen, closes all files and releases Ctrl+S; another key (an extended one too) takes the box
-// away again, restoring the blue under it.
-PrinterBoxChoice showReportPrinterProblemBox(App& app);
+// away again, restoring the blue under it. A `reason` the printer gave (a file that is a symbolic
+// link, a device that is not there) stands in the row above the box while it is up.
+PrinterBoxChoice showReportPrinterProblemBox(App& app, std::string_view reason = {});
 
 // The screen viewer's box, written onto its form at row 15, column 2. Either way the form is
 // cleared after a beep; Esc has closed all files first.

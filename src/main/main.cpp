@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
                             [&backend] { backend->bell(); });
     chooseDataFile(files, settingOf(line.data, "--data", "ROAMR_DATA", environment), environment);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "roamr: %s\n", error.what());
+    std::fprintf(stderr, "roamr: %s\n%s", error.what(), usageText().data());
     return 2;
   }
 

@@ -36,6 +36,7 @@ Howview::Howview(App& app)
   cmdPRINTER.onClick = [this] { cmdPRINTER_Click(); };
   cmdNEWSEARCH.onClick = [this] { cmdNEWSEARCH_Click(); };
   cmdEXIT.onClick = [this] { app_.endProgram(); };
+  addShortcut(keys::kF10, cmdEXIT);
 
   Picture1.place(71, 3, 2, 1);
   Picture1.colours(DosColour::kBlue, DosColour::kBrightWhite);

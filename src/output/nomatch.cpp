@@ -25,6 +25,7 @@ Nomatch::Nomatch(App& app)
   cmdEXIT.colours(DosColour::kWhite, DosColour::kBlack);
   cmdEXIT.tabIndex = 1;
   cmdEXIT.onClick = [this] { app_.endProgram(); };
+  addShortcut(keys::kF10, cmdEXIT);
 
   Picture1.place(65, 1, 2, 1);
   Picture1.colours(DosColour::kYellow, DosColour::kBlack);

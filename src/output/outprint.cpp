@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/fatal_error_screen.h"
 #include "app/printer_problem_box.h"
@@ -40,9 +41,14 @@ class PrintJob {
   explicit PrintJob(Printer& printer) : printer_(printer) {}
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
-  ~PrintJob() { abandon(); }
+  ~PrintJob() {
+    abandon();
+    printer_.setWaiting({});
+  }
 
-  void begin() {
+  // While the printer waits for its device, `waiting` runs every slice of the wait.
+  void begin(Printer::Waiting waiting) {
+    printer_.setWaiting(std::move(waiting));
     printer_.beginReport();
     open_ = true;
   }
@@ -96,6 +102,7 @@ class Report {
   PrintJob job_;
   std::array<uint8_t, kBlockSize> record_{};
   std::string statement_;
+  bool destinationNoted_ = false;
 };
 
 // All of the country with all subjects would print the whole data file. A name search selected
@@ -150,7 +157,9 @@ void Report::run() {
 void Report::printListings() {
   app_.captureCtrlS(true);
   const RandomFile& file = openDataFile(app_.files);
-  job_.begin();
+  // A printer slow to take a line keeps the progress screen current meanwhile, and a quit signal
+  // ends the program then too; keys wait for the poll between listings.
+  job_.begin([this] { app_.runtime.keepCurrent(); });
   state_.RecNum = 0;
   state_.MatchNumber = 0;
   listingsOnPage_ = 0;
@@ -233,6 +242,14 @@ void Report::line(std::string_view text) {
   statement_.assign(text);
   statement_ += kLineEnd;
   untilPrinted([this] { app_.printer.print(statement_); });
+  if (!destinationNoted_) {
+    // Once the terminal is given back, the user learns where the report went (a file in the
+    // current folder is easily missed).
+    destinationNoted_ = true;
+    if (const std::string where = app_.printer.destination(); !where.empty()) {
+      app_.noteOnce("printed to " + where);
+    }
+  }
 }
 
 // Runs a printer action until it succeeds, the printer box between tries; the end of the job
@@ -246,7 +263,9 @@ void Report::untilPrinted(const Action& action) {
     } catch (const RuntimeError& error) {
       if (!isPrinterProblem(error.number())) throw;
       playSiren(app_.speaker);
-      if (showReportPrinterProblemBox(app_) == PrinterBoxChoice::kAbort) throw ReportAbandoned{};
+      if (showReportPrinterProblemBox(app_, error.reason()) == PrinterBoxChoice::kAbort) {
+        throw ReportAbandoned{};
+      }
       status_ = ReportStatus::kPrinterFixed;
     }
   }

@@ -52,6 +52,10 @@ Outscren::Outscren(App& app)
   cmdPRINT.onClick = [this] { cmdPRINT_Click(); };
   cmdNEWSEARCH.onClick = [this] { cmdNEWSEARCH_Click(); };
   cmdEXIT.onClick = [this] { app_.endProgram(); };
+  addShortcut(keys::kF10, cmdEXIT);
+  // The paging keys page as the buttons do.
+  addShortcut(keys::kPgDn, cmdFORWARD);
+  addShortcut(keys::kPgUp, cmdBACKWARD);
 
   onLoad = [this] { Form_Load(); };
 }

@@ -74,6 +74,7 @@ void ScanLoop::finish(ScanStatus status) {
   if (status == ScanStatus::kOk) {
     if (state.RecNum < 10) {
       state.ErrorLocation = setup_.noDataLocation;
+      app_.noteOnce(noDataFileNote(app_.files, file_, state.RecNum));
       failSearch(app_, 0);
     }
     app_.captureCtrlS(false);

@@ -106,6 +106,7 @@ Menu::Menu(App& app)
   placeButton(cmdNAME, "&Name", 9);
   cmdMenuSearch.onClick = [this] { cmdMenuSearch_Click(); };
   cmdMenueXit.onClick = [this] { cmdMenueXit_Click(); };
+  addShortcut(keys::kF10, cmdMenueXit);
   cmdNAME.onClick = [this] { cmdNAME_Click(); };
 
   int subjectLeft = 3;

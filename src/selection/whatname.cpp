@@ -49,6 +49,7 @@ Whatname::Whatname(App& app)
   placeButton(cmdGEOGRAPHY, "&Geography", 51, 3);
   cmdSEARCH.onClick = [this] { cmdSEARCH_Click(); };
   cmdEXIT.onClick = [this] { cmdEXIT_Click(); };
+  addShortcut(keys::kF10, cmdEXIT);
   cmdGEOGRAPHY.onClick = [this] { cmdGEOGRAPHY_Click(); };
 
   txtNAMEVARN.borderStyle = 1;

@@ -43,6 +43,7 @@ Options::Options(App& app)
   cmdGEOGRAPHYSUBJECTS.onClick = [this] { cmdGEOGRAPHYSUBJECTS_Click(); };
   cmdNAME.onClick = [this] { cmdNAME_Click(); };
   cmdEXIT.onClick = [this] { cmdEXIT_Click(); };
+  addShortcut(keys::kF10, cmdEXIT);
 
   placeLabels(labels, kLabels, DosColour::kBlue, DosColour::kBrightWhite, 3);
 

@@ -62,6 +62,7 @@ Title1::Title1(App& app)
   cmdTitle1eXit.colours(DosColour::kWhite, DosColour::kBlack);
   cmdTitle1eXit.tabIndex = 1;
   cmdTitle1eXit.onClick = [this] { cmdTitle1eXit_Click(); };
+  addShortcut(keys::kF10, cmdTitle1eXit);
   cancelButton = &cmdTitle1eXit;
 
   Picture1.place(74, 17, 3, 1);

@@ -55,6 +55,7 @@ expect "roamr-data check R" "ROAMR.RL"
 expect "roamr-data check ROAMR.RL R" "ROAMR.RL"
 expect "roamr-data check --s" "--sidecar"
 expect "roamr-data generate 10 --" "--help --output --quiet --seed"
+expect "roamr-data index R" "ROAMR.RL"
 expect "roamr-data index ROAMR.RL --q" "--quiet"
 # (xargs takes the quoting back off.)
 expect "roamr-data find --in=ca-los" "CA-Los Angeles CA-Los Banos"

@@ -1,10 +1,12 @@
-// The printed report on a real CUPS queue of a private scheduler: the bytes that reach the device
-// are the test printer's, and a fault while the job prints brings up the printer box; a key after
-// the fault is cleared finishes the same job.
+// The printed report on a real CUPS queue of a private scheduler: what reaches the device is the
+// test printer's report in UTF-8, and a fault while the job prints brings up the printer box; a key
+// after the fault is cleared finishes the same job.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "fixtures/private_cupsd.h"
 #include "fixtures/report_run.h"
@@ -15,13 +17,34 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Listing 3 has accents in its name (code page 850 bytes: MUSÉE FRANÇAIS).
+std::vector<FixtureListing> listingsWithAccents() {
+  std::vector<FixtureListing> listings = fullListings(4);
+  listings[2].name =
+      "MUS\x90"
+      "E FRAN\x80"
+      "AIS";
+  return listings;
+}
+
+// A file the queue wrote, turned from UTF-8 into code page 850 by iconv; empty when it is not
+// UTF-8.
+std::string inCodePage850(const std::filesystem::path& file) {
+  std::string out;
+  FILE* pipe = ::popen(("iconv -f UTF-8 -t CP850 '" + file.string() + "'").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  return ::pclose(pipe) == 0 ? out : std::string();
+}
+
 class ReportOnCups : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!PrivateCupsd::installed()) GTEST_SKIP() << "cupsd is not installed";
     std::string log;
     ASSERT_TRUE(cupsd_.start(&log)) << log;
-    writeDataFile(dir_ / "ROAMR.RL", fullListings(4));
+    writeDataFile(dir_ / "ROAMR.RL", listingsWithAccents());
   }
 
   // The report of listings 1, 3 and 4 on `printer`; the scenario stays for the test to drive.
@@ -36,7 +59,7 @@ class ReportOnCups : public ::testing::Test {
   }
 
   std::string testPrinterBytes() {
-    ReportRun run(fullListings(4));
+    ReportRun run(listingsWithAccents());
     run.start(selecting({1, 3, 4}));
     return run.s.printer().bytes();
   }
@@ -45,14 +68,18 @@ class ReportOnCups : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(ReportOnCups, TheQueueReceivesTheTestPrintersBytes) {
+TEST_F(ReportOnCups, TheQueueReceivesTheTestPrintersReportInUtf8) {
   CupsPrinter printer("q", {2000ms, 2500ms, 50ms, 300ms});
   const std::unique_ptr<Scenario> s = startReport(printer);
   EXPECT_TRUE(s->app().isLoaded(FormId::kOptions));
   EXPECT_FALSE(s->shows("PRINTER PROBLEM"));
   const std::string expected = testPrinterBytes();
   EXPECT_GT(expected.size(), 1000U);
-  EXPECT_EQ(cupsd_.received(), expected);
+  EXPECT_EQ(inCodePage850(cupsd_.dir() / "out.txt"), expected);
+  EXPECT_NE(cupsd_.received().find("MUS\xC3\x89"
+                                   "E FRAN\xC3\x87"
+                                   "AIS"),
+            std::string::npos);
 }
 
 TEST_F(ReportOnCups, MediaEmptyBringsTheBoxAndAKeyAfterTheFixFinishesTheJob) {
@@ -68,7 +95,8 @@ TEST_F(ReportOnCups, MediaEmptyBringsTheBoxAndAKeyAfterTheFixFinishesTheJob) {
   cupsd_.setFault("");
   s->press(keys::kEnter);
   EXPECT_TRUE(s->app().isLoaded(FormId::kOptions));
-  EXPECT_EQ(cupsd_.received("faulty.txt"), testPrinterBytes()) << "printed once, whole";
+  EXPECT_EQ(inCodePage850(cupsd_.dir() / "faulty.txt"), testPrinterBytes())
+      << "printed once, whole";
 }
 
 }  // namespace

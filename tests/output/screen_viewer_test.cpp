@@ -181,30 +181,40 @@ TEST(ScreenViewer, PagingSkipsListingsNotSelectedWithTheButtonStatesOfEachListin
         {Step::kBackward, 6, 2, kBetween},
         {Step::kBackward, 2, 1, kFirst}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ViewerRun run(fullListings(900));
-    run.start(selecting(c.selected), [marks = c.otherMarks](SharedState& state) {
-      for (auto [listing, mark] : marks)
-        state.MatchList.setMark(static_cast<size_t>(listing), mark);
-    });
-    EXPECT_EQ(run.paging(), c.start);
-    EXPECT_EQ(run.clientRow(3), padded("    PLACE " + std::to_string(c.selected.front())));
-    for (const auto& [step, listing, position, states] : c.steps) {
-      run.s.alt(step == Step::kForward ? 'f' : 'b');
-      EXPECT_EQ(run.s.state().RecNum, listing);
-      EXPECT_EQ(run.s.state().MatchNumber, position);
-      EXPECT_EQ(run.clientRow(3), padded("    PLACE " + std::to_string(listing)));
-      EXPECT_EQ(run.clientRow(0),
-                padded(std::string(42, ' ') + "Viewing # " + std::to_string(position) + "  of  " +
-                       std::to_string(c.selected.size()) + " "));
-      EXPECT_EQ(run.paging(), states);
+  // Alt+F and Alt+B, or PgDn and PgUp, which page as the buttons do.
+  for (const bool pageKeys : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what + (pageKeys ? ", PgDn and PgUp" : ", Alt+F and Alt+B"));
+      ViewerRun run(fullListings(900));
+      const auto page = [&](Step step) {
+        if (pageKeys) {
+          run.s.press(step == Step::kForward ? keys::kPgDn : keys::kPgUp);
+        } else {
+          run.s.alt(step == Step::kForward ? 'f' : 'b');
+        }
+      };
+      run.start(selecting(c.selected), [marks = c.otherMarks](SharedState& state) {
+        for (auto [listing, mark] : marks)
+          state.MatchList.setMark(static_cast<size_t>(listing), mark);
+      });
+      EXPECT_EQ(run.paging(), c.start);
+      EXPECT_EQ(run.clientRow(3), padded("    PLACE " + std::to_string(c.selected.front())));
+      for (const auto& [step, listing, position, states] : c.steps) {
+        page(step);
+        EXPECT_EQ(run.s.state().RecNum, listing);
+        EXPECT_EQ(run.s.state().MatchNumber, position);
+        EXPECT_EQ(run.clientRow(3), padded("    PLACE " + std::to_string(listing)));
+        EXPECT_EQ(run.clientRow(0),
+                  padded(std::string(42, ' ') + "Viewing # " + std::to_string(position) + "  of  " +
+                         std::to_string(c.selected.size()) + " "));
+        EXPECT_EQ(run.paging(), states);
+      }
+      // A disabled button does nothing.
+      const int32_t shown = run.s.state().RecNum;
+      if (!run.paging().second) page(Step::kForward);
+      if (!run.paging().first) page(Step::kBackward);
+      EXPECT_EQ(run.s.state().RecNum, shown);
     }
-    // A disabled button does nothing.
-    const int32_t shown = run.s.state().RecNum;
-    if (!run.paging().second) run.s.alt('f');
-    if (!run.paging().first) run.s.alt('b');
-    EXPECT_EQ(run.s.state().RecNum, shown);
   }
 }
 

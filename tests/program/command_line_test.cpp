@@ -66,9 +66,10 @@ TEST(CommandLine, HelpVersionAndMistakes) {
 TEST(CommandLine, HelpNamesEveryOptionAndVariable) {
   const std::string help = helpText();
   for (const char* word :
-       {"--sound=", "--printer=", "--data=", "--help", "--version", "ROAMR_SOUND", "ROAMR_PRINTER",
-        "ROAMR_DATA", "ROAMR.PRN", "cups:QUEUE", "device:PATH", "file:PATH", "wav:PATH", "LPDEST",
-        "CUPS_SERVER", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
+       {"--sound=",      "--printer=",    "--data=",    "--help",    "--version",
+        "ROAMR_SOUND",   "ROAMR_PRINTER", "ROAMR_DATA", "ROAMR.PRN", "cups:QUEUE",
+        "device:PATH",   "file:PATH",     "wav:PATH",   "LPDEST",    "CUPS_SERVER",
+        "XDG_DATA_HOME", "XDG_DATA_DIRS", "NO_COLOR",   "F10",       "PgDn"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   for (size_t start = 0, end = 0; start < help.size(); start = end + 1) {

@@ -53,6 +53,18 @@ TEST(MachineSetup, RefusesValuesItCannotUse) {
        },
        "ROAMR_PRINTER: 'lpt1' is not cups, cups:QUEUE, device:PATH or file:PATH"},
       {[] {
+         choosePrinter(Setting{"file:", "--printer"});
+       },
+       "--printer: 'file:' needs a path, as in file:PATH"},
+      {[] {
+         choosePrinter(Setting{"device:", "ROAMR_PRINTER"});
+       },
+       "ROAMR_PRINTER: 'device:' needs a path, as in device:PATH"},
+      {[] {
+         choosePrinter(Setting{"cups:", "--printer"});
+       },
+       "--printer: 'cups:' needs a queue name (cups alone is the default destination)"},
+      {[] {
          chooseSpeaker(Setting{"loud", "--sound"}, [] {});
        },
        "--sound: 'loud' is not alsa, bell, off or wav:PATH"},

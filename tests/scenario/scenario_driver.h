@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/app.h"
 #include "app/run_program.h"
@@ -66,6 +67,8 @@ class Scenario {
   // The exit status once the program has ended.
   std::optional<int> exitStatus() const;
   const std::string& endMessage() const { return result_.message; }
+  // What the program leaves for standard error after the message.
+  const std::vector<std::string>& endNotes() const { return result_.notes; }
 
  private:
   HeadlessBackend backend_;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "listing/listing_record.h"
 #include "listing/subject_vocabulary.h"
 #include "query/search_box.h"
+#include "roamr-data/check_command.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -167,6 +169,14 @@ TEST(BundledData, NoPlaceIsListedTwice) {
   for (const Listing& l : readListings()) {
     EXPECT_TRUE(seen.insert({l.name, l.city}).second) << l.name << ", " << l.city;
   }
+}
+
+// The screen and the report put a blank line after the second description line: no sentence
+// runs on across it, and check has nothing else to say of the file either.
+TEST(BundledData, ChecksCleanWithEveryThirdDescriptionLineStartingASentence) {
+  std::ostringstream out;
+  EXPECT_EQ(data::checkCommand(WAYFARLEX_BUNDLED_DATA, out), 0);
+  EXPECT_EQ(out.str().find("warning"), std::string::npos) << out.str();
 }
 
 }  // namespace

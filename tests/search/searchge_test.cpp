@@ -208,6 +208,12 @@ TEST(GeographySearch, FewerThanTenListingsIsAMissingDataFile) {
     EXPECT_EQ(run.s.speaker().tones(), sirenTones());
     run.s.press(charKey(' '));
     EXPECT_EQ(run.s.exitStatus(), 1);
+    // A file was there, too short: standard error names it rather than the folders searched.
+    EXPECT_EQ(run.s.endNotes(),
+              std::vector<std::string>{(run.dir() / "ROAMR.RL").string() + " holds " +
+                                       std::to_string(c.listings) +
+                                       " listings; a file of fewer than 10 is taken for a "
+                                       "missing data file"});
   }
 }
 
@@ -218,6 +224,11 @@ TEST(GeographySearch, AMissingFileEndsOnTheFatalScreenAndCreatesNothing) {
   run.s.press(charKey(' '));
   EXPECT_EQ(run.s.exitStatus(), 1);
   EXPECT_TRUE(std::filesystem::is_empty(run.dir().path()));
+  EXPECT_EQ(run.s.endNotes(),
+            std::vector<std::string>{"no listing file was found; ROAMR.RL (its name in any case) "
+                                     "was looked for in:\n  " +
+                                     run.dir().path().string() +
+                                     "\nName the file with --data=FILE or ROAMR_DATA=FILE."});
 }
 
 TEST(GeographySearch, ADamagedCoordinateEndsOnTheFatalScreenAtThatListing) {

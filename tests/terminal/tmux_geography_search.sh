@@ -3,7 +3,8 @@
 # CA-Los Angeles, 10 miles, MUSEUM must show the count an independent reading of the file gives;
 # AK-Kotzebue, 100 miles, AQUARIUM must show the no-match notice; the first search runs in
 # another folder, so the file is found beside the program. A program with no ROAMR.RL anywhere on
-# its search path must end on the fatal error screen and leave its folder empty.
+# its search path must end on the fatal error screen and leave its folder empty; then, with the
+# terminal given back, it must say on standard error every folder it looked in and how to name one.
 # Usage: tmux_geography_search.sh /path/to/roamr   (ROAMR.RL and roamr-data lie beside it)
 set -uo pipefail
 
@@ -93,5 +94,19 @@ wait_for 5 test -e "$work/missing.rc" || fail "missing: the program did not end"
 [ "$(cat "$work/missing.rc" 2>/dev/null)" = 1 ] || fail "missing: exit status is not 1"
 sounded missing 1.7 4.55  # the siren's 17 tones of 0.1 tick, then the beep of a quarter second
 [ -z "$(ls -A "$work/empty")" ] || fail "missing: the folder is not empty: $(ls -A "$work/empty")"
+# Said on the terminal's own screen once the program has left it (on the program's screen it
+# would vanish with it), the folders in search order.
+cat >"$work/missing.expected" <<EOF
+roamr: no listing file was found; ROAMR.RL (its name in any case) was looked for in:
+  $work/empty
+  $work/bin
+  $work/share/wayfarlex
+  $work/home/.local/share/wayfarlex
+  $work/no-data/wayfarlex
+Name the file with --data=FILE or ROAMR_DATA=FILE.
+EOF
+tm capture-pane -p -J -t main:missing | grep -A6 '^roamr: ' >"$work/missing.said"
+diff "$work/missing.expected" "$work/missing.said" >/dev/null ||
+  fail "missing: standard error: $(diff "$work/missing.expected" "$work/missing.said")"
 
 finish "Los Angeles museums ($expected), Kotzebue aquariums (none), no data file, each run's tones"

@@ -4,7 +4,8 @@
 # ROAMR.RL straight from its record layout gives. "musée", typed as UTF-8 (with a euro sign in
 # the middle that the box refuses), must find the one MUSÉE of a file built from the bundled
 # listings and one more. Both reach the name entry form by another way: the search-type menu,
-# and the criteria form's Name button.
+# and the criteria form's Name button. "zo", a byte that is not UTF-8, and "o", pasted, must
+# leave "zoo" in the box.
 # Usage: tmux_name_search.sh /path/to/roamr   (ROAMR.RL and roamr-data lie beside it)
 set -uo pipefail
 
@@ -62,6 +63,21 @@ screen_has zoo "       Matched points:  $expected " ||
 keys zoo M-x
 wait_for 5 test -e "$work/zoo.rc" || fail "zoo: eXit did not end the program"
 
+# A paste with a byte that is not UTF-8 in it: that byte is refused, and what follows is kept.
+start_run paste "$bin_dir"
+keys paste M-n
+wait_for 5 screen_has paste "SELECT WITH NAME OF A POINT OF INTEREST" || fail "paste: no name entry"
+printf 'zo\377o' >"$work/paste.bytes"
+tm load-buffer -b stray "$work/paste.bytes"
+tm paste-buffer -b stray -t main:paste
+wait_for 2 screen_has paste "│zoo " ||
+  fail "paste: the box: $(tm capture-pane -p -t main:paste | sed -n 5p)"
+keys paste M-s
+wait_for 10 screen_has paste "       Matched points:  $expected " ||
+  fail "paste: expected $expected; screen: $(tm capture-pane -p -t main:paste | grep Matched)"
+keys paste M-x
+wait_for 5 test -e "$work/paste.rc" || fail "paste: eXit did not end the program"
+
 # A place with an accented name, added to the bundled listings.
 mkdir -p "$work/accented"
 {
@@ -93,4 +109,4 @@ keys accented M-x
 wait_for 5 test -e "$work/accented.rc" || fail "accented: eXit did not end the program"
 [ "$(cat "$work/accented.rc" 2>/dev/null)" = 0 ] || fail "accented: exit status is not 0"
 
-finish "zoo in the bundled file, musée typed as UTF-8"
+finish "zoo in the bundled file, zoo pasted with a stray byte, musée typed as UTF-8"

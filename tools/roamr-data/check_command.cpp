@@ -7,6 +7,7 @@
 #include "listing/listing_scanner.h"
 #include "platform/system/runtime_error.h"
 #include "roamr-data/coordinate_text.h"
+#include "roamr-data/description_break.h"
 #include "roamr-data/listing_decoding.h"
 #include "roamr-data/listing_file_writer.h"
 #include "roamr-data/text_conversion.h"
@@ -46,6 +47,7 @@ class ListingChecker {
     }
     checkCoordinate(number, slot::kLatitude, isBad[slot::kLatitude], isLatitude);
     checkCoordinate(number, slot::kLongitude, isBad[slot::kLongitude], isLongitude);
+    warnOfSentenceAcrossBreak(file_, number, fields_, out_);
   }
 
   int64_t problems() const { return problems_; }

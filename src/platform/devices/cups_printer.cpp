@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <future>
 #include <string>
@@ -10,12 +11,16 @@
 #include <vector>
 
 #include "platform/devices/cups_library.h"
+#include "platform/system/code_page.h"
 #include "platform/system/runtime_error.h"
 
 namespace wayfarlex {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The report as CUPS takes plain text: UTF-8, said so, so that its text filter prints the accents.
+constexpr const char* kReportFormat = "text/plain;charset=utf-8";
 
 // Each deleter holds the libcups function itself, not the table: a lookup that overruns frees
 // its destination after the table may be gone (the library itself stays loaded).
@@ -193,6 +198,17 @@ struct CupsPrinter::Session {
   Clock::time_point lastProgress{};
   std::optional<Clock::time_point> connectingSince;
   std::tuple<int, int, int, int, std::string, std::string> progressMark;
+  Printer::Waiting waiting;  // the printer's, run while the job is watched
+
+  // Sleeps `span`, running the waiting callback every slice.
+  void pause(std::chrono::milliseconds span) const {
+    const Clock::time_point end = Clock::now() + span;
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+      if (waiting) waiting();
+      std::this_thread::sleep_for(
+          std::min<Clock::duration>(std::chrono::milliseconds(Printer::kWaitSliceMs), end - now));
+    }
+  }
 
   http_t* statusHttp() {
     if (!status) status = connectScheduler(cups, timings.answer);
@@ -371,7 +387,7 @@ struct CupsPrinter::Session {
     }
     jobId = id;
     if (cups.cupsStartDestDocument(document.get(), dest.get(), info.get(), jobId, "report",
-                                   CUPS_FORMAT_TEXT, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+                                   kReportFormat, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
       const int number = requestErrorNumber(cups, document.get());
       lose();
       throw RuntimeError(number);
@@ -430,7 +446,7 @@ struct CupsPrinter::Session {
         lastProgress = now;  // a retry waits a whole while again
         throw RuntimeError(err::kDeviceTimeout);
       }
-      std::this_thread::sleep_for(timings.poll);
+      pause(timings.poll);
     }
   }
 
@@ -460,8 +476,10 @@ void CupsPrinter::print(std::string_view bytes) {
     if (!library_) library_ = loadCupsLibrary(libraryFile_);
     if (!library_) throw RuntimeError(err::kDeviceFault);
     session_ = std::make_unique<Session>(library_, queue_, timings_);
+    session_->waiting = [this] { waiting(); };
+    if (session_->dest->name != nullptr) queueName_ = session_->dest->name;
   }
-  session_->print(bytes);
+  session_->print(printedTextToUtf8(bytes));
 }
 
 void CupsPrinter::endReport() {
@@ -472,6 +490,10 @@ void CupsPrinter::endReport() {
 }
 
 void CupsPrinter::abandonReport() { session_.reset(); }
+
+std::string CupsPrinter::destination() const {
+  return queueName_.empty() ? std::string() : "the CUPS queue " + queueName_;
+}
 
 int CupsPrinter::jobId() const { return session_ ? session_->jobId : 0; }
 

@@ -26,7 +26,8 @@ inline constexpr const char* kCupsLibrary = "libcups.so.2";
 
 // A CUPS queue (the default destination when `queue` is empty: LPDEST, PRINTER, the user's
 // lpoptions, then the scheduler's default, as lp chooses; CUPS_SERVER names the scheduler). One
-// report is one plain-text job; each print statement is streamed to the scheduler as it comes.
+// report is one plain-text job in UTF-8, declared as such; each print statement is streamed to the
+// scheduler as it comes.
 //
 // The printer's state is read while the report runs and while the job prints: media empty is 27
 // "Out of paper"; stopped, paused, offline or not accepting jobs is 25 "Device fault"; timed out,
@@ -50,6 +51,8 @@ class CupsPrinter : public Printer {
   void print(std::string_view bytes) override;
   void endReport() override;
   void abandonReport() override;
+  // The queue the last report went to.
+  std::string destination() const override;
 
   // The scheduler's number of the report's job (0 before it is made), for tests and messages.
   int jobId() const;
@@ -61,6 +64,7 @@ class CupsPrinter : public Printer {
   std::string libraryFile_;
   std::shared_ptr<const CupsLibrary> library_;  // loaded at the first report that prints
   std::unique_ptr<Session> session_;
+  std::string queueName_;
 };
 
 // How long a report waits, as it begins, for the scheduler to name its default destination.

@@ -1,35 +1,36 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
+#include "platform/devices/printer_port.h"
 #include "platform/devices/statement_resume.h"
 #include "platform/system/printer.h"
 
 namespace wayfarlex {
 
-// The report appended to a file (created when missing). A full disk is "Out of paper" (27): free
-// some space and the report goes on where it stopped. A file that cannot be opened or written is
-// a device fault (25).
+// The report appended to a file (created when missing) as UTF-8 text, so that a pager, an editor
+// or a spooler reads its accents. A full disk is "Out of paper" (27): free some space and the
+// report goes on where it stopped. A file that cannot be opened or written, a symbolic link, a
+// folder or a device at the path is a device fault (25) that names the reason. A FIFO is written
+// as a pipe printer is: a reader that takes nothing for `timeout` is a device timeout (24).
 class FilePrinter : public Printer {
  public:
-  explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {}
-  FilePrinter(const FilePrinter&) = delete;
-  FilePrinter& operator=(const FilePrinter&) = delete;
-  ~FilePrinter() override;
+  explicit FilePrinter(std::filesystem::path path,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return port_.path(); }
 
   void beginReport() override;
   void print(std::string_view bytes) override;
   void endReport() override;
   void abandonReport() override;
+  std::string destination() const override;
 
  private:
-  void close();
-
-  std::filesystem::path path_;
-  int fd_ = -1;
+  PrinterPort port_;
   StatementResume resume_;
 };
 

@@ -22,9 +22,15 @@ class DefaultPrinter : public Printer {
       } else {
         chosen_ = makePrinter({PrinterKind::kFile, std::string(kFallbackPrintFile)});
       }
+      chosen_->setWaiting(waiting_);
     }
     chosen_->beginReport();
   }
+  void setWaiting(Waiting waiting) override {
+    waiting_ = std::move(waiting);
+    if (chosen_) chosen_->setWaiting(waiting_);
+  }
+  std::string destination() const override { return chosen_ ? chosen_->destination() : ""; }
   void print(std::string_view bytes) override { current().print(bytes); }
   void endReport() override { current().endReport(); }
   void abandonReport() override {
@@ -39,6 +45,7 @@ class DefaultPrinter : public Printer {
   std::string cupsLibrary_;
   PrinterKind kind_ = PrinterKind::kFile;
   std::unique_ptr<Printer> chosen_;
+  Waiting waiting_;
 };
 
 }  // namespace

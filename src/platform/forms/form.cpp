@@ -149,6 +149,12 @@ bool Form::handleAccessKey(char letter) {
 void Form::handleKey(const Key& key) {
   focused_ = focused();
   if (char letter = altLetter(key); letter != 0 && handleAccessKey(letter)) return;
+  for (const Shortcut& shortcut : shortcuts_) {
+    if (key == shortcut.key && shortcut.button->visible() && shortcut.button->enabled) {
+      shortcut.button->click();
+      return;
+    }
+  }
   if (key == keys::kTab || key == keys::kShiftTab) {
     focusNext(key == keys::kShiftTab);
     return;

@@ -65,6 +65,9 @@ class Form {
   // The buttons Enter and Esc click (either may be absent).
   CommandButton* defaultButton = nullptr;
   CommandButton* cancelButton = nullptr;
+  // A key that clicks `button` wherever the focus is, while the button is visible and enabled
+  // (F10 for eXit, PgDn for Forward); otherwise the key goes on as any other.
+  void addShortcut(const Key& key, CommandButton& button) { shortcuts_.push_back({key, &button}); }
 
   std::function<void()> onLoad;
   std::function<void()> onClick;
@@ -103,6 +106,11 @@ class Form {
   CellGrid surface_;
   TextPrinter printer_;
   std::vector<Control*> controls_;
+  struct Shortcut {
+    Key key;
+    CommandButton* button;
+  };
+  std::vector<Shortcut> shortcuts_;
   Control* focused_ = nullptr;
   Control* captured_ = nullptr;
   bool backgroundPressed_ = false;

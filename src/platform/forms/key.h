@@ -62,6 +62,7 @@ inline const Key kPgDn = extendedKey(scan::kPgDn);
 inline const Key kIns = extendedKey(scan::kIns);
 inline const Key kDel = extendedKey(scan::kDel);
 inline const Key kCtrlC = charKey(3);
+inline const Key kF10 = extendedKey(scan::kF10);
 // A character the keyboard typed that code page 850 has no code for (the euro sign, an emoji).
 // No PC key sends it; a text box refuses it with a beep. Scan code 0xFF is the keyboard's own
 // "no such key".

@@ -106,10 +106,40 @@ bool Runtime::filterKey(const Key& key) const {
 
 void Runtime::onSignal(const SignalEvent& signal) { throw ProgramEnd{128 + signal.signal, {}}; }
 
+std::optional<Event> Runtime::nextEvent(std::chrono::milliseconds timeout) {
+  if (!held_.empty()) {
+    Event event = held_.front();
+    held_.pop_front();
+    return event;
+  }
+  return backend_.waitEvent(timeout);
+}
+
+std::optional<Event> Runtime::nextPolledEvent() {
+  if (!held_.empty()) {
+    Event event = held_.front();
+    held_.pop_front();
+    return event;
+  }
+  return backend_.pollEvent();
+}
+
+void Runtime::keepCurrent() {
+  present(true);
+  while (std::optional<Event> event = backend_.pollEvent()) {
+    if (const SignalEvent* signal = std::get_if<SignalEvent>(&*event)) onSignal(*signal);
+    if (std::holds_alternative<ResizeEvent>(*event)) {
+      present(true);
+    } else {
+      held_.push_back(*event);
+    }
+  }
+}
+
 std::optional<Key> Runtime::pollKey() {
   nextPoll_ = std::chrono::steady_clock::now() + kPollInterval;
   present(false);
-  while (std::optional<Event> event = backend_.pollEvent()) {
+  while (std::optional<Event> event = nextPolledEvent()) {
     if (const Key* key = std::get_if<Key>(&*event)) {
       if (!filterKey(*key)) continue;
       // During a long task Ctrl+C means the same as Esc.
@@ -126,7 +156,7 @@ Key Runtime::waitKey() {
   nextPoll_ = {};
   for (;;) {
     present(true);
-    std::optional<Event> event = backend_.waitEvent(Backend::kForever);
+    std::optional<Event> event = nextEvent(Backend::kForever);
     if (!event) continue;
     if (const Key* key = std::get_if<Key>(&*event)) {
       if (filterKey(*key)) return *key;
@@ -143,7 +173,7 @@ void Runtime::messageBox(std::string_view text) {
   bool pressedOnButton = false;
   for (;;) {
     present(true);
-    std::optional<Event> event = backend_.waitEvent(Backend::kForever);
+    std::optional<Event> event = nextEvent(Backend::kForever);
     if (!event) continue;
     if (const Key* key = std::get_if<Key>(&*event)) {
       if (!filterKey(*key)) continue;
@@ -192,7 +222,7 @@ void Runtime::run() {
     nextPoll_ = {};
     reapUnloaded();
     present(true);
-    std::optional<Event> event = backend_.waitEvent(Backend::kForever);
+    std::optional<Event> event = nextEvent(Backend::kForever);
     if (event) dispatch(*event);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,10 +105,14 @@ class Runtime {
   }
   // Whether the next inkey() asks the terminal. A scan that finds it false may mark a run of
   // listings with nothing shown or polled, and look only at the clock between runs.
-  bool keyPollDue() const { return keyPollTimeDue() || backend_.eventsQueued(); }
+  bool keyPollDue() const { return keyPollTimeDue() || !held_.empty() || backend_.eventsQueued(); }
   bool keyPollTimeDue() const { return std::chrono::steady_clock::now() >= nextPoll_; }
   // Flushes the screen and waits for a key (a key already waiting counts).
   Key waitKey();
+  // For a long task that waits on something else (a printer that is slow to take a line): puts
+  // the picture on the terminal, redraws a resized one, and ends the program on a quit signal.
+  // Keys and clicks stay queued for the task's next poll, so Esc still means what it means there.
+  void keepCurrent();
   // A centred box with the text and an OK button; returns when it is closed.
   void messageBox(std::string_view text);
   void bell() { backend_.bell(); }
@@ -137,6 +142,9 @@ class Runtime {
   // Applies what every key goes through first; false when the key was used up here.
   bool filterKey(const Key& key) const;
   std::optional<Key> pollKey();
+  // The next event: one held back by keepCurrent() first, then the backend's.
+  std::optional<Event> nextEvent(std::chrono::milliseconds timeout);
+  std::optional<Event> nextPolledEvent();
   void onSignal(const SignalEvent& signal);
   CursorState cursor() const;
 
@@ -160,6 +168,7 @@ class Runtime {
   // When a task's poll next asks the terminal; the first poll after a wait for input asks at once.
   std::chrono::steady_clock::time_point nextPoll_{};
   std::optional<std::string> messageText_;  // the message box on display
+  std::deque<Event> held_;                  // read by keepCurrent(), not yet handed out
 };
 
 }  // namespace wayfarlex

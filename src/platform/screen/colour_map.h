@@ -31,6 +31,10 @@ struct ColourPairInit {
 
 enum class ColourMode : uint8_t { kSixteen, kEight, kMonochrome };
 
+// Whether the user asks for no colour: the value of NO_COLOR (nullptr when it is not set) set
+// and not empty, as the common convention has it. The screen then takes the monochrome look.
+inline bool coloursRefused(const char* noColour) { return noColour != nullptr && *noColour != 0; }
+
 // The colour pairs chosen so that white on black is pair 0, the terminal's default pair, which
 // the backend pins to white on black.
 class ColourMap {

@@ -108,6 +108,20 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::string printedTextToUtf8(std::string_view cp850) {
+  std::string out;
+  out.reserve(cp850.size() + cp850.size() / 8);
+  for (const char c : cp850) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte == '\r' || byte == '\n' || byte == '\f') {
+      out += c;
+    } else {
+      appendUtf8(out, cp850ToUnicode(byte));
+    }
+  }
+  return out;
+}
+
 uint8_t toCapital(uint8_t byte) { return kCapitals[byte]; }
 
 std::string toCapitals(std::string_view text) {

@@ -25,6 +25,12 @@ std::optional<uint8_t> typedCharToCp850(char32_t cp);
 // Appends `cp` as UTF-8; a surrogate or a value past U+10FFFF goes out as U+FFFD.
 void appendUtf8(std::string& out, char32_t cp);
 
+// Printed text in code page 850 as UTF-8, for a spooler or a file that is read as text: carriage
+// return, line feed and form feed keep their meaning (they shape the pages), and every other byte
+// becomes the glyph the screen shows for it, so a stray control byte in a listing is printed as
+// the screen draws it rather than sent on as a control code.
+std::string printedTextToUtf8(std::string_view cp850);
+
 // The name entry's capitals: a-z, and the accented small letters of code page 850 that have a
 // capital there. Names are stored in these capitals and compared byte for byte, so the data
 // tool and the name entry must share this one table.

@@ -25,6 +25,10 @@ class FileTable {
   const std::vector<std::filesystem::path>& searchPath() const { return searchPath_; }
   // `name` is always the file at `path`, wherever the search would have looked.
   void setFileFor(std::string_view name, std::filesystem::path path);
+  // The file set for `name`, or nullptr when the search path is used.
+  const std::filesystem::path* fileFor(std::string_view name) const {
+    return named_ && named_->first == name ? &named_->second : nullptr;
+  }
 
   // Opens `name` for random access as file `number`; a number already in use is error 55. A
   // name found nowhere opens as an empty file, as in the first folder.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace wayfarlex {
 
@@ -45,10 +46,17 @@ class RuntimeError : public std::runtime_error {
  public:
   explicit RuntimeError(int number)
       : std::runtime_error(std::string(runtimeErrorMessage(number))), number_(number) {}
+  // With what the user needs to know to mend it ("ROAMR.PRN is a symbolic link").
+  RuntimeError(int number, std::string reason)
+      : std::runtime_error(std::string(runtimeErrorMessage(number))),
+        number_(number),
+        reason_(std::move(reason)) {}
   int number() const { return number_; }
+  const std::string& reason() const { return reason_; }
 
  private:
   int number_;
+  std::string reason_;
 };
 
 // Thrown to end the program: unwinds to main, which closes files and restores the terminal.

@@ -139,7 +139,15 @@ std::optional<InputToken> tokenForKeyName(std::string_view name) {
   return std::nullopt;
 }
 
+void InputParser::feedByte(uint8_t byte, Clock::time_point at) {
+  const Utf8Decoder::Output out = utf8_.feed(byte);
+  for (int i = 0; i < out.count; ++i) {
+    feed(InputToken::character(out.chars[static_cast<size_t>(i)]), at);
+  }
+}
+
 void InputParser::feed(const InputToken& token, Clock::time_point at) {
+  if (token.named && utf8_.abandon()) feed(InputToken::character(Utf8Decoder::kInvalid), at);
   const bool esc = !token.named && token.ch == kEscChar;
   if (escAt_ && at - *escAt_ < altWindow_) {
     escAt_.reset();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/forms/key.h"
+#include "platform/terminal/utf8_decoder.h"
 
 namespace wayfarlex {
 
@@ -68,6 +69,11 @@ class InputParser {
   explicit InputParser(Clock::duration altWindow = kDefaultAltWindow) : altWindow_(altWindow) {}
 
   void feed(const InputToken& token, Clock::time_point at);
+  // One byte of typed or pasted text, UTF-8. A byte that is no part of a character is refused as
+  // a character the code page lacks (keys::kRefusedChar, which a text box meets with a beep),
+  // and the bytes after it are read as they come. A named key ends a character left unfinished,
+  // which is refused the same way.
+  void feedByte(uint8_t byte, Clock::time_point at);
   // Lets a waiting ESC become Esc once its window has passed.
   void tick(Clock::time_point now);
   // Makes a waiting ESC an Esc at once: something other than a key (a mouse event) came next.
@@ -83,6 +89,7 @@ class InputParser {
   void decodeAfterEsc(const InputToken& token);
 
   Clock::duration altWindow_;
+  Utf8Decoder utf8_;
   std::optional<Clock::time_point> escAt_;
   std::deque<Key> keys_;
 };

@@ -16,6 +16,7 @@
 
 #include "platform/screen/colour_map.h"
 #include "platform/system/code_page.h"
+#include "platform/terminal/frame_placement.h"
 #include "platform/terminal/input_parser.h"
 #include "platform/terminal/terminal_restore.h"
 
@@ -118,7 +119,8 @@ std::optional<InputToken> tokenForKeyCode(int code) {
   return std::nullopt;
 }
 
-void appendMouseEvents(const MEVENT& ev, std::deque<Event>& out) {
+// Mouse events in frame cells: `origin` is where the frame stands in the window.
+void appendMouseEvents(const MEVENT& ev, FrameOrigin origin, std::deque<Event>& out) {
   struct ButtonBits {
     MouseButton button;
     mmask_t pressed, released, clicked;
@@ -132,7 +134,7 @@ void appendMouseEvents(const MEVENT& ev, std::deque<Event>& out) {
        BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED},
   };
   auto push = [&](MouseButton button, MouseAction action) {
-    out.push_back(MouseEvent{ev.y, ev.x, button, action});
+    out.push_back(MouseEvent{ev.y - origin.row, ev.x - origin.col, button, action});
   };
   bool any = false;
   for (const ButtonBits& b : buttons) {
@@ -164,7 +166,9 @@ class TerminalBackend final : public Backend {
     keypad(input_, TRUE);
     if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
     int colours = 0, pairs = 0;
-    if (has_colors()) {
+    // With NO_COLOR the terminal's colours are left as they are, and the screen has the look
+    // it has on a terminal without colour.
+    if (has_colors() && !coloursRefused(std::getenv("NO_COLOR"))) {
       start_color();
       // Pair 0 is the terminal's default colours unless pinned: the scheme needs white on black.
       assume_default_colors(COLOR_WHITE, COLOR_BLACK);
@@ -197,22 +201,25 @@ class TerminalBackend final : public Backend {
       showTooSmall(now);
       return;
     }
-    bool full =
-        fullRedraw_ || !shown_ || shown_->rows() != frame.rows() || shown_->cols() != frame.cols();
+    // A larger window shows the frame in its middle.
+    origin_ = centredOrigin(now, frame.rows(), frame.cols());
+    CellGrid placed = placeFrame(frame, now, origin_);
+    bool full = fullRedraw_ || !shown_ || shown_->rows() != placed.rows() ||
+                shown_->cols() != placed.cols();
     if (full) werase(stdscr);
     if (fullRedraw_) clearok(curscr, TRUE);
-    for (int row = 0; row < std::min(frame.rows(), now.rows); ++row) {
-      if (full || !std::equal(frame.rowData(row), frame.rowData(row) + frame.cols(),
+    for (int row = 0; row < placed.rows(); ++row) {
+      if (full || !std::equal(placed.rowData(row), placed.rowData(row) + placed.cols(),
                               shown_->rowData(row))) {
-        drawRow(frame, row, std::min(frame.cols(), now.cols));
+        drawRow(placed, row, placed.cols());
       }
     }
-    shown_ = frame;
+    shown_ = std::move(placed);
     fullRedraw_ = false;
     tooSmallShown_.reset();
     bool showCursor = cursor.visible && frame.contains(cursor.row, cursor.col);
     setCursorVisible(showCursor);
-    if (showCursor) wmove(stdscr, cursor.row, cursor.col);
+    if (showCursor) wmove(stdscr, origin_.row + cursor.row, origin_.col + cursor.col);
     wnoutrefresh(stdscr);
     doupdate();
   }
@@ -307,9 +314,10 @@ class TerminalBackend final : public Backend {
   void readInput(int timeoutMs) {
     wtimeout(input_, timeoutMs);
     for (int i = 0; i < kMaxReadsAtOnce; ++i) {
-      wint_t ch = 0;
-      int result = wget_wch(input_, &ch);
-      if (result == ERR) {
+      // Bytes, not wide characters: curses' own wide read swallows every byte after one that
+      // is not UTF-8 until the terminal falls silent, so a paste lost all that followed.
+      const int code = wgetch(input_);
+      if (code == ERR) {
         // curses hands over a lone ESC only after its own escape delay, so anything that
         // belonged to it would be here already: a waiting ESC is the Esc key.
         if (i > 0) parser_.flush();
@@ -317,10 +325,10 @@ class TerminalBackend final : public Backend {
         break;
       }
       Clock::time_point at = Clock::now();
-      if (result == KEY_CODE_YES) {
-        handleKeyCode(static_cast<int>(ch), at);
+      if (code >= KEY_MIN) {
+        handleKeyCode(code, at);
       } else {
-        parser_.feed(InputToken::character(static_cast<char32_t>(ch)), at);
+        parser_.feedByte(static_cast<uint8_t>(code), at);
       }
       if (i == 0) wtimeout(input_, 0);
     }
@@ -346,7 +354,7 @@ class TerminalBackend final : public Backend {
       MEVENT ev;
       while (getmouse(&ev) == OK) events.push_back(ev);
       std::for_each(events.rbegin(), events.rend(),
-                    [&](const MEVENT& e) { appendMouseEvents(e, queue_); });
+                    [&](const MEVENT& e) { appendMouseEvents(e, origin_, queue_); });
     } else if (code == KEY_RESIZE) {
       fullRedraw_ = true;
       queue_.push_back(ResizeEvent{});
@@ -371,7 +379,8 @@ class TerminalBackend final : public Backend {
   std::optional<ColourMap> colourMap_;
   InputParser parser_;
   std::deque<Event> queue_;
-  std::optional<CellGrid> shown_;
+  std::optional<CellGrid> shown_;  // the window's cells as last drawn
+  FrameOrigin origin_;
   std::optional<TerminalSize> tooSmallShown_;
   bool fullRedraw_ = true;
   bool cursorVisible_ = false;

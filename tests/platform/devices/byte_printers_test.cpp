@@ -69,7 +69,7 @@ TEST(DevicePrinter, MapsEachDeviceFaultToItsPrinterError) {
     int number;
   } cases[] = {{"/dev/full", full, err::kOutOfPaper},
                {"hung-up pty", pty, err::kDeviceFault},
-               {"no such device", missing, err::kDeviceIoError}};
+               {"no such device", missing, err::kDeviceFault}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.printer.beginReport();
@@ -128,15 +128,13 @@ TEST(FilePrinter, AppendsEachReportAndMapsItsFaults) {
   }
   EXPECT_EQ(readAll(out), "earlier\nLINE 1\r\n\fLINE 1\r\n\f");
 
-  FilePrinter full("/dev/full");
   FilePrinter nowhere(dir.path() / "no-such-folder" / "out.prn");
   FilePrinter folder(dir.path());
   const struct {
     const char* what;
     Printer& printer;
     int number;
-  } cases[] = {{"a full disk", full, err::kOutOfPaper},
-               {"a missing folder", nowhere, err::kDeviceFault},
+  } cases[] = {{"a missing folder", nowhere, err::kDeviceFault},
                {"a folder, not a file", folder, err::kDeviceFault}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

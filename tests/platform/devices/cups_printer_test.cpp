@@ -31,9 +31,14 @@ const std::vector<std::string> kReport = {
     "                          Points of interest\r\n", "\r\n",
     "MUSEUM OF JURASSIC TECHNOLOGY  \x82t\x82 \xa4\r\n", std::string(80, '-') + "\r\n", "\f"};
 
+// What reaches the paper of a queue or a file: the same report in UTF-8, line ends and the form
+// feed as they were.
 std::string joined() {
   std::string all;
   for (const std::string& s : kReport) all += s;
+  const std::string name = kReport[2];
+  all.replace(all.find(name), name.size(),
+              "MUSEUM OF JURASSIC TECHNOLOGY  \xC3\xA9t\xC3\xA9 \xC3\xB1\r\n");
   return all;
 }
 
@@ -79,7 +84,7 @@ class CupsPrinterTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(CupsPrinterTest, TheReportArrivesByteForByteOnTheDefaultQueue) {
+TEST_F(CupsPrinterTest, TheReportArrivesInUtf8OnTheDefaultQueue) {
   EXPECT_EQ(cupsDefaultDestination(), "q");
   setenv("LPDEST", "faulty", 1);
   EXPECT_EQ(cupsDefaultDestination(), "faulty") << "LPDEST chooses as it does for lp";

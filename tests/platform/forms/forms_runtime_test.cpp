@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "platform/forms/command_button.h"
@@ -105,6 +107,33 @@ TEST_F(RuntimeTest, TheHourglassPutsTheScreenOnTheTerminalAtOnce) {
   rt.setMousePointer(Runtime::kMousePointerHourglass);
   EXPECT_EQ(backend.presentCount(), before + 1);
   EXPECT_EQ(rt.mousePointer(), Runtime::kMousePointerHourglass);
+}
+
+// A task that waits on something else (a slow printer) keeps the terminal current; the keys typed
+// meanwhile wait for the task's own poll, in order, and a quit signal ends the program at once.
+TEST_F(RuntimeTest, KeepingCurrentFlushesHoldsTheKeysAndHearsAQuitSignal) {
+  rt.screenHide();
+  rt.text().locate(15, 30);
+  rt.text().print("Printing # 9 ", false);
+  const int before = backend.presentCount();
+  backend.push(charKey('a'));
+  backend.push(keys::kEsc);
+  rt.keepCurrent();
+  EXPECT_EQ(backend.presentCount(), before + 1);
+  EXPECT_EQ(backend.frame().text(14).substr(29, 13), "Printing # 9 ");
+  std::optional<Key> first = rt.inkey();
+  std::optional<Key> second = rt.inkey();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->ch(), 'a');
+  EXPECT_EQ(second->ch(), 27);
+
+  backend.push(SignalEvent{SIGTERM});
+  try {
+    rt.keepCurrent();
+    ADD_FAILURE() << "the signal was not heard";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 128 + SIGTERM);
+  }
 }
 
 // A button whose click runs whatever the test gives it.

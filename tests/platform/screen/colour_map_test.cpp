@@ -99,6 +99,16 @@ TEST(ColourMap, ModeFollowsWhatTheTerminalOffers) {
   }
 }
 
+TEST(ColourMap, NoColorSetAndNotEmptyRefusesColours) {
+  const struct {
+    const char* value;
+    bool refused;
+  } cases[] = {{nullptr, false}, {"", false}, {"1", true}, {"0", true}, {"no", true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(coloursRefused(c.value), c.refused) << (c.value ? c.value : "(not set)");
+  }
+}
+
 TEST(ColourMap, WithoutColoursLightBackgroundsAreReverseVideo) {
   ColourMap map(0, 0, "vt100");
   EXPECT_TRUE(map.pairInits().empty());

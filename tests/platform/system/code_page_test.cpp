@@ -195,5 +195,25 @@ TEST(Capitals, Strings) {
   for (const Case& c : cases) EXPECT_EQ(toCapitals(c.text), c.capitals) << c.text;
 }
 
+// Printed text for a UTF-8 reader: the page structure stays, letters become theirs, and any other
+// control byte a listing holds is printed as its glyph, never sent on as a control code.
+TEST(PrintedText, KeepsTheLineEndsAndFormFeedAndDrawsEveryOtherControlByte) {
+  struct Case {
+    std::string cp850;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"PLAIN LINE\r\n\f\r\n", "PLAIN LINE\r\n\f\r\n"},
+      {"MUS\x90"
+       "E FRAN\x80"
+       "AIS\r\n",
+       "MUS\u00C9E FRAN\u00C7AIS\r\n"},
+      {"bell\x07 esc\x1B tab\t del\x7F", "bell\u2022 esc\u2190 tab\u25CB del\u2302"},
+      {std::string("nul\0", 4), "nul "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printedTextToUtf8(c.cp850), c.utf8) << c.cp850;
+}
+
 }  // namespace
 }  // namespace wayfarlex

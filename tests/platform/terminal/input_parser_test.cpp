@@ -173,6 +173,60 @@ TEST(InputParser, TurnsReadsIntoDosKeys) {
   }
 }
 
+// Bytes of text as the terminal sends them: UTF-8 is decoded, and a byte that is no part of a
+// character is refused on its own (the text box beeps), keeping every key after it.
+TEST(InputParser, TextBytesRefuseWhatIsNotUtf8AndKeepTheRest) {
+  const Key refused = keys::kRefusedChar;
+  const Key e = charKey(0x82);  // é in code page 850
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<Key> expected;
+  } cases[] = {
+      {"a paste with a stray byte",
+       "ab\xFF"
+       "cd",
+       {charKey('a'), charKey('b'), refused, charKey('c'), charKey('d')}},
+      {"two-byte and three-byte characters", "\xC3\xA9\xE2\x82\xAC", {e, refused}},
+      {"a sequence broken off by ASCII",
+       "\xE2\x82"
+       "x",
+       {refused, charKey('x')}},
+      {"a sequence broken off by another lead byte", "\xC3\xC3\xA9", {refused, e}},
+      {"a lone continuation byte",
+       "\x80"
+       "a",
+       {refused, charKey('a')}},
+      {"an overlong form",
+       "\xC0\xAF"
+       "a",
+       {refused, refused, charKey('a')}},
+      {"an overlong three-byte form", "\xE0\x80\xAF", {refused, refused, refused}},
+      {"a surrogate", "\xED\xA0\x80", {refused, refused, refused}},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", {refused, refused, refused, refused}},
+      {"the last character", "\xF4\x8F\xBF\xBF", {refused}},
+      {"an unfinished character waits", "a\xC3", {charKey('a')}},
+      {"Esc then a two-byte letter", "\x1B\xC3\xA9", {keys::kEsc, e}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputParser parser;
+    for (char byte : c.bytes) parser.feedByte(static_cast<uint8_t>(byte), kStart);
+    parser.tick(kStart + milliseconds(50));
+    EXPECT_EQ(describe(drain(parser)), describe(c.expected));
+  }
+}
+
+TEST(InputParser, ANamedKeyEndsAnUnfinishedCharacter) {
+  InputParser parser;
+  parser.feedByte(0xE2, kStart);
+  parser.feedByte(0x82, kStart);
+  parser.feed(sp(NamedKey::kPgDn), kStart);
+  parser.feedByte('a', kStart);
+  EXPECT_EQ(describe(drain(parser)),
+            describe(std::vector<Key>{keys::kRefusedChar, keys::kPgDn, charKey('a')}));
+}
+
 TEST(InputParser, DeadlineIsTheEndOfTheAltWindow) {
   InputParser parser(milliseconds(40));
   EXPECT_EQ(parser.deadline(), std::nullopt);
