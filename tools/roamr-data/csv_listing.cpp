@@ -241,28 +241,31 @@ std::vector<FieldProblem> listingFromCsvRow(std::span<const std::string> row,
   std::string utf8Cell;  // a cell's text in UTF-8 when it had to be converted
   for (size_t i = 0; i < kFieldCount; ++i) {
     const std::optional<size_t> column = columns.columnOf(i);
-    const std::string columnName = column ? columns.nameOf(*column) : std::string(slots[i].name);
+    // The column as the header names it: needed only for a fault.
+    const std::string_view columnName =
+        column ? std::string_view(columns.nameOf(*column)) : slots[i].name;
     int undefined = 0;
     unsigned char firstUndefined = 0;
     const std::string_view raw =
         column ? decoder.toUtf8(row[*column], utf8Cell, undefined, firstUndefined)
                : std::string_view();
     if (undefined > 0) {
-      problems.push_back({columnName, "byte " + byteName(firstUndefined) +
-                                          " is no Windows-1252 character; is the file latin1?"});
+      problems.push_back(
+          {std::string(columnName), "byte " + byteName(firstUndefined) +
+                                        " is no Windows-1252 character; is the file latin1?"});
       continue;
     }
     TextConversion converted = utf8ToStorableCp850(raw);
     if (!converted.ok()) {
       if (decoder.encoding() == TextEncoding::kUtf8 && converted.refusal == "not valid UTF-8") {
-        problems.push_back({columnName,
+        problems.push_back({std::string(columnName),
                             "not valid UTF-8: the file is in another character set; for "
                             "Windows-1252 (Excel's CSV) give --encoding=windows-1252, for "
                             "ISO-8859-1 --encoding=latin1",
                             true});
         return problems;
       }
-      problems.push_back({columnName, converted.refusal});
+      problems.push_back({std::string(columnName), converted.refusal});
       continue;
     }
     std::string text = std::move(converted.text);
@@ -270,7 +273,7 @@ std::vector<FieldProblem> listingFromCsvRow(std::span<const std::string> row,
       std::string reason;
       const std::optional<std::string> stored = coordinateField(i, raw, reason);
       if (!stored) {
-        problems.push_back({columnName, reason});
+        problems.push_back({std::string(columnName), reason});
         continue;
       }
       text = *stored;
@@ -285,13 +288,13 @@ std::vector<FieldProblem> listingFromCsvRow(std::span<const std::string> row,
     std::string problem =
         isContactSlot(i) ? contactProblem(i, text, raw) : vocabularyProblem(i, text, raw);
     if (!problem.empty()) {
-      problems.push_back({columnName, std::move(problem)});
+      problems.push_back({std::string(columnName), std::move(problem)});
       continue;
     }
     if (text.size() > static_cast<size_t>(slots[i].width)) {
-      problems.push_back({columnName, "too long: " + std::to_string(text.size()) +
-                                          " characters, at most " +
-                                          std::to_string(slots[i].width)});
+      problems.push_back({std::string(columnName), "too long: " + std::to_string(text.size()) +
+                                                       " characters, at most " +
+                                                       std::to_string(slots[i].width)});
       continue;
     }
     listing[i] = std::move(text);
