@@ -2,6 +2,9 @@ BUILD ?= build
 # The build type the program ships with (make build, make run); the benchmarks use the same.
 BUILD_TYPE := RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The make that cmake --build starts is a sub-make of this one and would name every folder it
+# enters.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup configure build run test package check format-check tidy sanitize tsan clean format \
   lint fuzz fuzz-build fuzz-smoke bench bench-micro
@@ -18,7 +21,9 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and the listings it opens: no tests, no man pages.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target roamr_with_data
 	@cd $(BUILD) && ./roamr
 
 test: build

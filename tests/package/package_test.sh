@@ -30,8 +30,8 @@ bin="$root/usr/bin"
 [ "$("$bin/roamr-data" --version)" = "roamr-data (Wayfarlex) $version" ] ||
   fail "roamr-data --version"
 for file in usr/share/wayfarlex/ROAMR.RL usr/share/wayfarlex/ROAMR.RLX \
-  usr/share/doc/wayfarlex/README.md \
-  usr/share/doc/wayfarlex/copyright usr/share/doc/wayfarlex/listing-sources.md \
+  usr/share/doc/wayfarlex/README.md.gz usr/share/doc/wayfarlex/changelog.gz \
+  usr/share/doc/wayfarlex/copyright usr/share/doc/wayfarlex/listing-sources.md.gz \
   usr/share/bash-completion/completions/roamr usr/share/bash-completion/completions/roamr-data; do
   [ -s "$root/$file" ] || fail "missing $file"
 done

@@ -8,6 +8,7 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
+#include "fixtures/shared_data.h"
 #include "roamr-data/check_command.h"
 #include "roamr-data/csv.h"
 #include "roamr-data/dump_command.h"
@@ -136,9 +137,8 @@ TEST(ImlsImport, BothMuseumFilesGiveACleanDataFile) {
   const std::vector<std::filesystem::path> inputs = {folder / "MuseumFile2018_File1_Nulls.csv",
                                                      folder / "MuseumFile2018_File2_Nulls.csv"};
   for (const auto& input : inputs) {
-    if (!std::filesystem::exists(input)) {
-      GTEST_SKIP() << "the museum data files are not at " << folder;
-    }
+    WAYFARLEX_NEED_SHARED_DATA(std::filesystem::exists(input),
+                               "the museum data files are not at " + folder.string());
   }
   TempDir dir;
   std::ostringstream err;

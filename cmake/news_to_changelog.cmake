@@ -1,0 +1,36 @@
+# Writes NEWS as a Debian changelog: each "VERSION (YYYY-MM-DD)" heading becomes an entry, each
+# "- " note a "  * " item, its indented lines following it. The newest release must be the
+# version being built, so a release cannot ship with notes that stop before it.
+# Usage: cmake -DNEWS=... -DOUTPUT=... -DPACKAGE=... -DVERSION=... -DMAINTAINER=... -P this file
+file(STRINGS ${NEWS} lines)
+set(changelog "")
+set(entry_open FALSE)
+set(newest "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([0-9][^ ]*) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
+    set(version ${CMAKE_MATCH_1})
+    # The hour is fixed: the changelog is the same whenever and wherever it is built.
+    execute_process(COMMAND date -u -R -d "${CMAKE_MATCH_2} 12:00 UTC" OUTPUT_VARIABLE date
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(entry_open)
+      string(APPEND changelog "${trailer}\n")
+    endif()
+    if(newest STREQUAL "")
+      set(newest ${version})
+    endif()
+    string(APPEND changelog "${PACKAGE} (${version}) unstable; urgency=medium\n\n")
+    set(trailer "\n -- ${MAINTAINER}  ${date}\n")
+    set(entry_open TRUE)
+  elseif(entry_open AND line MATCHES "^- (.*)$")
+    string(APPEND changelog "  * ${CMAKE_MATCH_1}\n")
+  elseif(entry_open AND line MATCHES "^  +(.*)$")
+    string(APPEND changelog "    ${CMAKE_MATCH_1}\n")
+  elseif(entry_open AND NOT line STREQUAL "")
+    message(FATAL_ERROR "${NEWS}: not a note, nor a release heading: ${line}")
+  endif()
+endforeach()
+if(NOT newest STREQUAL VERSION)
+  message(FATAL_ERROR "${NEWS}: the newest release is '${newest}', but this is ${VERSION}")
+endif()
+string(APPEND changelog "${trailer}")
+file(WRITE ${OUTPUT} "${changelog}")
