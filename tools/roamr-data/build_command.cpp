@@ -56,7 +56,7 @@ void warnIgnored(const std::string& csv, const std::vector<std::string>& ignored
     names += (i == 0 ? "" : ", ") + printableText(ignored[i], 30);
   }
   if (ignored.size() > kIgnoredNamed) {
-    names += " and " + std::to_string(ignored.size() - kIgnoredNamed) + " more";
+    names += " and " + std::to_string(ignored.size() - kIgnoredNamed) + " other columns";
   }
   err << kTool << csv << ": warning: " << (ignored.size() == 1 ? "column " : "columns ") << names
       << (ignored.size() == 1 ? " is" : " are") << " not a listing field, ignored\n";
