@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales
   clang clang-format clang-tidy libcups2-dev libasound2-dev cups-daemon cups-client
   cups-core-drivers dpkg-dev man-db groff-base bash-completion gdal-bin gpsbabel jq
-  libxml2-utils rsync lintian "$@")
+  libxml2-utils rsync lintian bsdutils "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

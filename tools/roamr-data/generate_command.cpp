@@ -9,7 +9,10 @@
 #include "listing/geography_table.h"
 #include "roamr-data/coordinate_text.h"
 #include "roamr-data/listing_fields.h"
+#include "roamr-data/listing_file_writer.h"
 #include "roamr-data/output_file.h"
+#include "roamr-data/progress_line.h"
+#include "roamr-data/tool_message.h"
 #include "roamr-data/vocabulary.h"
 
 namespace wayfarlex::data {
@@ -139,27 +142,30 @@ class ListingMaker {
 }  // namespace
 
 int generateCommand(int64_t count, const std::filesystem::path& output, uint64_t seed,
-                    std::ostream& err) {
+                    std::ostream& err, bool showProgress) {
   try {
-    OutputFile out(output);
+    ListingFileWriter out(output);
     ListingMaker maker(seed);
     ListingFields listing;
     std::array<uint8_t, kBlockSize> bytes{};
+    ProgressLine progress(err, showProgress, output.string(), static_cast<uint64_t>(count),
+                          "written");
     for (int64_t n = 1; n <= count; ++n) {
       maker.make(n, listing);
       if (!encodeListingFields(bytes, listing)) {
-        err << output.string() << ": synthetic listing " << n << " does not fit\n";
+        progress.clear();
+        err << kTool << output.string() << ": synthetic listing " << n << " does not fit\n";
         return 1;
       }
       out.write(bytes);
+      progress.advance(static_cast<uint64_t>(n), n);
     }
-    out.commit();
+    progress.clear();
+    return out.commit(err) ? 0 : 1;
   } catch (const std::runtime_error& e) {
-    err << e.what() << '\n';
+    err << kTool << e.what() << '\n';
     return 1;
   }
-  err << output.string() << ": " << count << " listings\n";
-  return 0;
 }
 
 }  // namespace wayfarlex::data

@@ -1,25 +1,11 @@
 #include "roamr-data/imls_text.h"
 
-#include <array>
+#include <algorithm>
 
 #include "roamr-data/text_conversion.h"
 
 namespace wayfarlex::data {
 namespace {
-
-// Windows-1252 0x80-0x9F.
-constexpr char32_t kUnused = 0xFFFD;
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, kUnused, 0x201A,  0x0192, 0x201E,  0x2026,  0x2020, 0x2021,  0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152,  kUnused, 0x017D, kUnused, kUnused, 0x2018, 0x2019,  0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014,  0x02DC,  0x2122, 0x0161,  0x203A,  0x0153, kUnused, 0x017E, 0x0178};
-
-char32_t windows1252ToUnicode(uint8_t byte) {
-  if (byte >= 0x80 && byte < 0xA0) {
-    return kHighControls[byte - 0x80];
-  }
-  return byte;
-}
 
 bool isBlank(char32_t cp) { return cp <= 0x20 || cp == 0x7F || cp == 0xA0; }
 
@@ -62,12 +48,17 @@ std::string_view lookAlike(char32_t cp) {
 
 }  // namespace
 
-std::string imlsValueToCp850(std::string_view windows1252, int& replaced) {
+std::string imlsValueToCp850(TextDecoder& windows1252, std::string_view value, int& replaced) {
+  int undefined = 0;
+  unsigned char firstUndefined = 0;
+  const std::string utf8 = windows1252.toUtf8(value, undefined, firstUndefined);
   std::string out;
-  out.reserve(windows1252.size());
+  out.reserve(utf8.size());
   bool pendingBlank = false;
-  for (const char c : windows1252) {
-    const char32_t cp = windows1252ToUnicode(static_cast<uint8_t>(c));
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const Utf8Step step = decodeUtf8(rest);
+    rest.remove_prefix(std::max<size_t>(step.length, 1));
+    const char32_t cp = step.length == 0 ? U'\uFFFD' : step.cp;
     if (isBlank(cp)) {
       pendingBlank = true;
       continue;
