@@ -269,6 +269,82 @@ SidecarStatus sidecarStatus(const std::filesystem::path& dataFile) {
   return status;
 }
 
+namespace {
+
+// The header field at byte `offset` of the header.
+std::string_view headerFieldAt(size_t offset) {
+  if (offset < offsetof(Header, version)) return "format mark";
+  if (offset < offsetof(Header, entrySize)) return "format version";
+  if (offset < offsetof(Header, dataBytes)) return "layout";
+  if (offset < offsetof(Header, dataModifiedSeconds)) return "size of the file";
+  if (offset < offsetof(Header, listingCount)) return "time of change of the file";
+  if (offset < offsetof(Header, scrambleOffset)) return "listing count";
+  if (offset < offsetof(Header, sample)) return "scramble offset";
+  if (offset < offsetof(Header, headerCheck)) return "sample of listings";
+  return "check of the header";
+}
+
+// The first byte at which `expected` and the sidecar's bytes from `offset` on differ, read a
+// megabyte at a time; nothing when they agree.
+std::optional<uint64_t> firstDifferentByte(const RandomFile& sidecar, uint64_t offset,
+                                           std::span<const uint8_t> expected) {
+  std::vector<uint8_t> chunk(std::min<size_t>(expected.size(), size_t{1} << 20));
+  for (size_t done = 0; done < expected.size();) {
+    const size_t length = std::min(chunk.size(), expected.size() - done);
+    const std::span<uint8_t> got(chunk.data(), length);
+    const size_t read = sidecar.readAt(offset + done, got);
+    const auto mismatch = std::mismatch(got.begin(), got.begin() + static_cast<ptrdiff_t>(read),
+                                        expected.begin() + static_cast<ptrdiff_t>(done));
+    if (mismatch.first != got.begin() + static_cast<ptrdiff_t>(read) || read < length) {
+      return done + static_cast<size_t>(mismatch.first - got.begin());
+    }
+    done += length;
+  }
+  return std::nullopt;
+}
+
+SidecarDifference differenceAt(SidecarDifference::Part part, int32_t listing = 0, int32_t block = 0,
+                               std::string_view field = {}) {
+  return SidecarDifference{part, listing, block, field};
+}
+
+}  // namespace
+
+std::optional<SidecarDifference> firstSidecarDifference(const RandomFile& data) {
+  using Part = SidecarDifference::Part;
+  const std::optional<std::vector<uint8_t>> wanted = listingIndexBytes(data);
+  if (!wanted) throw RuntimeError(err::kFileNotFound);
+  const std::filesystem::path path = sidecarPathFor(data.path());
+  const RandomFile sidecar =
+      RandomFile::open(path.parent_path(), path.filename().string(), sizeof(IndexEntry));
+  if (!sidecar.exists()) return differenceAt(Part::kAbsent);
+  const std::span<const uint8_t> expected(*wanted);
+  const int32_t listings = listingCountForLength(data.lengthBytes());
+  const auto blocks = static_cast<size_t>(blockCountFor(listings));
+  // The header, then the entries and the names listing by listing, then the block checks that
+  // follow from them, and last the length.
+  if (const auto at = firstDifferentByte(sidecar, 0, expected.first(sizeof(Header)))) {
+    return differenceAt(Part::kHeader, 0, 0, headerFieldAt(*at));
+  }
+  const uint64_t entries = entriesOffset(listings);
+  const uint64_t names = namesOffset(listings);
+  if (const auto at =
+          firstDifferentByte(sidecar, entries, expected.subspan(entries, names - entries))) {
+    return differenceAt(Part::kEntry, static_cast<int32_t>(*at / sizeof(IndexEntry)) + 1);
+  }
+  if (const auto at = firstDifferentByte(sidecar, names, expected.subspan(names))) {
+    return differenceAt(Part::kName, static_cast<int32_t>(*at / kIndexNameBytes) + 1);
+  }
+  if (const auto at = firstDifferentByte(
+          sidecar, sizeof(Header), expected.subspan(sizeof(Header), entries - sizeof(Header)))) {
+    return differenceAt(
+        Part::kBlockCheck, 0,
+        static_cast<int32_t>((*at / sizeof(uint64_t)) % std::max<size_t>(blocks, 1)));
+  }
+  if (sidecar.lengthBytes() != expected.size()) return differenceAt(Part::kLength);
+  return std::nullopt;
+}
+
 ListingIndex::ListingIndex(RandomFile file, int32_t count, std::vector<uint64_t> entryChecks,
                            std::vector<uint64_t> nameChecks)
     : file_(std::move(file)),

@@ -78,6 +78,27 @@ std::optional<std::vector<uint8_t>> listingIndexBytes(const std::filesystem::pat
 // first, then without regard to case), for the data tool's check and the program's notice.
 SidecarStatus sidecarStatus(const std::filesystem::path& dataFile);
 
+// Where the sidecar beside a data file first differs from the one the data file would get now,
+// read entry by entry: what the quick match (size, time, sampled listings) cannot see, such as a
+// listing edited in place with the time of change put back.
+struct SidecarDifference {
+  enum class Part {
+    kAbsent,      // no sidecar beside the file
+    kHeader,      // a field of the header: `field` names it
+    kLength,      // the sidecar is longer or shorter than the file's would be
+    kEntry,       // listing `listing`'s entry (subjects, state, coordinates)
+    kName,        // listing `listing`'s stored name
+    kBlockCheck,  // the check of block `block` (from 0)
+  };
+  Part part = Part::kAbsent;
+  int32_t listing = 0;
+  int32_t block = 0;
+  std::string_view field;
+};
+// Nothing when the two agree byte for byte. Throws RuntimeError when the data file or the
+// sidecar cannot be read.
+std::optional<SidecarDifference> firstSidecarDifference(const RandomFile& data);
+
 // A sidecar found to match its data file.
 class ListingIndex {
  public:

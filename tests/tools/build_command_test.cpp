@@ -37,11 +37,11 @@ TEST(BuildCommand, DumpGivesBackTheListingsAndRebuildsTheSameBytes) {
       kNoDesc + "39.8,-89.65\n" +
       "PARK,CAVE,WILDLIFE REFUGE,Lago "
       "\xC3\x91u\xC3\xB1oa,,,AK,,,,,,,,,,,,,,,,61.21806,-149.90028\n";
-  writeText(dir / "in.csv", kCsvHeader + rows);
+  writeText(dir / "in.csv", kCsvHeader + rows + fillerRows());
 
   const BuildRun run = buildFrom(dir / "in.csv", dir / "ROAMR.RL");
   ASSERT_EQ(run.status, 0) << run.messages;
-  EXPECT_EQ(std::filesystem::file_size(dir / "ROAMR.RL"), 3u * kBlockSize);
+  EXPECT_EQ(std::filesystem::file_size(dir / "ROAMR.RL"), (3u + kFillerCount) * kBlockSize);
 
   // The same listings, names in capitals (É, Ú from the capitals table), leading blanks kept.
   const std::string expected =
@@ -52,7 +52,9 @@ TEST(BuildCommand, DumpGivesBackTheListingsAndRebuildsTheSameBytes) {
       "ZOO,,,  LEADING BLANKS KEPT,1 Elm St,Springfield,IL,62701,217,555-0101" +
       kNoDesc + "39.8,-89.65\n" +
       // Eight characters hold four decimals of a three-digit longitude.
-      "PARK,CAVE,WILDLIFE REFUGE,LAGO \xC3\x91U\xC3\x91OA,,,AK,,,,,,,,,,,,,,,,61.21806,-149.9003\n";
+      "PARK,CAVE,WILDLIFE REFUGE,LAGO "
+      "\xC3\x91U\xC3\x91OA,,,AK,,,,,,,,,,,,,,,,61.21806,-149.9003\n" +
+      fillerRows();
   const std::string dumped = dumpOf(dir / "ROAMR.RL");
   EXPECT_EQ(dumped, expected);
 
@@ -65,9 +67,10 @@ TEST(BuildCommand, StoresEachFieldScrambledAtItsOffset) {
   TempDir dir;
   writeText(dir / "one.csv", kCsvHeader +
                                  "MUSEUM,ZOO,,Old Mill,R\xC3\xA9gie St,Bend,OR,97701,541,555-0199,"
-                                 "first line,,,,,,,,,,,last line,44.05812,-121.31531\n");
+                                 "first line,,,,,,,,,,,last line,44.05812,-121.31531\n" +
+                                 fillerRows());
   ASSERT_EQ(buildFrom(dir / "one.csv", dir / "ROAMR.RL").status, 0);
-  const std::string bytes = readText(dir / "ROAMR.RL");
+  const std::string bytes = readText(dir / "ROAMR.RL").substr(0, kBlockSize);
   ASSERT_EQ(bytes.size(), static_cast<size_t>(kBlockSize));
 
   struct Expected {
@@ -121,9 +124,9 @@ TEST(BuildCommand, RefusesFaultyRowsWithRowColumnAndReasonAndWritesNothing) {
            kNoDesc + "39.8,-89.65"),
        "2:name", "too long: 41 characters, at most 40"},
       {row("MUSEUM,,,Name,1 Main St,Springfield,IL,62701,2170,555-0100" + kNoDesc + "39.8,-89.65"),
-       "2:area_code", "too long: 4 characters, at most 3"},
-      {row("Museum,,,Name,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),
-       "2:subject1", "unknown subject \"Museum\""},
+       "2:area_code", "not of a known form: \"2170\"; write 3 digits"},
+      {row("Museums,,,Name,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),
+       "2:subject1", "unknown subject \"Museums\": one of AMUSEMENT PARK, AQUARIUM"},
       {row("MUSEUM,,SHOPPING,Name,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc +
            "39.8,-89.65"),
        "2:subject3", "unknown subject \"SHOPPING\""},
@@ -134,8 +137,8 @@ TEST(BuildCommand, RefusesFaultyRowsWithRowColumnAndReasonAndWritesNothing) {
       {row(good + kNoDesc + "3.98e1,-89.65"), "2:latitude", "not a plain decimal number"},
       {row(good + kNoDesc + " 39.8,-89.65"), "2:latitude", "not a plain decimal number"},
       {row(good + kNoDesc + ",-89.65"), "2:latitude", "no coordinate"},
-      {row("MUSEUM,,,Name,1 Main St,Springfield,Il,62701,217,555-0100" + kNoDesc + coords),
-       "2:state", "unknown state \"Il\""},
+      {row("MUSEUM,,,Name,1 Main St,Springfield,Ill,62701,217,555-0100" + kNoDesc + coords),
+       "2:state", "unknown state \"Ill\": the two-letter code"},
       {row("MUSEUM,,,Name,1 Main St,San Juan,PR,00901,787,555-0100" + kNoDesc + coords), "2:state",
        "unknown state \"PR\""},
       {row(good + kNoDesc + "39.8"), "2:longitude", "the row has 23 fields, the header 24"},
@@ -143,10 +146,10 @@ TEST(BuildCommand, RefusesFaultyRowsWithRowColumnAndReasonAndWritesNothing) {
        "the row has 25 fields, the header 24"},
       {row(good + ",\"open" + kNoDesc + coords), "2:desc1", "not closed"},
       {row(good + ",say \"hi\"" + kNoDesc.substr(1) + coords), "2:desc1", "quote inside a field"},
-      {kCsvHeader.substr(0, kCsvHeader.find(",longitude")) + "\n" + good + kNoDesc + "39.8\n",
-       "1:longitude", "missing column"},
-      {"lat," + kCsvHeader + "1," + good + kNoDesc + coords, "1:lat", "unknown column"},
-      {"", "1:subject1", "no header row"},
+      {kCsvHeader.substr(0, kCsvHeader.find(",longitude")) + "\n" + good + kNoDesc + "39.8\n", "1",
+       "missing column longitude: the header needs subject1, name, city, state, desc1, "
+       "latitude, longitude"},
+      {"", "1", "no header row: the file is empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where + " " + c.reason);
@@ -154,7 +157,8 @@ TEST(BuildCommand, RefusesFaultyRowsWithRowColumnAndReasonAndWritesNothing) {
     writeText(dir / "in.csv", c.csv);
     const BuildRun run = buildFrom(dir / "in.csv", dir / "ROAMR.RL");
     EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(run.messages, HasSubstr((dir / "in.csv").string() + ":" + c.where + ": "));
+    EXPECT_THAT(run.messages,
+                HasSubstr("roamr-data: " + (dir / "in.csv").string() + ":" + c.where + ": "));
     EXPECT_THAT(run.messages, HasSubstr(c.reason));
     EXPECT_THAT(filesIn(dir.path()), UnorderedElementsAre("in.csv"));
   }
@@ -186,22 +190,35 @@ TEST(BuildCommand, AcceptsByteOrderMarkCrLfAndColumnsInAnyOrder) {
   TempDir dir;
   const std::string row =
       "MUSEUM,,,Name,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65";
-  writeText(dir / "plain.csv", kCsvHeader + row + "\n");
-  // The same listing with longitude and latitude first, a BOM and CR LF line ends.
+  std::string fillers = fillerRows();
+  writeText(dir / "plain.csv", kCsvHeader + row + "\n" + fillers);
+  // The same listings with longitude and latitude first, a BOM and CR LF line ends.
+  std::string moved;
+  std::istringstream lines(row + "\n" + fillers);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t latitude = line.rfind(',', line.rfind(',') - 1);
+    moved += line.substr(line.rfind(',') + 1) + "," +
+             line.substr(latitude + 1, line.rfind(',') - latitude - 1) + "," +
+             line.substr(0, latitude) + "\r\n";
+  }
   writeText(dir / "other.csv", "\xEF\xBB\xBFlongitude,latitude," +
-                                   kCsvHeader.substr(0, kCsvHeader.find(",latitude")) +
-                                   "\r\n-89.65,39.8," + row.substr(0, row.rfind(",39.8")) + "\r\n");
+                                   kCsvHeader.substr(0, kCsvHeader.find(",latitude")) + "\r\n" +
+                                   moved);
   ASSERT_EQ(buildFrom(dir / "plain.csv", dir / "A.RL").status, 0);
   const BuildRun run = buildFrom(dir / "other.csv", dir / "B.RL");
   ASSERT_EQ(run.status, 0) << run.messages;
   EXPECT_EQ(readText(dir / "B.RL"), readText(dir / "A.RL"));
 }
 
-TEST(BuildCommand, HeaderAloneGivesAnEmptyFile) {
+// The program would take a file of no listings for a missing one.
+TEST(BuildCommand, HeaderAloneIsRefusedAsTooFewListings) {
   TempDir dir;
   writeText(dir / "in.csv", kCsvHeader);
-  ASSERT_EQ(buildFrom(dir / "in.csv", dir / "ROAMR.RL").status, 0);
-  EXPECT_EQ(std::filesystem::file_size(dir / "ROAMR.RL"), 0u);
+  const BuildRun run = buildFrom(dir / "in.csv", dir / "ROAMR.RL");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.messages, HasSubstr("ROAMR.RL: 0 listings: the program takes a file of fewer "
+                                      "than 10 for a missing data file"));
+  EXPECT_THAT(filesIn(dir.path()), UnorderedElementsAre("in.csv"));
 }
 
 TEST(BuildCommand, AMissingInputIsReported) {
@@ -216,8 +233,9 @@ TEST(BuildCommand, AcceptsAByteOrderMarkBeforeAQuotedFirstCell) {
   TempDir dir;
   const std::string row =
       "MUSEUM,,,Name,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65\n";
-  writeText(dir / "plain.csv", kCsvHeader + row);
-  writeText(dir / "quoted.csv", "\xEF\xBB\xBF\"subject1\"" + kCsvHeader.substr(8) + row);
+  writeText(dir / "plain.csv", kCsvHeader + row + fillerRows());
+  writeText(dir / "quoted.csv",
+            "\xEF\xBB\xBF\"subject1\"" + kCsvHeader.substr(8) + row + fillerRows());
   ASSERT_EQ(buildFrom(dir / "plain.csv", dir / "A.RL").status, 0);
   const BuildRun run = buildFrom(dir / "quoted.csv", dir / "B.RL");
   ASSERT_EQ(run.status, 0) << run.messages;
@@ -230,7 +248,8 @@ TEST(BuildCommand, AnUnreadableInputIsOneLineNamingItAndTheReason) {
   std::filesystem::create_directory(dir / "folder");
   const BuildRun run = buildFrom(dir / "folder", dir / "ROAMR.RL");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.messages, (dir / "folder").string() + ": cannot read: Is a directory\n");
+  EXPECT_EQ(run.messages,
+            "roamr-data: " + (dir / "folder").string() + ": cannot read: Is a directory\n");
   EXPECT_THAT(filesIn(dir.path()), UnorderedElementsAre("folder"));
 }
 
@@ -242,7 +261,8 @@ TEST(BuildCommand, HeaderCellsArePrintableAndShortInMessages) {
                               "\xE2\x80\xAE" + std::string(5000, '\x90');
   writeText(dir / "unknown.csv",
             kCsvHeader.substr(0, kCsvHeader.size() - 1) + "," + hostile + "\n");
-  writeText(dir / "twice.csv", hostile + "," + hostile + "\n");
+  writeText(dir / "twice.csv",
+            kCsvHeader.substr(0, kCsvHeader.size() - 1) + "," + hostile + "," + hostile + "\n");
   for (const char* input : {"unknown.csv", "twice.csv"}) {
     SCOPED_TRACE(input);
     const BuildRun run = buildFrom(dir / input, dir / "ROAMR.RL");

@@ -10,6 +10,7 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
+#include "listing/listing_index.h"
 #include "roamr-data/dump_command.h"
 #include "roamr-data/index_command.h"
 
@@ -116,18 +117,112 @@ TEST(CheckCommand, SaysWhetherTheSidecarMatchesWithoutFailingForIt) {
   const std::string sidecar = (dir / "OTHER.RLX").string();
   CheckRun run = check(file);
   EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.report, HasSubstr("\n" + sidecar + ": no sidecar; roamr-data index " +
+  EXPECT_THAT(run.report, HasSubstr("\nroamr-data: " + sidecar + ": no sidecar; roamr-data index " +
                                     file.string() + " writes one\n"));
   ASSERT_EQ(data::indexCommand(file, std::cerr), 0);
   run = check(file);
   EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.report, HasSubstr("no problems\n" + sidecar + ": matches\n"));
+  EXPECT_THAT(run.report, HasSubstr("no problems\nroamr-data: " + sidecar + ": matches\n"));
   std::filesystem::last_write_time(
       file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
   run = check(file);
   EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.report, HasSubstr("\n" + sidecar + ": stale, renew it with: roamr-data index " +
-                                    file.string() + "\n"));
+  EXPECT_THAT(run.report,
+              HasSubstr("\nroamr-data: " + sidecar + ": stale, renew it with: roamr-data index " +
+                        file.string() + "\n"));
+}
+
+// Stores `plain` over a field of listing `number`, scrambled as the file holds it, and puts the
+// file's time of change back: an edit the quick sidecar match cannot see.
+void editInPlace(const std::filesystem::path& file, int number, const FieldSlot& field,
+                 const std::string& plain) {
+  const auto time = std::filesystem::last_write_time(file);
+  std::string stored = plain;
+  stored.resize(static_cast<size_t>(field.width), ' ');
+  for (size_t i = 0; i < stored.size(); ++i) {
+    overwriteByte(file, static_cast<uint64_t>(number - 1) * kBlockSize + field.offset + i,
+                  static_cast<uint8_t>(static_cast<uint8_t>(stored[i]) + kScrambleOffset));
+  }
+  std::filesystem::last_write_time(file, time);
+}
+
+// check --sidecar reads the sidecar entry by entry, names where it first differs from the file,
+// and fails then; without it check trusts the quick match, as the program does.
+TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
+  struct Case {
+    std::string what;
+    void (*change)(const std::filesystem::path& file);
+    std::string quick;  // the sidecar line of a plain check
+    std::string line;   // the sidecar line of check --sidecar, after its name
+  };
+  const Case cases[] = {
+      {"untouched", [](const std::filesystem::path&) {}, ": matches\n",
+       ": matches ROAMR.RL entry by entry\n"},
+      {"a subject edited in place",
+       [](const std::filesystem::path& file) {
+         editInPlace(file, 185, field::kSubjectCode1, "ZOO");
+       },
+       ": matches\n",
+       ": differs from ROAMR.RL first at listing 185, in its subjects, state or coordinates; "
+       "renew it with: roamr-data index ROAMR.RL\n"},
+      {"a name edited in place",
+       [](const std::filesystem::path& file) {
+         editInPlace(file, 4097, field::kPlaceName, "ANOTHER NAME");
+       },
+       ": matches\n",
+       ": differs from ROAMR.RL first at listing 4097, in its name; renew it with: roamr-data "
+       "index ROAMR.RL\n"},
+      {"a file touched",
+       [](const std::filesystem::path& file) {
+         std::filesystem::last_write_time(
+             file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+       },
+       ": stale, renew it with: roamr-data index ROAMR.RL\n",
+       ": differs from ROAMR.RL in its header, first in the time of change of the file; renew "
+       "it with: roamr-data index ROAMR.RL\n"},
+      {"the sidecar longer",
+       [](const std::filesystem::path& file) {
+         std::ofstream(sidecarPathFor(file), std::ios::binary | std::ios::app) << "more";
+       },
+       ": damaged, renew it with: roamr-data index ROAMR.RL\n",
+       ": is not as long as the sidecar of ROAMR.RL would be; renew it with: roamr-data index "
+       "ROAMR.RL\n"},
+      {"a block check damaged",
+       [](const std::filesystem::path& file) {
+         // The names' check of the second block, after the header and two entry checks.
+         overwriteByte(sidecarPathFor(file), 64 + 3 * 8, 0);
+       },
+       ": matches\n",
+       ": the check of its block 1 is wrong; renew it with: roamr-data index ROAMR.RL\n"},
+      {"the sidecar removed",
+       [](const std::filesystem::path& file) { std::filesystem::remove(sidecarPathFor(file)); },
+       ": no sidecar; roamr-data index ROAMR.RL writes one\n",
+       ": no sidecar; roamr-data index ROAMR.RL writes one\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::filesystem::path file = dir / "ROAMR.RL";
+    writeDataFile(file, numberedListings(5000));
+    ASSERT_EQ(data::indexCommand(file, std::cerr), 0);
+    c.change(file);
+    const std::string sidecar = "roamr-data: " + (dir / "ROAMR.RLX").string();
+    // Messages name the files as they were given; here, by their full paths.
+    const auto named = [&](std::string line) {
+      for (size_t at = line.find(" ROAMR.RL"); at != std::string::npos;
+           at = line.find(" ROAMR.RL", at + 1)) {
+        line.replace(at + 1, 8, file.string());
+      }
+      return line;
+    };
+    const CheckRun quick = check(file);
+    EXPECT_EQ(quick.status, 0);
+    EXPECT_THAT(quick.report, HasSubstr("\n" + sidecar + named(c.quick)));
+    std::ostringstream out;
+    const int status = data::checkCommand(file, out, true);
+    EXPECT_EQ(status, c.what == "untouched" ? 0 : 1);
+    EXPECT_THAT(out.str(), HasSubstr("\n" + sidecar + named(c.line)));
+  }
 }
 
 TEST(CheckCommand, AMissingFileFails) {
@@ -161,7 +256,7 @@ TEST(DumpCommand, TellsOfBytesThatDecodeToControlCodes) {
   std::ostringstream out;
   std::ostringstream err;
   EXPECT_EQ(data::dumpCommand(file, out, err), 1);
-  EXPECT_EQ(err.str(), file.string() +
+  EXPECT_EQ(err.str(), "roamr-data: " + file.string() +
                            ": listing 4: name: bytes that decode to control codes, "
                            "written as '?'\n");
   EXPECT_THAT(out.str(), HasSubstr(",PLACE?4,"));

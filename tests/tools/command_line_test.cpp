@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "data_tool_support.h"
@@ -47,6 +48,11 @@ TEST(CommandLine, BadUsageShowsTheUsageAndExitsTwo) {
       {"check", "--output=X.RL", "ROAMR.RL"},
       {"dump", "ROAMR.RL", "--seed=3"},
       {"build", "in.csv", "--output=X.RL", "--output=Y.RL"},
+      {"build", "in.csv", "-o", "X.RL", "--encoding=ebcdic"},
+      {"build", "in.csv", "-o", "X.RL", "--encoding=latin1", "--encoding=utf-8"},
+      {"check", "ROAMR.RL", "--encoding=latin1"},
+      {"dump", "ROAMR.RL", "--quiet"},
+      {"dump", "ROAMR.RL", "--sidecar"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));
@@ -105,6 +111,101 @@ TEST(CommandLine, GenerateThenCheckThenDump) {
   const ToolRun dumped = run({"dump", file});
   EXPECT_EQ(dumped.status, 0);
   EXPECT_EQ(std::count(dumped.out.begin(), dumped.out.end(), '\n'), 13);
+}
+
+// check takes several files: each is reported under its own name, and the status fails when one
+// of them fails.
+TEST(CommandLine, CheckTakesSeveralFiles) {
+  TempDir dir;
+  const std::string good = (dir / "GOOD.RL").string();
+  const std::string small = (dir / "SMALL.RL").string();
+  ASSERT_EQ(run({"generate", "12", "-o", good}).status, 0);
+  writeText(small, readText(good).substr(0, 3 * kBlockSize));
+  const ToolRun both = run({"check", good, good});
+  EXPECT_EQ(both.status, 0);
+  EXPECT_EQ(std::count(both.out.begin(), both.out.end(), '\n'), 4) << both.out;
+  const ToolRun mixed = run({"check", good, small});
+  EXPECT_EQ(mixed.status, 1);
+  EXPECT_THAT(mixed.out, HasSubstr("roamr-data: " + good + ": 12 listings, no problems\n"));
+  EXPECT_THAT(mixed.out, HasSubstr("roamr-data: " + small + ": 3 listings: the program takes"));
+}
+
+// Every command that writes a data file refuses one the program would take for a missing file,
+// says how many listings it would have held, and leaves the old file and nothing else.
+TEST(CommandLine, EveryCommandThatWritesAFileRefusesFewerThanTenListings) {
+  TempDir dir;
+  std::string rows = kCsvHeader;
+  for (int n = 0; n < 9; ++n) rows += fillerRows().substr(0, fillerRows().find('\n') + 1);
+  writeText(dir / "nine.csv", rows);
+  // The header and the first three institutions of the museum fixture.
+  std::istringstream fixture(readText(std::filesystem::path(WAYFARLEX_SOURCE_DIR) /
+                                      "tests/tools/fixtures/imls_small.csv"));
+  std::string museums;
+  std::string line;
+  for (int n = 0; n < 4 && std::getline(fixture, line); ++n) museums += line + "\n";
+  writeText(dir / "three.csv", museums);
+  const std::string target = (dir / "ROAMR.RL").string();
+  struct Case {
+    std::vector<std::string> words;
+    std::string count;
+  };
+  const Case cases[] = {
+      {{"generate", "9", "-o", target}, "9 listings"},
+      {{"build", (dir / "nine.csv").string(), "-o", target}, "9 listings"},
+      {{"import-imls", (dir / "three.csv").string(), "-o", target}, "3 listings"},
+  };
+  writeText(target, "the old file");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.front());
+    const ToolRun r = run(c.words);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("roamr-data: " + target + ": " + c.count +
+                                 ": the program takes a file of fewer than 10 for a missing data "
+                                 "file; add listings, " +
+                                 target + " not written\n"));
+    EXPECT_EQ(readText(target), "the old file");
+    std::vector<std::string> files = filesIn(dir.path());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"ROAMR.RL", "nine.csv", "three.csv"}));
+  }
+}
+
+// Each message starts with the tool's name and names the file it is about.
+TEST(CommandLine, EveryMessageStartsWithTheToolAndNamesTheFile) {
+  TempDir dir;
+  const std::string folder = dir.path().string();
+  const std::string missing = (dir / "missing.csv").string();
+  const std::string out = (dir / "X.RL").string();
+  // More faulty rows than are shown one by one.
+  std::string faulty = kCsvHeader;
+  for (int n = 0; n < 150; ++n) faulty += "SHOPPING" + fillerRows().substr(4, 74) + "\n";
+  writeText(dir / "faulty.csv", faulty);
+  const std::vector<std::vector<std::string>> cases = {
+      {"build", folder, "-o", out},
+      {"build", missing, "-o", out},
+      {"build", (dir / "faulty.csv").string(), "-o", out},
+      {"check", folder},
+      {"dump", folder},
+      {"index", folder},
+      {"import-imls", folder, "-o", out},
+      {"import-imls", missing, "-o", out},
+      {"generate", "3", "-o", out},
+      {"generate", "12", "-o", folder},
+  };
+  for (const auto& words : cases) {
+    SCOPED_TRACE(::testing::PrintToString(words));
+    const ToolRun r = run(words);
+    EXPECT_EQ(r.status, 1);
+    const std::string messages = r.err + r.out;
+    ASSERT_FALSE(messages.empty());
+    std::istringstream lines(messages);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_THAT(line, ::testing::StartsWith("roamr-data: " + folder));
+    }
+  }
+  EXPECT_THAT(run({"check", folder}).out, HasSubstr(folder + ": cannot read: it is a folder"));
+  EXPECT_THAT(run({"build", (dir / "faulty.csv").string(), "-o", out}).err,
+              HasSubstr("faulty.csv: ... and 50 more\n"));
 }
 
 }  // namespace

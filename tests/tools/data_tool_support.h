@@ -33,6 +33,18 @@ inline const std::string kCsvHeader =
     "subject1,subject2,subject3,name,street,city,state,zip,area_code,phone,desc1,desc2,desc3,"
     "desc4,desc5,desc6,desc7,desc8,desc9,desc10,desc11,desc12,latitude,longitude\n";
 
+// Ten plain listings that dump gives back exactly as written here: added to a small CSV, so that
+// build, which refuses a file of fewer than 10 listings, writes it.
+inline std::string fillerRows() {
+  std::string rows;
+  for (int n = 10; n < 20; ++n) {
+    rows += "PARK,,,FILLER " + std::to_string(n) + ",1 Elm St,Bend,OR,97701,541,555-01" +
+            std::to_string(n) + std::string(13, ',') + "44.05,-121.31\n";
+  }
+  return rows;
+}
+inline constexpr size_t kFillerCount = 10;
+
 struct BuildRun {
   int status;
   std::string messages;

@@ -60,9 +60,10 @@ TEST(DescriptionBreak, CheckWarnsOfTheListingWithoutFailing) {
   writeDataFile(file, listings);
   std::ostringstream out;
   EXPECT_EQ(data::checkCommand(file, out), 0);
-  EXPECT_THAT(out.str(), HasSubstr(file.string() + ": listing 4: desc3: warning: does not start "
-                                                   "a sentence, but the screen and the report "
-                                                   "put a blank line before it\n"));
+  EXPECT_THAT(out.str(), HasSubstr("roamr-data: " + file.string() +
+                                   ": listing 4: desc3: warning: does not start "
+                                   "a sentence, but the screen and the report "
+                                   "put a blank line before it\n"));
   EXPECT_THAT(out.str(), Not(HasSubstr("listing 7:")));
   EXPECT_THAT(out.str(), HasSubstr("10 listings, no problems\n"));
 }

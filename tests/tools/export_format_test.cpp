@@ -68,14 +68,15 @@ TEST(ExportFormat, CsvOfASelectionBuildsIntoAFileThatDumpsToTheSameCsv) {
   EXPECT_EQ(csv.substr(0, kCsvHeader.size()), kCsvHeader);
   EXPECT_NE(csv.find(",0.00001,-0.000001\n"), std::string::npos) << csv;
 
+  // Ten more listings make a file the program takes.
   TempDir dir;
-  writeText(dir / "found.csv", csv);
+  writeText(dir / "found.csv", csv + fillerRows());
   const BuildRun run = buildFrom(dir / "found.csv", dir / "FOUND.RL");
   ASSERT_EQ(run.status, 0) << run.messages;
   std::ostringstream dumped;
   std::ostringstream err;
   EXPECT_EQ(data::dumpCommand(dir / "FOUND.RL", dumped, err), 0) << err.str();
-  EXPECT_EQ(dumped.str(), csv);
+  EXPECT_EQ(dumped.str(), csv + fillerRows());
 }
 
 TEST(ExportFormat, CsvCarriesTheDistanceInALastColumnOnlyWhenAsked) {

@@ -204,14 +204,17 @@ TEST_F(FindCommand, WritesTheOutputFileWholeOrNotAtAll) {
 TEST_F(FindCommand, ItsCsvBuildsTheSelection) {
   const std::filesystem::path csv = dir_ / "museums.csv";
   ASSERT_EQ(run({"--subject=MUSEUM", "--subject=ZOO", "-o", csv.string()}).status, 0);
+  // With ten more listings, which make a file the program takes.
+  const std::string found = readText(csv);
+  writeText(csv, found + fillerRows());
   const std::filesystem::path built = dir_ / "MUSEUMS.RL";
   ASSERT_EQ(buildFrom(csv, built).status, 0);
   std::ostringstream dumped;
   std::ostringstream err;
   ASSERT_EQ(data::dumpCommand(built, dumped, err), 0) << err.str();
   const std::string rows = dumped.str();
-  EXPECT_EQ(rows, readText(csv));
-  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1 + 4 + 3);
+  EXPECT_EQ(rows, found + fillerRows());
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1 + 4 + 3 + kFillerCount);
 }
 
 TEST_F(FindCommand, ReadsTheSidecarAndTellsWhenItIsStale) {

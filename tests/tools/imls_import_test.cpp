@@ -56,17 +56,17 @@ TEST(ImlsImport, TurnsFixtureRowsIntoListings) {
   const std::vector<std::filesystem::path> inputs = {kFixture};
   ASSERT_EQ(data::importImlsCommand(inputs, dir / "ROAMR.RL", err, &tally), 0) << err.str();
 
-  EXPECT_EQ(tally.rowsRead, 9);
-  EXPECT_EQ(tally.written, 8);
+  EXPECT_EQ(tally.rowsRead, 11);
+  EXPECT_EQ(tally.written, 10);
   EXPECT_EQ(tally.noCoordinates, 1);  // the Catalina garden
   EXPECT_EQ(tally.skipped(), 1);
   EXPECT_EQ(tally.phonesBad, 1);  // 8625474
   EXPECT_EQ(tally.replacedCharacters, 1);
-  EXPECT_THAT(err.str(), HasSubstr("rows read 9, written 8, skipped 1"));
+  EXPECT_THAT(err.str(), HasSubstr("rows read 11, written 10, skipped 1"));
   EXPECT_THAT(err.str(), HasSubstr("skipped 1 without coordinates"));
 
   std::map<std::string, DumpedListing> byName = dumpByName(dir / "ROAMR.RL");
-  ASSERT_EQ(byName.size(), 8u);
+  ASSERT_EQ(byName.size(), 10u);
 
   // PO box as mailing address, the physical one stored; discipline, museum and name subjects.
   DumpedListing& railroad = byName.at("HEART OF DIXIE RAILROAD MUSEUM");
@@ -114,11 +114,10 @@ TEST(ImlsImport, TurnsFixtureRowsIntoListings) {
   DumpedListing& arts = byName.at("SOUTH ARKANSAS ARTS CENTER");
   EXPECT_EQ(arts["phone"], "");
 
-  // Every listing is clean; eight are only too few for the program to take the file.
+  // Every listing is clean.
   std::ostringstream report;
-  data::checkCommand(dir / "ROAMR.RL", report);
-  EXPECT_THAT(report.str(), HasSubstr("8 listings, 1 problem\n"));
-  EXPECT_THAT(report.str(), HasSubstr("8 listings: the program takes a file of fewer than 10"));
+  EXPECT_EQ(data::checkCommand(dir / "ROAMR.RL", report), 0) << report.str();
+  EXPECT_THAT(report.str(), HasSubstr("10 listings, no problems\n"));
 }
 
 TEST(ImlsImport, AFileWithoutTheNeededColumnsWritesNothing) {

@@ -65,10 +65,11 @@ TEST(ImlsText, TrimsBlanksAndReplacesWhatCodePage850Lacks) {
       {"\xC9L PE\xD1\x41 \xD6", "\x90L PE\xA5\x41 \x99", 0},
       {"A\x81Z", "A?Z", 1},
   };
+  data::TextDecoder windows1252(data::TextEncoding::kWindows1252);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.windows1252);
     int replaced = 0;
-    EXPECT_EQ(data::imlsValueToCp850(c.windows1252, replaced), c.cp850);
+    EXPECT_EQ(data::imlsValueToCp850(windows1252, c.windows1252, replaced), c.cp850);
     EXPECT_EQ(replaced, c.replaced);
   }
 }

@@ -63,7 +63,8 @@ TEST(IndexCommand, IndexesAnExistingFileAndRefusesAMissingOne) {
 
   std::string err;
   EXPECT_EQ(runTool({"index", (dir / "none.rl").string()}, &err), 1);
-  EXPECT_THAT(err, HasSubstr("none.rl: cannot read the data file for its sidecar"));
+  EXPECT_THAT(err, HasSubstr("roamr-data: " + (dir / "none.rl").string() +
+                             ": cannot read: File not found"));
   EXPECT_FALSE(std::filesystem::exists(dir / "none.rlx"));
 }
 

@@ -74,6 +74,20 @@ TEST(ProgressLine, DrawsAtTheStartThenAtMostFiveTimesASecondAndClearsAtTheEnd) {
   EXPECT_EQ(terminal.str(), "\r\x1B[K");
 }
 
+// A line wider than the terminal would wrap, and the next one could not be written over it; a
+// name with control codes could move the cursor.
+TEST(ProgressLine, FitsTheTerminalWidthAndShowsNamesAsPrintableText) {
+  std::ostringstream terminal;
+  HandClock clock;
+  data::ProgressLine line(terminal, true, "caf\xC3\xA9\r\x1B[2J.csv", 0, "read", clock.reader());
+  line.setColumns(30);
+  line.clear();
+  terminal.str("");
+  line.advance(10, 12345);
+  // 29 characters: the last column stays free.
+  EXPECT_EQ(terminal.str(), "\rroamr-data: caf\xC3\xA9\xE2\x99\xAA\xE2\x86\x90[2J.csv: 12\x1B[K");
+}
+
 TEST(ProgressLine, NotShownDrawsNothing) {
   std::ostringstream terminal;
   HandClock clock;

@@ -33,8 +33,8 @@ on_terminal() {
 
 csv=listings.csv
 {
-  echo "subject1,name,city,state,latitude,longitude"
-  for n in $(seq 1 30); do echo "MUSEUM,Place $n,Bend,OR,44.0,-121.3"; done
+  echo "subject1,name,city,state,desc1,latitude,longitude"
+  for n in $(seq 1 30); do echo "MUSEUM,Place $n,Bend,OR,,44.0,-121.3"; done
 } >"$csv"
 
 # Each long command, on a terminal: the line at 0%, then cleared ("\r" and erase to the end of
@@ -44,7 +44,7 @@ declare -A commands=(
   [build]="build $csv -o B.RL"
   [index]="index G.RL"
 )
-for name in generate index; do
+for name in generate build index; do
   read -ra words <<<"${commands[$name]}"
   on_terminal "$name.tty" "$tool" "${words[@]}" || fail "$name failed on a terminal: $(cat -v "$name.tty")"
   shown=$(tr '\r' '\n' <"$name.tty")

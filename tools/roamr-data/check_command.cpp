@@ -9,14 +9,13 @@
 #include "roamr-data/coordinate_text.h"
 #include "roamr-data/description_break.h"
 #include "roamr-data/listing_decoding.h"
+#include "roamr-data/listing_file_writer.h"
 #include "roamr-data/text_conversion.h"
+#include "roamr-data/tool_message.h"
 #include "roamr-data/vocabulary.h"
 
 namespace wayfarlex::data {
 namespace {
-
-// The program treats a file of fewer listings as a missing data file.
-constexpr int32_t kFewestListings = 10;
 
 std::string inQuotes(const std::string& cp850) { return "\"" + cp850ToUtf8(cp850) + "\""; }
 
@@ -68,8 +67,8 @@ class ListingChecker {
   }
 
   void report(int32_t number, size_t fieldSlot, const std::string& reason) {
-    out_ << file_.string() << ": listing " << number << ": " << allFields()[fieldSlot].name << ": "
-         << reason << '\n';
+    out_ << kTool << file_.string() << ": listing " << number << ": " << allFields()[fieldSlot].name
+         << ": " << reason << '\n';
     ++problems_;
   }
 
@@ -88,16 +87,14 @@ bool checkLength(const std::filesystem::path& path, uint64_t length, int32_t cou
   constexpr uint64_t kShortestListing = (kBlockSize + 1) / 2;
   const uint64_t tail = length % kBlockSize;
   if (tail > 0 && tail < kShortestListing) {
-    out << path.string() << ": warning: " << tail
+    out << kTool << path.string() << ": warning: " << tail
         << " bytes after the last listing are too few for a listing and are ignored\n";
   } else if (tail > 0) {
-    out << path.string() << ": warning: listing " << count << " is short, " << tail << " of "
-        << kBlockSize << " bytes; the rest reads as blanks\n";
+    out << kTool << path.string() << ": warning: listing " << count << " is short, " << tail
+        << " of " << kBlockSize << " bytes; the rest reads as blanks\n";
   }
-  if (count < kFewestListings) {
-    out << path.string() << ": " << count << (count == 1 ? " listing" : " listings")
-        << ": the program takes a file of fewer than " << kFewestListings
-        << " for a missing data file\n";
+  if (const std::optional<std::string> refusal = tooFewListings(path, count)) {
+    out << kTool << *refusal << '\n';
     return false;
   }
   return true;
@@ -106,7 +103,7 @@ bool checkLength(const std::filesystem::path& path, uint64_t length, int32_t cou
 // One line on the sidecar beside the file. It never changes the exit status: without a matching
 // sidecar the program reads the listings themselves, and finds the same.
 void reportSidecar(const std::filesystem::path& dataFile, std::ostream& out) {
-  const std::string sidecar = sidecarPathFor(dataFile).string();
+  const std::string sidecar = std::string(kTool) + sidecarPathFor(dataFile).string();
   const std::string renew = ", renew it with: roamr-data index " + dataFile.string() + "\n";
   switch (sidecarStatus(dataFile)) {
     case SidecarStatus::kAbsent:
@@ -127,9 +124,49 @@ void reportSidecar(const std::filesystem::path& dataFile, std::ostream& out) {
   }
 }
 
+// With --sidecar: the sidecar compared with the file entry by entry, the first difference named.
+// Returns whether the sidecar is there and agrees.
+bool compareSidecar(const RandomFile& file, const std::filesystem::path& dataFile,
+                    std::ostream& out) {
+  using Part = SidecarDifference::Part;
+  const std::string sidecar = std::string(kTool) + sidecarPathFor(dataFile).string();
+  const std::string renew = "; renew it with: roamr-data index " + dataFile.string() + "\n";
+  const std::optional<SidecarDifference> difference = firstSidecarDifference(file);
+  if (!difference) {
+    out << sidecar << ": matches " << dataFile.string() << " entry by entry\n";
+    return true;
+  }
+  out << sidecar;
+  switch (difference->part) {
+    case Part::kAbsent:
+      out << ": no sidecar; roamr-data index " << dataFile.string() << " writes one\n";
+      return false;
+    case Part::kHeader:
+      out << ": differs from " << dataFile.string() << " in its header, first in the "
+          << difference->field;
+      break;
+    case Part::kEntry:
+      out << ": differs from " << dataFile.string() << " first at listing " << difference->listing
+          << ", in its subjects, state or coordinates";
+      break;
+    case Part::kName:
+      out << ": differs from " << dataFile.string() << " first at listing " << difference->listing
+          << ", in its name";
+      break;
+    case Part::kBlockCheck:
+      out << ": the check of its block " << difference->block << " is wrong";
+      break;
+    case Part::kLength:
+      out << ": is not as long as the sidecar of " << dataFile.string() << " would be";
+      break;
+  }
+  out << renew;
+  return false;
+}
+
 }  // namespace
 
-int checkCommand(const std::filesystem::path& dataFile, std::ostream& out) {
+int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool entryByEntry) {
   int32_t number = 0;
   try {
     const RandomFile file = openDataFile(dataFile);
@@ -143,20 +180,25 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out) {
     const int32_t count = scanner.listingCount();
     const int64_t problems =
         checker.problems() + (checkLength(dataFile, file.lengthBytes(), count, out) ? 0 : 1);
-    out << dataFile.string() << ": " << count << (count == 1 ? " listing, " : " listings, ");
+    out << kTool << dataFile.string() << ": " << listingCount(count) << ", ";
     if (problems == 0) {
       out << "no problems\n";
     } else {
       out << problems << (problems == 1 ? " problem\n" : " problems\n");
     }
-    reportSidecar(dataFile, out);
-    return problems == 0 ? 0 : 1;
+    if (!entryByEntry) {
+      reportSidecar(dataFile, out);
+      return problems == 0 ? 0 : 1;
+    }
+    number = 0;
+    const bool agrees = compareSidecar(file, dataFile, out);
+    return problems == 0 && agrees ? 0 : 1;
   } catch (const RuntimeError& e) {
-    out << dataFile.string() << ": ";
+    out << kTool << dataFile.string() << ": ";
     if (number > 0) {
       out << "listing " << number << ": ";
     }
-    out << "cannot read: " << e.what() << '\n';
+    out << "cannot read: " << readFailureText(dataFile, e) << '\n';
     return 1;
   }
 }

@@ -11,6 +11,9 @@ namespace wayfarlex::data {
 // and a file too small for the program to use; then a summary line. Reads in blocks, so any file
 // size runs in the same memory. Last, a line on the sidecar beside it (sidecarStatus), which
 // leaves the status alone. Returns 0 when the program can use the file, 1 otherwise.
-int checkCommand(const std::filesystem::path& dataFile, std::ostream& out);
+// `entryByEntry` (check --sidecar) compares the sidecar with the file entry by entry instead,
+// names the first difference, and then fails as well when the sidecar is missing or differs.
+int checkCommand(const std::filesystem::path& dataFile, std::ostream& out,
+                 bool entryByEntry = false);
 
 }  // namespace wayfarlex::data

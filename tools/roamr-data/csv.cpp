@@ -51,7 +51,7 @@ CsvReader::FieldEnd CsvReader::readQuoted(std::string& field, CsvRecord& record)
     if (c == kEof || endsLine(c)) {
       return FieldEnd::kRecord;
     }
-    if (c == ',') {
+    if (c == delimiter_) {
       return FieldEnd::kComma;
     }
     if (!reported) {
@@ -67,7 +67,7 @@ CsvReader::FieldEnd CsvReader::readPlain(std::string& field, CsvRecord& record) 
     if (c == kEof || endsLine(c)) {
       return FieldEnd::kRecord;
     }
-    if (c == ',') {
+    if (c == delimiter_) {
       return FieldEnd::kComma;
     }
     if (c == '"') {
@@ -104,6 +104,35 @@ bool CsvReader::next(CsvRecord& record) {
     if (end == FieldEnd::kRecord) {
       return true;
     }
+  }
+}
+
+char detectDelimiter(std::string_view start) {
+  size_t commas = 0;
+  size_t semicolons = 0;
+  size_t tabs = 0;
+  bool quoted = false;
+  for (const char c : start) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n') break;
+    commas += c == ',' ? 1 : 0;
+    semicolons += c == ';' ? 1 : 0;
+    tabs += c == '\t' ? 1 : 0;
+  }
+  if (semicolons > commas && semicolons >= tabs) return ';';
+  if (tabs > commas && tabs > semicolons) return '\t';
+  return ',';
+}
+
+std::string_view delimiterName(char delimiter) {
+  switch (delimiter) {
+    case ';':
+      return "semicolons";
+    case '\t':
+      return "tabs";
+    default:
+      return "commas";
   }
 }
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wayfarlex::data {
@@ -25,14 +26,16 @@ struct CsvRecord {
   bool isBlankLine() const { return fields.size() == 1 && fields[0].empty() && !error; }
 };
 
-// Reads comma-separated records byte by byte: fields with commas, quotes or line ends are
-// quoted, quotes inside them doubled; records end with LF or CR LF. The bytes are passed on
+// Reads comma-separated records byte by byte (or separated by another delimiter: a semicolon, a
+// tab): fields with delimiters, quotes or line ends are quoted, quotes inside them doubled;
+// records end with LF or CR LF. The bytes are passed on
 // as they are, so the reader serves any single-byte or UTF-8 text; a UTF-8 byte-order mark at
 // the very start is skipped. A read error of the stream (a folder, a failing disk) is thrown as
 // std::ios_base::failure.
 class CsvReader {
  public:
-  explicit CsvReader(std::istream& in) : in_(*in.rdbuf()) {}
+  explicit CsvReader(std::istream& in, char delimiter = ',')
+      : in_(*in.rdbuf()), delimiter_(delimiter) {}
 
   // The next record, or false at the end of the input. A record with a syntax fault is still
   // returned, its fields as far as they could be read.
@@ -49,8 +52,15 @@ class CsvReader {
   std::string skipByteOrderMark();
 
   std::streambuf& in_;
+  char delimiter_;
   int64_t count_ = 0;
 };
+
+// The delimiter of a CSV file, told by its first line (outside quotes): the one of comma,
+// semicolon and tab found most often there, a comma when there is none.
+char detectDelimiter(std::string_view start);
+// "commas", "semicolons", "tabs".
+std::string_view delimiterName(char delimiter);
 
 // Why reading failed, for a message: the system's words for the error when it has them.
 std::string readFailureReason(const std::ios_base::failure& failure);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "roamr-data/tool_message.h"
+
 namespace wayfarlex::data {
 namespace {
 
@@ -34,7 +36,7 @@ bool thirdLineStartsSentence(const ListingFields& fields) {
 void warnOfSentenceAcrossBreak(const std::filesystem::path& file, int32_t number,
                                const ListingFields& fields, std::ostream& out) {
   if (thirdLineStartsSentence(fields)) return;
-  out << file.string() << ": listing " << number << ": desc3: warning: does not start a "
+  out << kTool << file.string() << ": listing " << number << ": desc3: warning: does not start a "
       << "sentence, but the screen and the report put a blank line before it\n";
 }
 

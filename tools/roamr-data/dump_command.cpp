@@ -9,6 +9,7 @@
 #include "platform/system/runtime_error.h"
 #include "roamr-data/export_format.h"
 #include "roamr-data/listing_decoding.h"
+#include "roamr-data/tool_message.h"
 
 namespace wayfarlex::data {
 
@@ -17,8 +18,8 @@ int dumpCommand(const std::filesystem::path& dataFile, std::ostream& out, std::o
   int64_t problemCount = 0;
   int writeError = 0;  // errno of the first write that failed
   const auto report = [&](size_t fieldSlot, const std::string& reason) {
-    err << dataFile.string() << ": listing " << number << ": " << allFields()[fieldSlot].name
-        << ": " << reason << '\n';
+    err << kTool << dataFile.string() << ": listing " << number << ": "
+        << allFields()[fieldSlot].name << ": " << reason << '\n';
     ++problemCount;
   };
   try {
@@ -42,11 +43,11 @@ int dumpCommand(const std::filesystem::path& dataFile, std::ostream& out, std::o
     }
     csv->end();
   } catch (const RuntimeError& e) {
-    err << dataFile.string() << ": ";
+    err << kTool << dataFile.string() << ": ";
     if (number > 0) {
       err << "listing " << number << ": ";
     }
-    err << "cannot read: " << e.what() << '\n';
+    err << "cannot read: " << readFailureText(dataFile, e) << '\n';
     return 1;
   }
   if (out) {
@@ -55,7 +56,7 @@ int dumpCommand(const std::filesystem::path& dataFile, std::ostream& out, std::o
     writeError = errno;
   }
   if (!out) {
-    err << dataFile.string() << ": the CSV could not be written: "
+    err << kTool << dataFile.string() << ": the CSV could not be written: "
         << (writeError != 0 ? std::strerror(writeError) : "write error") << '\n';
     return 1;
   }

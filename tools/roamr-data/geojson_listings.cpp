@@ -16,6 +16,7 @@
 #include "roamr-data/osm_subjects.h"
 #include "roamr-data/problem_log.h"
 #include "roamr-data/text_conversion.h"
+#include "roamr-data/text_decoding.h"
 #include "roamr-data/tool_message.h"
 #include "roamr-data/vocabulary.h"
 
@@ -100,7 +101,8 @@ class GeoJsonBuild {
   GeoJsonBuild(const std::filesystem::path& input, std::ostream& err)
       : input_(input), err_(err), problems_(err) {
     std::vector<FieldProblem> unused;
-    columns_ = CsvColumns::fromHeader(csvHeader(), unused);
+    std::vector<std::string> ignored;
+    columns_ = CsvColumns::fromHeader(csvHeader(), unused, ignored);
   }
 
   void feature(const Json& feature, size_t number) {
@@ -122,7 +124,7 @@ class GeoJsonBuild {
 
   int finish(const std::filesystem::path& output, OsmImportTally* tallyOut) {
     if (problems_.count() > 0) {
-      problems_.finish();
+      problems_.finish(std::string(kTool) + input_.string() + ": ");
       err_ << kTool << input_.string() << ": " << problems_.count() << " problem"
            << (problems_.count() == 1 ? "" : "s") << "; " << output.string() << " not written\n";
       return 1;
@@ -180,7 +182,7 @@ class GeoJsonBuild {
       }
     }
     ListingFields listing;
-    const std::vector<FieldProblem> faults = listingFromCsvRow(row, *columns_, listing);
+    const std::vector<FieldProblem> faults = listingFromCsvRow(row, *columns_, decoder_, listing);
     for (const FieldProblem& fault : faults) problem(number, fault.column, fault.reason);
     if (faults.empty()) listings_.push_back(std::move(listing));
   }
@@ -242,6 +244,7 @@ class GeoJsonBuild {
   std::ostream& err_;
   ProblemLog problems_;
   std::optional<CsvColumns> columns_;
+  TextDecoder decoder_{TextEncoding::kUtf8};
   std::vector<ListingFields> listings_;
   OsmPlaceSet osmPlaces_;
   OsmImportTally tally_;

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -18,9 +15,13 @@
 #include "roamr-data/csv.h"
 #include "roamr-data/imls_subjects.h"
 #include "roamr-data/imls_text.h"
+#include "roamr-data/input_source.h"
 #include "roamr-data/listing_fields.h"
-#include "roamr-data/output_file.h"
+#include "roamr-data/listing_file_writer.h"
+#include "roamr-data/progress_line.h"
+#include "roamr-data/text_decoding.h"
 #include "roamr-data/text_fitting.h"
+#include "roamr-data/tool_message.h"
 #include "roamr-data/vocabulary.h"
 
 namespace wayfarlex::data {
@@ -116,15 +117,16 @@ std::string zipCode(const std::string& text, ImportTally& tally) {
 // One row's work: the text of its cells, then the listing they make.
 class RowConverter {
  public:
-  RowConverter(const ImlsColumns& columns, const std::vector<std::string>& row, ImportTally& tally)
-      : columns_(columns), row_(row), tally_(tally) {}
+  RowConverter(const ImlsColumns& columns, const std::vector<std::string>& row,
+               TextDecoder& windows1252, ImportTally& tally)
+      : columns_(columns), row_(row), windows1252_(windows1252), tally_(tally) {}
 
   std::string cell(size_t column) {
     if (column == kMissing) {
       return {};
     }
     int replaced = 0;
-    std::string text = imlsValueToCp850(row_[column], replaced);
+    std::string text = imlsValueToCp850(windows1252_, row_[column], replaced);
     tally_.replacedCharacters += replaced;
     return text;
   }
@@ -240,13 +242,24 @@ class RowConverter {
 
   const ImlsColumns& columns_;
   const std::vector<std::string>& row_;
+  TextDecoder& windows1252_;
   ImportTally& tally_;
   size_t descLinesUsed_ = 0;
 };
 
-void printSummary(const ImportTally& t, std::ostream& err) {
-  err << "rows read " << t.rowsRead << ", written " << t.written << ", skipped " << t.skipped()
-      << '\n';
+// What an import carries from one museum file to the next.
+struct ImportState {
+  ListingFileWriter out;
+  TextDecoder windows1252;
+  ProgressLine progress;
+  std::set<std::string, std::less<>> writtenIds;
+  ImportTally tally;
+};
+
+void printSummary(const ImportTally& t, const std::filesystem::path& output, std::ostream& err) {
+  const std::string about = std::string(kTool) + output.string() + ": ";
+  err << about << "rows read " << t.rowsRead << ", written " << t.written << ", skipped "
+      << t.skipped() << '\n';
   const std::array<std::pair<int64_t, std::string_view>, 8> skips = {{
       {t.noCoordinates, "without coordinates"},
       {t.zeroCoordinates, "at 0,0"},
@@ -259,101 +272,109 @@ void printSummary(const ImportTally& t, std::ostream& err) {
   }};
   for (const auto& [count, reason] : skips) {
     if (count > 0) {
-      err << "  skipped " << count << ' ' << reason << '\n';
+      err << about << "  skipped " << count << ' ' << reason << '\n';
     }
   }
-  err << "phones left blank: " << t.phonesMissing << " missing, " << t.phonesBad
+  err << about << "phones left blank: " << t.phonesMissing << " missing, " << t.phonesBad
       << " not ten digits\n"
-      << "physical address used: " << t.physicalAddresses << "; ZIP codes padded: " << t.paddedZips
-      << '\n'
-      << "shortened (full text in the description): " << t.shortenedNames << " names, "
+      << about << "physical address used: " << t.physicalAddresses
+      << "; ZIP codes padded: " << t.paddedZips << '\n'
+      << about << "shortened (full text in the description): " << t.shortenedNames << " names, "
       << t.shortenedStreets << " streets, " << t.shortenedCities << " cities\n"
-      << "characters replaced: " << t.replacedCharacters << '\n';
+      << about << "characters replaced: " << t.replacedCharacters << '\n';
+}
+
+// The rows of one museum file into `out`; false, with the reason on `err`, when the file cannot
+// be read or is not a museum file.
+bool importFile(const std::filesystem::path& input, std::istream& in, uint64_t size,
+                ImportState& state, std::ostream& err) {
+  ImportTally& tally = state.tally;
+  const std::string name = inputName(input);
+  state.progress.restart(name, size);
+  CountingInput counted(*in.rdbuf());
+  try {
+    std::istream source(&counted);
+    CsvReader reader(source);
+    CsvRecord record;
+    std::string missing;
+    const std::optional<ImlsColumns> columns =
+        reader.next(record) ? findColumns(record.fields, missing) : std::nullopt;
+    if (!columns) {
+      state.progress.clear();
+      err << kTool << name << ": not a museum data file: "
+          << (missing.empty() ? "no header" : "no column " + missing) << '\n';
+      return false;
+    }
+    const int64_t before = tally.rowsRead;
+    std::array<uint8_t, kBlockSize> bytes{};
+    while (reader.next(record)) {
+      state.progress.advance(counted.consumed(), tally.written);
+      if (record.isBlankLine()) {
+        continue;
+      }
+      ++tally.rowsRead;
+      if (record.error || record.fields.size() != columns->count) {
+        ++tally.malformedRows;
+        continue;
+      }
+      RowConverter converter(*columns, record.fields, state.windows1252, tally);
+      std::optional<ListingFields> listing = converter.convert();
+      if (!listing) {
+        continue;
+      }
+      // The same institution twice would be listed twice.
+      if (std::string id = converter.cell(columns->id); !id.empty()) {
+        if (!state.writtenIds.insert(std::move(id)).second) {
+          ++tally.repeatedId;
+          continue;
+        }
+      }
+      if (!encodeListingFields(bytes, *listing)) {
+        ++tally.malformedRows;
+        continue;
+      }
+      state.out.write(bytes);
+      ++tally.written;
+    }
+    state.progress.clear();
+    err << kTool << name << ": " << (tally.rowsRead - before) << " rows\n";
+    return true;
+  } catch (const std::ios_base::failure& failure) {
+    state.progress.clear();
+    err << kTool << name << ": cannot read: " << readFailureReason(failure) << '\n';
+    return false;
+  }
 }
 
 }  // namespace
 
 int importImlsCommand(std::span<const std::filesystem::path> inputs,
-                      const std::filesystem::path& output, std::ostream& err,
-                      ImportTally* tallyOut) {
-  ImportTally tally;
-  std::optional<OutputFile> out;
+                      const std::filesystem::path& output, std::ostream& err, ImportTally* tallyOut,
+                      bool showProgress) {
   try {
-    out.emplace(output);
-  } catch (const std::runtime_error& e) {
-    err << e.what() << '\n';
-    return 1;
-  }
-  std::set<std::string, std::less<>> writtenIds;
-  std::array<uint8_t, kBlockSize> bytes{};
-  try {
+    ImportState state{ListingFileWriter(output),
+                      TextDecoder(TextEncoding::kWindows1252),
+                      ProgressLine(err, showProgress, output.string(), 0),
+                      {},
+                      {}};
     for (const std::filesystem::path& input : inputs) {
-      std::ifstream in(input, std::ios::binary);
-      if (!in) {
-        err << input.string() << ": cannot open: " << std::strerror(errno) << '\n';
+      OpenedInput opened = openInput(input);
+      if (!opened.problem.empty()) {
+        state.progress.clear();
+        err << kTool << opened.problem << '\n';
         return 1;
       }
-      try {
-        CsvReader reader(in);
-        CsvRecord record;
-        std::string missing;
-        const std::optional<ImlsColumns> columns =
-            reader.next(record) ? findColumns(record.fields, missing) : std::nullopt;
-        if (!columns) {
-          err << input.string() << ": not a museum data file: "
-              << (missing.empty() ? "no header" : "no column " + missing) << '\n';
-          return 1;
-        }
-        const int64_t before = tally.rowsRead;
-        while (reader.next(record)) {
-          if (record.isBlankLine()) {
-            continue;
-          }
-          ++tally.rowsRead;
-          if (record.error || record.fields.size() != columns->count) {
-            ++tally.malformedRows;
-            continue;
-          }
-          RowConverter converter(*columns, record.fields, tally);
-          std::optional<ListingFields> listing = converter.convert();
-          if (!listing) {
-            continue;
-          }
-          // The same institution twice would be listed twice.
-          if (std::string id = converter.cell(columns->id); !id.empty()) {
-            if (!writtenIds.insert(std::move(id)).second) {
-              ++tally.repeatedId;
-              continue;
-            }
-          }
-          if (!encodeListingFields(bytes, *listing)) {
-            ++tally.malformedRows;
-            continue;
-          }
-          out->write(bytes);
-          ++tally.written;
-        }
-        if (in.bad()) {
-          err << input.string() << ": read error: " << std::strerror(errno) << '\n';
-          return 1;
-        }
-        err << input.string() << ": " << (tally.rowsRead - before) << " rows\n";
-      } catch (const std::ios_base::failure& failure) {
-        err << input.string() << ": cannot read: " << readFailureReason(failure) << '\n';
-        return 1;
-      }
+      if (!importFile(input, *opened.stream, opened.size, state, err)) return 1;
     }
-    out->commit();
+    printSummary(state.tally, output, err);
+    if (tallyOut != nullptr) {
+      *tallyOut = state.tally;
+    }
+    return state.out.commit(err) ? 0 : 1;
   } catch (const std::runtime_error& e) {
-    err << e.what() << '\n';
+    err << kTool << e.what() << '\n';
     return 1;
   }
-  printSummary(tally, err);
-  err << output.string() << ": " << tally.written << " listings\n";
-  if (tallyOut != nullptr) {
-    *tallyOut = tally;
-  }
-  return 0;
 }
 
 }  // namespace wayfarlex::data

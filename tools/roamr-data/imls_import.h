@@ -38,10 +38,11 @@ struct ImportTally {
 
 // roamr-data import-imls: the institutions of Museum Universe Data Files (Windows-1252 CSV) as
 // listings of a data file, with a summary on `err`. A file that cannot be read, or lacks a
-// column the listings need, stops the import with nothing written. Returns the exit status;
-// `tally`, when given, receives the counts.
+// column the listings need, stops the import with nothing written; "-" reads standard input.
+// Returns the exit status; `tally`, when given, receives the counts. `showProgress` draws the
+// progress line on `err`.
 int importImlsCommand(std::span<const std::filesystem::path> inputs,
                       const std::filesystem::path& output, std::ostream& err,
-                      ImportTally* tally = nullptr);
+                      ImportTally* tally = nullptr, bool showProgress = false);
 
 }  // namespace wayfarlex::data

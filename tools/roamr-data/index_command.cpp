@@ -24,8 +24,9 @@ int indexCommand(const std::filesystem::path& data, std::ostream& err, bool show
         file, [&progress](int32_t read) { progress.advance(static_cast<uint64_t>(read), read); });
     // Beside the file found, named after it as the program looks for it.
     sidecar = sidecarPathFor(file.path());
-  } catch (const RuntimeError&) {
-    bytes.reset();
+  } catch (const RuntimeError& e) {
+    err << kTool << data.string() << ": cannot read: " << readFailureText(data, e) << '\n';
+    return 1;
   }
   if (!bytes) {
     err << kTool << data.string() << ": cannot read the data file for its sidecar\n";

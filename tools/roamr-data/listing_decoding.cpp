@@ -74,4 +74,10 @@ RandomFile openDataFile(const std::filesystem::path& path) {
   return file;
 }
 
+std::string readFailureText(const std::filesystem::path& path, const std::exception& error) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return "it is a folder, not a data file";
+  return error.what();
+}
+
 }  // namespace wayfarlex::data

@@ -57,4 +57,8 @@ inline constexpr int32_t kToolBlockListings = 1024;
 // Opens a data file for reading by its path. Throws RuntimeError (53 when it is not there).
 RandomFile openDataFile(const std::filesystem::path& path);
 
+// Why a data file could not be read, for a message: a folder is named as one, rather than with
+// the run time's words for the error.
+std::string readFailureText(const std::filesystem::path& path, const std::exception& error);
+
 }  // namespace wayfarlex::data

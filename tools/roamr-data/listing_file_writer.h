@@ -15,12 +15,13 @@ namespace wayfarlex::data {
 inline constexpr int64_t kFewestListings = 10;
 
 // The one way a command writes a data file: listing after listing into a temporary file beside
-// the target, put in place by commit() only when the program can use the result. Whatever goes
-// wrong, the old target stays as it was and nothing else is left behind.
+// the target, and its column sidecar (sidecarPathFor) into another, both put in place by
+// commit() only when the program can use the result and both are on disk. Whatever goes wrong,
+// the old file and sidecar stay as they were, or both are new; nothing else is left behind.
 class ListingFileWriter {
  public:
-  // Throws OutputRefused when the target is not a regular file, std::system_error when no
-  // temporary file can be made beside it.
+  // Throws OutputRefused when the target or its sidecar is not a regular file, std::system_error
+  // when no temporary file can be made beside them.
   explicit ListingFileWriter(std::filesystem::path target);
 
   void write(std::span<const uint8_t, kBlockSize> listing) {
@@ -30,14 +31,17 @@ class ListingFileWriter {
   int64_t count() const { return count_; }
   const std::filesystem::path& target() const { return target_; }
 
-  // Puts the file in place and says so on `err` ("roamr-data: ROAMR.RL: 561 listings"); refuses
-  // a file of fewer than kFewestListings listings, and tells why on `err`, as it tells a write
-  // that failed. Returns whether the file is in place.
+  // Writes the sidecar of the finished file, then renames the sidecar and then the file into
+  // place, and says so on `err` ("roamr-data: ROAMR.RL: 561 listings"); refuses a file of fewer
+  // than kFewestListings listings, and tells why on `err`, as it tells a write that failed.
+  // Returns whether both are in place. (Should the second rename fail, the new sidecar beside
+  // the old file does not match it, and the program does not read it.)
   bool commit(std::ostream& err);
 
  private:
   std::filesystem::path target_;
   OutputFile file_;
+  OutputFile sidecar_;
   int64_t count_ = 0;
 };
 

@@ -63,7 +63,7 @@ OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)
       fail("cannot create a file in " + folderOf(target_).string());
     }
     temporary_ = pattern;
-    noteTemporary(temporary_.c_str());
+    cleanupSlot_ = noteTemporary(temporary_.c_str());
   }
   // mkstemp makes the file private.
   if (::fchmod(fd_, permissions) != 0) {
@@ -86,7 +86,8 @@ void OutputFile::removeTemporary() {
   if (!temporary_.empty()) {
     const CleanupSignalsBlocked blocked;
     ::unlink(temporary_.c_str());
-    forgetTemporary();
+    forgetTemporary(cleanupSlot_);
+    cleanupSlot_ = -1;
   }
 }
 
@@ -120,6 +121,12 @@ void OutputFile::write(std::span<const uint8_t> bytes) {
 }
 
 void OutputFile::commit() {
+  finish();
+  place();
+}
+
+void OutputFile::finish() {
+  if (fd_ < 0) return;
   flush();
   if (::fsync(fd_) != 0) {
     fail("cannot write " + temporary_.string());
@@ -129,13 +136,17 @@ void OutputFile::commit() {
   if (::close(fd) != 0) {
     fail("cannot write " + temporary_.string());
   }
+}
+
+void OutputFile::place() {
   {
     const CleanupSignalsBlocked blocked;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
       fail("cannot replace " + target_.string());
     }
     committed_ = true;
-    forgetTemporary();
+    forgetTemporary(cleanupSlot_);
+    cleanupSlot_ = -1;
   }
   // The rename itself is on disk only once the folder is.
   const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);

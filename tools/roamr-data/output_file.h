@@ -29,7 +29,12 @@ class OutputFile {
   ~OutputFile();
 
   void write(std::span<const uint8_t> bytes);
+  // finish() then place().
   void commit();
+  // Puts every byte on disk and closes the temporary file, which stays under its name.
+  void finish();
+  // Renames the finished temporary file onto the target.
+  void place();
 
   const std::filesystem::path& temporaryPath() const { return temporary_; }
 
@@ -41,6 +46,7 @@ class OutputFile {
   std::filesystem::path target_;
   std::filesystem::path temporary_;
   int fd_ = -1;
+  int cleanupSlot_ = -1;
   bool committed_ = false;
   std::vector<uint8_t> buffer_;
 };

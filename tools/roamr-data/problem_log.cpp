@@ -9,9 +9,9 @@ void ProblemLog::report(const std::string& line) {
   ++count_;
 }
 
-void ProblemLog::finish() {
+void ProblemLog::finish(const std::string& lead) {
   if (count_ > shown_) {
-    out_ << "... and " << (count_ - shown_) << " more\n";
+    out_ << lead << "... and " << (count_ - shown_) << " more\n";
   }
 }
 

@@ -14,8 +14,8 @@ class ProblemLog {
 
   void report(const std::string& line);
   size_t count() const { return count_; }
-  // Prints how many went unshown, if any.
-  void finish();
+  // Prints how many went unshown, if any, after `lead` ("roamr-data: in.csv: ").
+  void finish(const std::string& lead);
 
  private:
   std::ostream& out_;

@@ -1,8 +1,11 @@
 #include "roamr-data/progress_line.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cmath>
+
+#include "roamr-data/text_conversion.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -14,6 +17,21 @@ std::string grouped(int64_t number) {
     digits.insert(static_cast<size_t>(at), ",");
   }
   return number < 0 ? "-" + digits : digits;
+}
+
+// The first `columns` characters of UTF-8 text.
+std::string firstColumns(const std::string& text, size_t columns) {
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (characters++ == columns) return text.substr(0, i);
+  }
+  return text;
+}
+
+size_t terminalColumns() {
+  winsize size{};
+  return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
 }
 
 }  // namespace
@@ -30,7 +48,9 @@ ProgressLine::ProgressLine(std::ostream& terminal, bool shown, std::string subje
       clock_(std::move(clock)),
       started_(clock_()),
       lastDrawn_(started_) {
-  if (shown_) draw();
+  if (!shown_) return;
+  columns_ = terminalColumns();
+  draw();
 }
 
 ProgressLine::~ProgressLine() { clear(); }
@@ -43,7 +63,8 @@ void ProgressLine::restart(std::string subject, uint64_t total) {
 }
 
 std::string ProgressLine::text(uint64_t done, int64_t places, double seconds) const {
-  std::string line = "roamr-data: " + subject_ + ": ";
+  // A name given on the command line may hold anything: it is shown as printable text.
+  std::string line = "roamr-data: " + printableText(subject_) + ": ";
   if (total_ > 0) {
     const uint64_t share = done >= total_ ? 100 : done * 100 / total_;
     line += std::to_string(share) + "% " + verb_ + ", ";
@@ -64,7 +85,10 @@ void ProgressLine::draw() {
   lastDrawn_ = now;
   const double seconds = std::chrono::duration<double>(now - started_).count();
   // Back to the start of the line, the text, and the rest of the old text wiped.
-  terminal_ << '\r' << text(done_, places_, seconds) << "\x1B[K" << std::flush;
+  // The last column stays free, so the cursor never wraps to the next line.
+  std::string line = text(done_, places_, seconds);
+  if (columns_ > 1) line = firstColumns(line, columns_ - 1);
+  terminal_ << '\r' << line << "\x1B[K" << std::flush;
   drawn_ = true;
 }
 

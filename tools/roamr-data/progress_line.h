@@ -48,6 +48,10 @@ class ProgressLine {
   // The text of the line for the given figures, without the terminal controls.
   std::string text(uint64_t done, int64_t places, double seconds) const;
 
+  // The terminal's width, for lines that would wrap (a wrapped line is not rewritten in place);
+  // 0 leaves them whole. Asked of standard error's terminal at the start.
+  void setColumns(size_t columns) { columns_ = columns; }
+
  private:
   static constexpr int kLookEvery = 256;
   static constexpr std::chrono::milliseconds kInterval{200};
@@ -67,6 +71,7 @@ class ProgressLine {
   int64_t places_ = 0;
   int sinceLook_ = 0;
   bool drawn_ = false;
+  size_t columns_ = 0;
 };
 
 }  // namespace wayfarlex::data

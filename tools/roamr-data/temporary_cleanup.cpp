@@ -11,11 +11,13 @@ namespace {
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 
 // Read by the signal handler; written only with the signals blocked.
-char temporaryPath[PATH_MAX];
-volatile std::sig_atomic_t haveTemporary = 0;
+char temporaryPaths[kTemporarySlots][PATH_MAX];
+volatile std::sig_atomic_t slotUsed[kTemporarySlots] = {};
 
 extern "C" void onEndingSignal(int signal) {
-  if (haveTemporary != 0) ::unlink(temporaryPath);
+  for (int slot = 0; slot < kTemporarySlots; ++slot) {
+    if (slotUsed[slot] != 0) ::unlink(temporaryPaths[slot]);
+  }
   // SA_RESETHAND put the default action back: it ends the tool once this handler returns.
   ::raise(signal);
 }
@@ -42,17 +44,23 @@ void removeTemporaryOnSignals() {
   }
 }
 
-void noteTemporary(const char* path) {
+int noteTemporary(const char* path) {
   const CleanupSignalsBlocked blocked;
   const size_t length = std::strlen(path);
-  if (length >= sizeof temporaryPath) return;
-  std::memcpy(temporaryPath, path, length + 1);
-  haveTemporary = 1;
+  if (length >= PATH_MAX) return -1;
+  for (int slot = 0; slot < kTemporarySlots; ++slot) {
+    if (slotUsed[slot] != 0) continue;
+    std::memcpy(temporaryPaths[slot], path, length + 1);
+    slotUsed[slot] = 1;
+    return slot;
+  }
+  return -1;
 }
 
-void forgetTemporary() {
+void forgetTemporary(int slot) {
+  if (slot < 0 || slot >= kTemporarySlots) return;
   const CleanupSignalsBlocked blocked;
-  haveTemporary = 0;
+  slotUsed[slot] = 0;
 }
 
 CleanupSignalsBlocked::CleanupSignalsBlocked() {

@@ -6,11 +6,14 @@ namespace wayfarlex::data {
 
 // The temporary file a command is writing is removed when SIGINT, SIGTERM, SIGHUP or SIGXFSZ (a
 // file-size limit) ends the tool, which then ends with that signal's status. The tool's main
-// installs the handlers; OutputFile names its temporary file while it exists. The name is kept
-// where a signal handler can read it without locks; one file at a time.
+// installs the handlers; OutputFile names its temporary file while it exists. The names are kept
+// where a signal handler can read them without locks; a data file and its sidecar are written
+// at the same time, so there is room for a few. noteTemporary() gives the slot that
+// forgetTemporary() frees, or -1 when there is none left (the file is then not removed).
+inline constexpr int kTemporarySlots = 4;
 void removeTemporaryOnSignals();
-void noteTemporary(const char* path);
-void forgetTemporary();
+int noteTemporary(const char* path);
+void forgetTemporary(int slot);
 
 // Holds those signals back while it lives, so that a temporary file is never made without being
 // noted, nor removed while its note still stands.
