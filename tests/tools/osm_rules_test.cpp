@@ -8,7 +8,6 @@
 #include "roamr-data/imls_text.h"
 #include "roamr-data/osm_place.h"
 #include "roamr-data/osm_subjects.h"
-#include "roamr-data/us_phone_zip.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -61,58 +60,6 @@ TEST(OsmSubjects, CandidateTagsAreTheRowsMainTags) {
   EXPECT_TRUE(data::isOsmCandidateTag("historic", "anything"));
   EXPECT_FALSE(data::isOsmCandidateTag("tourism", "hotel"));
   EXPECT_FALSE(data::isOsmCandidateTag("museum", "art"));  // only beside tourism=museum
-}
-
-struct PhoneCase {
-  std::string text;
-  std::string areaCode;  // empty: refused
-  std::string number;
-};
-
-TEST(UsPhone, CommonFormsAndTheRefusedOnes) {
-  const std::vector<PhoneCase> cases = {
-      {"(505) 555-0102", "505", "555-0102"},
-      {"505-555-0102", "505", "555-0102"},
-      {"505.555.0102", "505", "555-0102"},
-      {"505 555 0102", "505", "555-0102"},
-      {"5055550102", "505", "555-0102"},
-      {"+1 505 555 0102", "505", "555-0102"},
-      {"+1-505-555-0102", "505", "555-0102"},
-      {"+15055550102", "505", "555-0102"},
-      {"1 (505) 555-0102", "505", "555-0102"},
-      {"505/555-0102", "505", "555-0102"},
-      {"505-555-0102 x12", "505", "555-0102"},
-      {"505-555-0102 ext. 12", "505", "555-0102"},
-      {"505-555-0102; 505-555-0199", "505", "555-0102"},
-      {"555-0102", "", ""},
-      {"1-800-FLOWERS", "", ""},
-      {"+44 20 7946 0000", "", ""},
-      {"055-555-0102", "", ""},  // no area code starts with 0
-      {"505-155-0102", "", ""},  // nor an exchange with 1
-      {"505-555-01023", "", ""},
-      {"", "", ""},
-  };
-  for (const PhoneCase& c : cases) {
-    const std::optional<data::UsPhone> phone = data::usPhone(c.text);
-    if (c.areaCode.empty()) {
-      EXPECT_FALSE(phone) << c.text;
-    } else {
-      ASSERT_TRUE(phone) << c.text;
-      EXPECT_EQ(phone->areaCode, c.areaCode) << c.text;
-      EXPECT_EQ(phone->number, c.number) << c.text;
-    }
-  }
-}
-
-TEST(UsZipCode, FiveDigitsOfAZipOrZipPlusFour) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"87501", "87501"},     {"87501-1234", "87501"}, {"87501 1234", "87501"},
-      {"875011234", "87501"}, {" 87501 ", "87501"},    {"8750", ""},
-      {"87501-12", ""},       {"ABCDE", ""},           {"K1A 0B1", ""},
-  };
-  for (const auto& [text, zip] : cases) {
-    EXPECT_EQ(data::usZipCode(text).value_or(""), zip) << text;
-  }
 }
 
 TEST(StateFromAddress, CodesNamesAndPlacesOutside) {

@@ -8,8 +8,8 @@
 #include "listing/geography_table.h"
 #include "roamr-data/imls_text.h"
 #include "roamr-data/text_fitting.h"
-#include "roamr-data/us_phone_zip.h"
 #include "roamr-data/vocabulary.h"
+#include "roamr-data/zip_and_phone.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -94,12 +94,12 @@ class ListingWriter {
     fitText(listing, slot::kStreet, std::move(street), tally_.shortenedStreets);
     fitText(listing, slot::kCity, text("addr:city"), tally_.shortenedCities);
     if (const std::string postcode = text("addr:postcode"); !postcode.empty()) {
-      const std::optional<std::string> zip = usZipCode(postcode);
+      const std::optional<std::string> zip = normalizedZip(postcode, UsTextSource::kOsmTag);
       listing[slot::kZip] = zip.value_or("");
       tally_.zipsBad += zip ? 0 : 1;
     }
     if (const std::string phone = firstText({"phone", "contact:phone"}); !phone.empty()) {
-      const std::optional<UsPhone> number = usPhone(phone);
+      const std::optional<PhoneNumber> number = normalizedPhone(phone, UsTextSource::kOsmTag);
       if (number) {
         listing[slot::kAreaCode] = number->areaCode;
         listing[slot::kPhone] = number->number;

@@ -1,6 +1,7 @@
 #include "roamr-data/zip_and_phone.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace wayfarlex::data {
 namespace {
@@ -18,28 +19,50 @@ std::string_view trimmed(std::string_view text) {
 // The first digit of a US area code or exchange is 2 to 9.
 bool isLeadDigit(char c) { return c >= '2' && c <= '9'; }
 
+// Where an extension starts ("x12", "ext 12", "ext. 12", "extension 12", "#12"), or npos.
+size_t extensionStart(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const std::string_view marker : {"extension", "ext", "x", "#"}) {
+    const size_t at = lower.find(marker);
+    if (at != std::string::npos) return at;
+  }
+  return std::string_view::npos;
+}
+
+// The one number an OSM phone tag gives: the first of several, without its extension.
+std::string_view firstNumberOfTag(std::string_view text) {
+  text = text.substr(0, text.find_first_of(";,"));
+  return text.substr(0, extensionStart(text));
+}
+
 }  // namespace
 
-std::optional<std::string> normalizedZip(std::string_view text) {
+std::optional<std::string> normalizedZip(std::string_view text, UsTextSource source) {
   text = trimmed(text);
-  if (text.size() == 10 && text[5] == '-' && allDigits(text.substr(0, 5)) &&
-      allDigits(text.substr(6))) {
+  const bool fromTag = source == UsTextSource::kOsmTag;
+  if (text.size() == 10 && (text[5] == '-' || (fromTag && text[5] == ' ')) &&
+      allDigits(text.substr(0, 5)) && allDigits(text.substr(6))) {
     return std::string(text.substr(0, 5));
   }
   if (!allDigits(text)) return std::nullopt;
   if (text.size() == 5 || text.size() == 9) return std::string(text.substr(0, 5));
-  if (text.size() == 3 || text.size() == 4) {
+  if (!fromTag && (text.size() == 3 || text.size() == 4)) {
     return std::string(5 - text.size(), '0') + std::string(text);
   }
   return std::nullopt;
 }
 
-std::optional<PhoneNumber> normalizedPhone(std::string_view text) {
-  text = trimmed(text);
+std::optional<PhoneNumber> normalizedPhone(std::string_view text, UsTextSource source) {
+  const bool fromTag = source == UsTextSource::kOsmTag;
+  text = trimmed(fromTag ? firstNumberOfTag(text) : text);
   std::string digits;
   bool plus = false;
   int opened = 0;  // parentheses: at most one pair, round the area code
   size_t digitsAtOpen = 0;
+  // OSM mappers also write "505/555-0102".
+  const std::string_view separators = fromTag ? " -./" : " -.";
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (isDigit(c)) {
@@ -53,7 +76,7 @@ std::optional<PhoneNumber> normalizedPhone(std::string_view text) {
       // Only an area code goes in parentheses.
       if (digits.size() - digitsAtOpen != 3) return std::nullopt;
       opened = 2;
-    } else if (c != ' ' && c != '-' && c != '.') {
+    } else if (separators.find(c) == std::string_view::npos) {
       return std::nullopt;
     }
   }
@@ -68,7 +91,7 @@ std::optional<PhoneNumber> normalizedPhone(std::string_view text) {
     if (!isLeadDigit(digits[0])) return std::nullopt;
     phone.areaCode = digits.substr(0, 3);
     digits.erase(0, 3);
-  } else if (digits.size() != 7 || opened != 0) {
+  } else if (digits.size() != 7 || opened != 0 || fromTag) {
     return std::nullopt;
   }
   if (!isLeadDigit(digits[0])) return std::nullopt;
