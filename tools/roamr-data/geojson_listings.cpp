@@ -129,12 +129,7 @@ class GeoJsonBuild {
            << (problems_.count() == 1 ? "" : "s") << "; " << output.string() << " not written\n";
       return 1;
     }
-    OsmPlaceSetTally finished;
-    std::vector<OsmPlace> places = osmPlaces_.finish(finished);
-    tally_.joinedToNode = finished.joinedToNode;
-    tally_.statesFromBoundary = finished.statesFromBoundary;
-    tally_.outsideStates += finished.outsideStates;
-    tally_.stateBoundaries = static_cast<int64_t>(osmPlaces_.stateCount());
+    std::vector<OsmPlace> places = finishedPlaces(osmPlaces_, tally_);
     ListingFileWriter out(output);
     std::array<uint8_t, kBlockSize> bytes{};
     const auto write = [&](const ListingFields& fields) {
@@ -200,32 +195,16 @@ class GeoJsonBuild {
              isOsmCandidateTag(item.key(), item.value().template get_ref<const std::string&>());
     });
     if (!candidate) return;
-    OsmListing listing = osmListing(lookup, tally_.fields);
-    if (listing.leftOut) {
-      switch (*listing.leftOut) {
-        case OsmLeftOut::kNoSubject:
-          ++tally_.noSubject;
-          break;
-        case OsmLeftOut::kUnnamed:
-          ++tally_.unnamed;
-          break;
-        case OsmLeftOut::kOutsideStates:
-          ++tally_.outsideStates;
-          break;
-      }
-      return;
-    }
+    const OsmObjectKind kind = place && place->isPoint ? OsmObjectKind::kNode : OsmObjectKind::kWay;
+    std::optional<OsmPlace> osmPlace = osmPlaceFrom(lookup, place ? place->point : GeoPoint{}, kind,
+                                                    static_cast<int64_t>(number), tally_);
+    if (!osmPlace) return;
     if (!place) {
       ++tally_.noOutline;
       return;
     }
-    OsmPlace osmPlace;
-    osmPlace.fields = std::move(listing.fields);
-    osmPlace.point = place->point;
-    osmPlace.kind = place->isPoint ? OsmObjectKind::kNode : OsmObjectKind::kWay;
-    osmPlace.id = static_cast<int64_t>(number);
-    osmPlace.outline = place->outline;
-    osmPlaces_.add(std::move(osmPlace));
+    osmPlace->outline = place->outline;
+    osmPlaces_.add(std::move(*osmPlace));
   }
 
   // A state's boundary=administrative, admin_level=4 outline, kept for the places in it.

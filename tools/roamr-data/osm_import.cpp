@@ -161,13 +161,7 @@ class FileImport {
     readNodesAndWays();
     finishPendingWays();
     tally_.noOutline += static_cast<int64_t>(keptRelations_.size()) - relationAreas_;
-    tally_.stateBoundaries += static_cast<int64_t>(places_.stateCount());
-    OsmPlaceSetTally finished;
-    std::vector<OsmPlace> places = places_.finish(finished);
-    tally_.joinedToNode += finished.joinedToNode;
-    tally_.statesFromBoundary += finished.statesFromBoundary;
-    tally_.outsideStates += finished.outsideStates;
-    return places;
+    return finishedPlaces(places_, tally_);
   }
 
   // The third reading's handler: locations of the needed nodes, places of the tagged nodes,
@@ -240,7 +234,7 @@ class FileImport {
         } else if (hasCandidateTag(relation.tags())) {
           const OsmListing listing = osmListing(lookupIn(relation.tags()), scratchTally_);
           if (listing.leftOut) {
-            countLeftOut(*listing.leftOut);
+            tally_.countLeftOut(*listing.leftOut);
             continue;
           }
           keptRelations_.insert(relation.id());
@@ -312,34 +306,9 @@ class FileImport {
     return locations_[static_cast<size_t>(at - nodeIds_.begin())];
   }
 
-  void countLeftOut(OsmLeftOut reason) {
-    switch (reason) {
-      case OsmLeftOut::kNoSubject:
-        ++tally_.noSubject;
-        break;
-      case OsmLeftOut::kUnnamed:
-        ++tally_.unnamed;
-        break;
-      case OsmLeftOut::kOutsideStates:
-        ++tally_.outsideStates;
-        break;
-    }
-  }
-
-  // A place from tags, or the reason counted.
   std::optional<OsmPlace> placeFrom(const osmium::TagList& tags, GeoPoint point, OsmObjectKind kind,
                                     ObjectId id) {
-    OsmListing listing = osmListing(lookupIn(tags), tally_.fields);
-    if (listing.leftOut) {
-      countLeftOut(*listing.leftOut);
-      return std::nullopt;
-    }
-    OsmPlace place;
-    place.fields = std::move(listing.fields);
-    place.point = point;
-    place.kind = kind;
-    place.id = id;
-    return place;
+    return osmPlaceFrom(lookupIn(tags), point, kind, id, tally_);
   }
 
   void addNode(const osmium::Node& node) {
@@ -424,6 +393,45 @@ class FileImport {
 };
 
 }  // namespace
+
+void OsmImportTally::countLeftOut(OsmLeftOut reason) {
+  switch (reason) {
+    case OsmLeftOut::kNoSubject:
+      ++noSubject;
+      break;
+    case OsmLeftOut::kUnnamed:
+      ++unnamed;
+      break;
+    case OsmLeftOut::kOutsideStates:
+      ++outsideStates;
+      break;
+  }
+}
+
+std::optional<OsmPlace> osmPlaceFrom(const OsmTagLookup& tags, GeoPoint point, OsmObjectKind kind,
+                                     int64_t id, OsmImportTally& tally) {
+  OsmListing listing = osmListing(tags, tally.fields);
+  if (listing.leftOut) {
+    tally.countLeftOut(*listing.leftOut);
+    return std::nullopt;
+  }
+  OsmPlace place;
+  place.fields = std::move(listing.fields);
+  place.point = point;
+  place.kind = kind;
+  place.id = id;
+  return place;
+}
+
+std::vector<OsmPlace> finishedPlaces(OsmPlaceSet& places, OsmImportTally& tally) {
+  tally.stateBoundaries += static_cast<int64_t>(places.stateCount());
+  OsmPlaceSetTally finished;
+  std::vector<OsmPlace> listed = places.finish(finished);
+  tally.joinedToNode += finished.joinedToNode;
+  tally.statesFromBoundary += finished.statesFromBoundary;
+  tally.outsideStates += finished.outsideStates;
+  return listed;
+}
 
 void printOsmSummary(const OsmImportTally& t, std::ostream& err) {
   err << kTool << "places written " << t.written << ", left out " << t.leftOut() << '\n';

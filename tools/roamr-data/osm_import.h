@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <span>
+#include <vector>
 
 #include "roamr-data/osm_place.h"
+#include "roamr-data/osm_place_set.h"
 
 namespace wayfarlex::data {
 
@@ -27,7 +30,15 @@ struct OsmImportTally {
   OsmFieldTally fields;
 
   int64_t leftOut() const { return noSubject + unnamed + outsideStates + noOutline + repeated; }
+  void countLeftOut(OsmLeftOut reason);
 };
+
+// The place an object's tags describe, or nothing, the reason counted in `tally`.
+std::optional<OsmPlace> osmPlaceFrom(const OsmTagLookup& tags, GeoPoint point, OsmObjectKind kind,
+                                     int64_t id, OsmImportTally& tally);
+
+// The listings of one file's places, what finishing them did counted in `tally`.
+std::vector<OsmPlace> finishedPlaces(OsmPlaceSet& places, OsmImportTally& tally);
 
 // The closing summary: the listings written, the places left out by reason, what was changed.
 void printOsmSummary(const OsmImportTally& tally, std::ostream& err);
