@@ -225,14 +225,10 @@ class RowConverter {
   // Text too long for its field is cut at a word, and the whole of it goes into the next free
   // description lines, as far as they reach.
   void fitText(ListingFields& listing, size_t fieldSlot, std::string text, int64_t& shortened) {
-    const auto width = static_cast<size_t>(allFields()[fieldSlot].width);
-    if (text.size() <= width) {
-      listing[fieldSlot] = std::move(text);
-      return;
-    }
+    const std::optional<std::string> whole = fitField(listing, fieldSlot, std::move(text));
+    if (!whole) return;
     ++shortened;
-    listing[fieldSlot] = shortenAtWord(text, width);
-    for (std::string& line : wrapLines(text, field::kDescLineWidth)) {
+    for (std::string& line : wrapLines(*whole, field::kDescLineWidth)) {
       if (descLinesUsed_ == field::kDescLineCount) {
         break;
       }

@@ -174,14 +174,10 @@ class ListingWriter {
   // Text too long for its field is cut at a word, and the whole of it goes into the next
   // description lines.
   void fitText(ListingFields& listing, size_t fieldSlot, std::string text, int64_t& shortened) {
-    const auto width = static_cast<size_t>(allFields()[fieldSlot].width);
-    if (text.size() <= width) {
-      listing[fieldSlot] = std::move(text);
-      return;
-    }
+    const std::optional<std::string> whole = fitField(listing, fieldSlot, std::move(text));
+    if (!whole) return;
     ++shortened;
-    listing[fieldSlot] = shortenAtWord(text, width);
-    addLines(listing, text);
+    addLines(listing, *whole);
   }
 
   const OsmTagLookup& tags_;

@@ -1,5 +1,7 @@
 #include "roamr-data/text_fitting.h"
 
+#include <utility>
+
 namespace wayfarlex::data {
 namespace {
 
@@ -47,6 +49,16 @@ std::vector<std::string> wrapLines(std::string_view text, size_t width) {
     text.remove_prefix(cut);
   }
   return lines;
+}
+
+std::optional<std::string> fitField(ListingFields& listing, size_t fieldSlot, std::string text) {
+  const auto width = static_cast<size_t>(allFields()[fieldSlot].width);
+  if (text.size() <= width) {
+    listing[fieldSlot] = std::move(text);
+    return std::nullopt;
+  }
+  listing[fieldSlot] = shortenAtWord(text, width);
+  return text;
 }
 
 }  // namespace wayfarlex::data
