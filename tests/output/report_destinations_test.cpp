@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fixtures/report_run.h"
+#include "fixtures/scratch_files.h"
 #include "platform/devices/device_printer.h"
 #include "platform/devices/file_printer.h"
 #include "platform/system/runtime_error.h"
@@ -76,11 +77,6 @@ std::string commandOutput(const std::string& command, int* status) {
   return out;
 }
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(ReportOnAFile, IsUtf8TextThatIconvTurnsBackIntoTheReport) {
   TempDir out;
   const fs::path file = out / "report.txt";
@@ -99,9 +95,9 @@ TEST(ReportOnAFile, IsUtf8TextThatIconvTurnsBackIntoTheReport) {
       commandOutput("iconv -f UTF-8 -t CP850 '" + file.string() + "'", &status);
   EXPECT_EQ(status, 0) << "iconv found no valid UTF-8";
   EXPECT_EQ(back, testPrinterBytes());
-  EXPECT_NE(readAll(file).find("MUS\xC3\x89"
-                               "E FRAN\xC3\x87"
-                               "AIS"),
+  EXPECT_NE(readText(file).find("MUS\xC3\x89"
+                                "E FRAN\xC3\x87"
+                                "AIS"),
             std::string::npos);
   EXPECT_TRUE(run.noted("printed to the file " + file.string()));
 }
@@ -152,7 +148,7 @@ TEST(ReportOnADevice, MissingOrUnreadIsInTheBoxAndAKeyAfterTheMendPrints) {
       for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) paper.append(buffer, n);
       ::close(reader);
     } else {
-      paper = readAll(lp);
+      paper = readText(lp);
     }
     EXPECT_EQ(paper, testPrinterBytes());
     EXPECT_TRUE(run.noted("printed to the device " + lp.string()));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/scratch_files.h"
 #include "roamr-data/build_command.h"
 
 namespace wayfarlex::testing {
@@ -14,11 +15,6 @@ namespace wayfarlex::testing {
 inline void writeText(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << bytes;
-}
-
-inline std::string readText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline std::vector<std::string> filesIn(const std::filesystem::path& folder) {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "fixtures/scratch_files.h"
 #include "platform/devices/device_printer.h"
 #include "platform/devices/file_printer.h"
 #include "platform/system/runtime_error.h"
@@ -21,24 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/wayfarlex-printer-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::readText;
+using testing::TempDir;
 
 int failureOf(Printer& printer, std::string_view statement) {
   try {
@@ -126,7 +111,7 @@ TEST(FilePrinter, AppendsEachReportAndMapsItsFaults) {
       printer.endReport();
     }
   }
-  EXPECT_EQ(readAll(out), "earlier\nLINE 1\r\n\fLINE 1\r\n\f");
+  EXPECT_EQ(readText(out), "earlier\nLINE 1\r\n\fLINE 1\r\n\f");
 
   FilePrinter nowhere(dir.path() / "no-such-folder" / "out.prn");
   FilePrinter folder(dir.path());
@@ -149,7 +134,7 @@ TEST(FilePrinter, AppendsEachReportAndMapsItsFaults) {
   fs::create_directory(dir.path() / "no-such-folder");
   EXPECT_EQ(failureOf(nowhere, "A LINE\r\n"), 0);
   nowhere.endReport();
-  EXPECT_EQ(readAll(dir.path() / "no-such-folder" / "out.prn"), "A LINE\r\n");
+  EXPECT_EQ(readText(dir.path() / "no-such-folder" / "out.prn"), "A LINE\r\n");
 }
 
 }  // namespace

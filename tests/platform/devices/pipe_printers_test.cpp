@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "fixtures/scratch_files.h"
 #include "platform/devices/device_printer.h"
 #include "platform/devices/file_printer.h"
 #include "platform/system/runtime_error.h"
@@ -27,24 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/wayfarlex-pipe-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::readText;
+using testing::TempDir;
 
 struct Outcome {
   int number = 0;  // 0: printed
@@ -273,7 +258,7 @@ TEST(FilePrinter, RefusesALinkAFolderOrADeviceAndSaysWhich) {
     EXPECT_EQ(refused.reason, c.path.string() + " is " + c.kind + ", not a file");
     printer.abandonReport();
   }
-  EXPECT_EQ(readAll(victim), "keep me\n");
+  EXPECT_EQ(readText(victim), "keep me\n");
   EXPECT_FALSE(fs::exists(dir.path() / "nowhere.txt"));
 
   // A new file: 0666 less the umask.

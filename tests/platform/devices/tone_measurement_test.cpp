@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/scratch_files.h"
 #include "platform/devices/alsa_speaker.h"
 #include "platform/devices/sound_choice.h"
 #include "platform/devices/wav_speaker.h"
@@ -24,6 +25,7 @@ namespace wayfarlex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TempDir;
 
 constexpr double kTick = 1 / 18.2;  // seconds
 
@@ -108,19 +110,6 @@ std::vector<NamedSound> namedSounds() {
       {"beep", [](Speaker& s) { s.beep(); }, {{800, 0.25}}},
   };
 }
-
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/wayfarlex-sound-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // Each tone of a sound alone in a file has its length and its pitch; the whole sound in one file
 // lasts the sum and plays its tones in order.
