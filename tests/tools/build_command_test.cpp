@@ -16,13 +16,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-std::string dumpOf(const std::filesystem::path& file) {
-  std::ostringstream out;
-  std::ostringstream err;
-  EXPECT_EQ(data::dumpCommand(file, out, err), 0) << err.str();
-  return out.str();
-}
-
 // From the end of the phone to the start of the latitude when all twelve description lines are
 // blank.
 const std::string kNoDesc(13, ',');
@@ -55,7 +48,7 @@ TEST(BuildCommand, DumpGivesBackTheListingsAndRebuildsTheSameBytes) {
       "PARK,CAVE,WILDLIFE REFUGE,LAGO "
       "\xC3\x91U\xC3\x91OA,,,AK,,,,,,,,,,,,,,,,61.21806,-149.9003\n" +
       fillerRows();
-  const std::string dumped = dumpOf(dir / "ROAMR.RL");
+  const std::string dumped = dumpText(dir / "ROAMR.RL");
   EXPECT_EQ(dumped, expected);
 
   writeText(dir / "again.csv", dumped);

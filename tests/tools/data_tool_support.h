@@ -1,14 +1,19 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "fixtures/scratch_files.h"
 #include "roamr-data/build_command.h"
+#include "roamr-data/csv.h"
+#include "roamr-data/dump_command.h"
 
 namespace wayfarlex::testing {
 
@@ -45,6 +50,36 @@ struct BuildRun {
   int status;
   std::string messages;
 };
+
+// What dump writes of a data file, the test failing when dump does.
+inline std::string dumpText(const std::filesystem::path& file) {
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(data::dumpCommand(file, out, err), 0) << err.str();
+  return out.str();
+}
+
+// One dumped listing, as column name -> value.
+using DumpedListing = std::map<std::string, std::string>;
+
+// Dumped listings by name; the test fails when two have the same name.
+inline std::map<std::string, DumpedListing> dumpedByName(const std::string& dumped) {
+  std::istringstream in(dumped);
+  data::CsvReader reader(in);
+  data::CsvRecord header;
+  data::CsvRecord record;
+  reader.next(header);
+  std::map<std::string, DumpedListing> listings;
+  while (reader.next(record)) {
+    DumpedListing listing;
+    for (size_t i = 0; i < header.fields.size(); ++i) {
+      listing[header.fields[i]] = record.fields.at(i);
+    }
+    EXPECT_FALSE(listings.contains(listing["name"])) << "two listings " << listing["name"];
+    listings[listing["name"]] = listing;
+  }
+  return listings;
+}
 
 inline BuildRun buildFrom(const std::filesystem::path& csv, const std::filesystem::path& output) {
   std::ostringstream err;

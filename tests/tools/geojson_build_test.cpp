@@ -17,13 +17,6 @@ using ::testing::HasSubstr;
 
 const std::filesystem::path kSource(WAYFARLEX_SOURCE_DIR);
 
-std::string dumpText(const std::filesystem::path& file) {
-  std::ostringstream out;
-  std::ostringstream err;
-  EXPECT_EQ(data::dumpCommand(file, out, err), 0) << err.str();
-  return out.str();
-}
-
 TEST(GeoJsonBuild, WhatFindWritesBuildsTheSameListings) {
   TempDir dir;
   std::ostringstream err;

@@ -22,29 +22,6 @@ using ::testing::HasSubstr;
 const std::filesystem::path kFixture =
     std::filesystem::path(WAYFARLEX_SOURCE_DIR) / "tests/tools/fixtures/imls_small.csv";
 
-// The dumped listings by name, each as column name -> value.
-using DumpedListing = std::map<std::string, std::string>;
-
-std::map<std::string, DumpedListing> dumpByName(const std::filesystem::path& file) {
-  std::ostringstream out;
-  std::ostringstream err;
-  EXPECT_EQ(data::dumpCommand(file, out, err), 0) << err.str();
-  std::istringstream in(out.str());
-  data::CsvReader reader(in);
-  data::CsvRecord header;
-  data::CsvRecord record;
-  reader.next(header);
-  std::map<std::string, DumpedListing> listings;
-  while (reader.next(record)) {
-    DumpedListing listing;
-    for (size_t i = 0; i < header.fields.size(); ++i) {
-      listing[header.fields[i]] = record.fields.at(i);
-    }
-    listings[listing["name"]] = listing;
-  }
-  return listings;
-}
-
 std::vector<std::string> subjectsOf(DumpedListing& listing) {
   return {listing["subject1"], listing["subject2"], listing["subject3"]};
 }
@@ -65,7 +42,7 @@ TEST(ImlsImport, TurnsFixtureRowsIntoListings) {
   EXPECT_THAT(err.str(), HasSubstr("rows read 11, written 10, skipped 1"));
   EXPECT_THAT(err.str(), HasSubstr("skipped 1 without coordinates"));
 
-  std::map<std::string, DumpedListing> byName = dumpByName(dir / "ROAMR.RL");
+  std::map<std::string, DumpedListing> byName = dumpedByName(dumpText(dir / "ROAMR.RL"));
   ASSERT_EQ(byName.size(), 10u);
 
   // PO box as mailing address, the physical one stored; discipline, museum and name subjects.

@@ -37,33 +37,6 @@ bool convertFixture(const std::filesystem::path& target) {
   return true;
 }
 
-using DumpedListing = std::map<std::string, std::string>;
-
-std::string dumpText(const std::filesystem::path& file) {
-  std::ostringstream out;
-  std::ostringstream err;
-  EXPECT_EQ(data::dumpCommand(file, out, err), 0) << err.str();
-  return out.str();
-}
-
-std::map<std::string, DumpedListing> byName(const std::string& dumped) {
-  std::istringstream in(dumped);
-  data::CsvReader reader(in);
-  data::CsvRecord header;
-  data::CsvRecord record;
-  reader.next(header);
-  std::map<std::string, DumpedListing> listings;
-  while (reader.next(record)) {
-    DumpedListing listing;
-    for (size_t i = 0; i < header.fields.size(); ++i) {
-      listing[header.fields[i]] = record.fields.at(i);
-    }
-    EXPECT_FALSE(listings.contains(listing["name"])) << "two listings " << listing["name"];
-    listings[listing["name"]] = listing;
-  }
-  return listings;
-}
-
 // The fixture as a .osm.pbf, imported once for the tests that read its listings.
 class OsmImportOfFixture : public ::testing::Test {
  protected:
@@ -72,7 +45,7 @@ class OsmImportOfFixture : public ::testing::Test {
     const std::vector<std::filesystem::path> inputs = {dir_ / "places.osm.pbf"};
     ASSERT_EQ(data::importOsmCommand(inputs, dir_ / "ROAMR.RL", err_, false, &tally_), 0)
         << err_.str();
-    listings_ = byName(dumpText(dir_ / "ROAMR.RL"));
+    listings_ = dumpedByName(dumpText(dir_ / "ROAMR.RL"));
   }
 
   DumpedListing& listing(const std::string& name) {
@@ -275,7 +248,7 @@ TEST(OsmImport, WaysBeforeTheirNodesAreReadAsWell) {
   EXPECT_EQ(tally.written, 37);
   EXPECT_EQ(tally.nodes, 78 + 6);  // each file's nodes counted once
   EXPECT_EQ(tally.noOutline, 1);   // a way none of whose nodes the file holds
-  std::map<std::string, DumpedListing> listings = byName(dumpText(dir / "ROAMR.RL"));
+  std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
   EXPECT_EQ(listings["Mesa Zoo"]["latitude"], "35.05");
   EXPECT_EQ(listings["Mesa Zoo"]["longitude"], "-105.95");
   EXPECT_EQ(listings["Mesa Aquarium"]["subject1"], "AQUARIUM");
