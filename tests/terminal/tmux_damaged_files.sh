@@ -8,10 +8,6 @@
 set -uo pipefail
 
 roamr=$(readlink -f "${1:?usage: tmux_damaged_files.sh /path/to/roamr}")
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 77
-fi
 work=$(mktemp -d)
 socket="wfx-damaged-$$-$RANDOM"
 source "$(dirname "$0")/tmux_lib.bash"

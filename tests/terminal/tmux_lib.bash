@@ -33,6 +33,10 @@ wait_for() {
 
 # Starts the server with a placeholder session "main", or skips the whole script.
 start_server() {
+  if ! command -v tmux >/dev/null 2>&1; then
+    echo "SKIP: tmux is not installed"
+    exit 77
+  fi
   tm new-session -d -s main -x 80 -y 25 "sleep 600" \; set -s escape-time 10 \; \
     set -g default-terminal "$term" \; set -g default-size 80x25 || {
     echo "SKIP: tmux cannot start a server here"

@@ -5,10 +5,6 @@
 set -uo pipefail
 
 roamr=${1:?usage: tmux_modes.sh /path/to/roamr}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 77
-fi
 # The SIGSEGV run must not leave a core file behind.
 ulimit -c 0
 work=$(mktemp -d)

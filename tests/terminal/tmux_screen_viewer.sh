@@ -8,10 +8,6 @@ set -uo pipefail
 
 roamr=$(readlink -f "${1:?usage: tmux_screen_viewer.sh /path/to/roamr}")
 bin_dir=$(dirname "$roamr")
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 77
-fi
 if [ ! -f "$bin_dir/ROAMR.RL" ] || [ ! -x "$bin_dir/roamr-data" ]; then
   echo "SKIP: no bundled ROAMR.RL or roamr-data beside $roamr"
   exit 77

@@ -8,10 +8,6 @@ set -uo pipefail
 
 roamr=$(readlink -f "${1:?usage: tmux_slow_printer.sh /path/to/roamr}")
 bin_dir=$(dirname "$roamr")
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 77
-fi
 if [ ! -x "$bin_dir/roamr-data" ]; then
   echo "SKIP: no roamr-data beside $roamr"
   exit 77

@@ -10,10 +10,6 @@ set -uo pipefail
 roamr=$(readlink -f "${1:?usage: tmux_slow_storage.sh /path/to/roamr}")
 bin_dir=$(dirname "$roamr")
 slow_reads="$bin_dir/libwfx_slow_reads.so"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 77
-fi
 if [ ! -x "$bin_dir/roamr-data" ] || [ ! -f "$slow_reads" ]; then
   echo "SKIP: no roamr-data or libwfx_slow_reads.so beside $roamr"
   exit 77

@@ -6,10 +6,6 @@
 set -uo pipefail
 
 roamr=$(readlink -f "${1:?usage: tmux_window_look.sh /path/to/roamr}")
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 77
-fi
 work=$(mktemp -d)
 socket="wfx-look-$$-$RANDOM"
 source "$(dirname "$0")/tmux_lib.bash"
