@@ -31,13 +31,14 @@ import argparse
 import datetime
 import json
 import os
-import shlex
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+from bench_support import build_flags, evict, git_commit, loadavg, log, quote, read_through
 
 # The main tag of every row of import-osm's table (tools/roamr-data/osm_subjects.cpp).
 FILTER = [
@@ -52,18 +53,6 @@ FILTER = [
     "r/admin_level=4",
 ]
 BYTES_A_NODE = 3.5
-
-
-def log(*args):
-    print(*args, file=sys.stderr, flush=True)
-
-
-def loadavg():
-    return [round(x, 2) for x in os.getloadavg()]
-
-
-def quote(argv):
-    return " ".join(shlex.quote(a) for a in argv)
 
 
 def run_timed(tool, argv):
@@ -86,22 +75,6 @@ def run_timed(tool, argv):
         return ns, rss, text
 
 
-def evict(path):
-    fd = os.open(path, os.O_RDONLY)
-    try:
-        os.fsync(fd)
-        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
-    finally:
-        os.close(fd)
-
-
-def read_through(path):
-    buffer = bytearray(1 << 20)
-    with open(path, "rb", buffering=0) as f:
-        while f.readinto(buffer):
-            pass
-
-
 def put_in_state(tool, path, state):
     """Puts the file in the cache state; returns its share in the page cache."""
     for attempt in range(5):
@@ -113,28 +86,6 @@ def put_in_state(tool, path, state):
             time.sleep(0.2)
         (evict if state == "cold" else read_through)(path)
     raise SystemExit(f"cannot put {path} in the {state} state: {share}")
-
-
-def git_commit():
-    here = os.path.dirname(os.path.abspath(__file__))
-    try:
-        return subprocess.run(["git", "-C", here, "describe", "--always", "--dirty"],
-                              capture_output=True, text=True, check=True).stdout.strip()
-    except (OSError, subprocess.CalledProcessError):
-        return "?"
-
-
-def build_flags(build):
-    try:
-        with open(os.path.join(build, "CMakeCache.txt")) as f:
-            cache = dict(line.rstrip("\n").split("=", 1) for line in f
-                         if "=" in line and not line.startswith(("#", "//")))
-    except OSError:
-        return {}
-    build_type = cache.get("CMAKE_BUILD_TYPE:STRING", "")
-    return {"build_type": build_type,
-            "cxx_flags": (cache.get("CMAKE_CXX_FLAGS:STRING", "") + " " +
-                          cache.get(f"CMAKE_CXX_FLAGS_{build_type.upper()}:STRING", "")).strip()}
 
 
 def version(argv):

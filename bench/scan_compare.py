@@ -55,6 +55,8 @@ import sys
 import tempfile
 import time
 
+from bench_support import build_flags, evict, git_commit, loadavg, log, quote, read_through
+
 CITY = ["CA-Los Angeles", "34.05", "118.24", "LOW", "MUSEUM"]
 NAME_TEXTS = ["HARBOR MUSEUM", "ZOO", "A"]
 # The criteria form's keys for the city search: "C" jumps to the California rows, Los Angeles is
@@ -70,14 +72,6 @@ TEMPORARY_BYTES_PER_LISTING = 420  # the database is loaded beside its old copy
 
 
 TOOL = None  # bench_tool of the benchmark build, set by main
-
-
-def log(*args):
-    print(*args, file=sys.stderr, flush=True)
-
-
-def loadavg():
-    return [round(x, 2) for x in os.getloadavg()]
 
 
 def run_timed(argv, stdout_path=None):
@@ -188,22 +182,6 @@ class Files:
                 os.remove(path)
         for folder in self.folder.values():
             shutil.rmtree(folder, ignore_errors=True)
-
-
-def evict(path):
-    fd = os.open(path, os.O_RDONLY)
-    try:
-        os.fsync(fd)  # dirty pages cannot be dropped: write them back first
-        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
-    finally:
-        os.close(fd)
-
-
-def read_through(path):
-    buffer = bytearray(1 << 20)
-    with open(path, "rb", buffering=0) as f:
-        while f.readinto(buffer):
-            pass
 
 
 def resident(args, paths):
@@ -367,10 +345,6 @@ def measure_headless(args, files, found, state, counts):
     return rows
 
 
-def quote(argv):
-    return " ".join(shlex.quote(a) for a in argv)
-
-
 class Terminal:
     """A private tmux server, 80 x 25: a new window with a new roamr for every round, and a window
     where the references run, writing to the terminal."""
@@ -532,30 +506,6 @@ def measure_terminal(args, files, found, state, counts):
     extra = {"terminal_bytes_per_scan_max": max(written) if written else None,
              "terminal_bytes_per_scan_median": statistics.median(written) if written else None}
     return rows, extra
-
-
-def git_commit():
-    here = os.path.dirname(os.path.abspath(__file__))
-    try:
-        return subprocess.run(["git", "-C", here, "describe", "--always", "--dirty"],
-                              capture_output=True, text=True, check=True).stdout.strip()
-    except (OSError, subprocess.CalledProcessError):
-        return "?"
-
-
-def build_flags(build):
-    flags = {}
-    try:
-        with open(os.path.join(build, "CMakeCache.txt")) as f:
-            cache = dict(line.rstrip("\n").split("=", 1) for line in f
-                         if "=" in line and not line.startswith(("#", "//")))
-    except OSError:
-        return flags
-    build_type = cache.get("CMAKE_BUILD_TYPE:STRING", "")
-    flags["build_type"] = build_type
-    flags["cxx_flags"] = (cache.get("CMAKE_CXX_FLAGS:STRING", "") + " " +
-                          cache.get(f"CMAKE_CXX_FLAGS_{build_type.upper()}:STRING", "")).strip()
-    return flags
 
 
 def key(row):
