@@ -165,6 +165,7 @@ TEST(PipePrinters, AReaderThatGoesAwayIsADeviceFaultAndTheRestGoesToTheNextReade
 // fault, and the paper is the report less exactly what the readers that went away left unread.
 TEST(PipePrinters, RandomReadersNeverLoseOrRepeatAByteBeyondWhatAGoneReaderHeld) {
   std::vector<std::string> report;
+  report.reserve(4000);
   for (int i = 0; i < 4000; ++i) report.push_back("    listing line " + std::to_string(i) + "\r\n");
   std::string whole;
   for (const std::string& s : report) whole += s;
