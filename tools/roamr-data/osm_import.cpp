@@ -447,8 +447,8 @@ void printOsmSummary(const OsmImportTally& t, std::ostream& err) {
   }
   const OsmFieldTally& f = t.fields;
   err << "areas joined to the node of their name inside them: " << t.joinedToNode << '\n'
-      << "states from boundaries: " << t.statesFromBoundary << " (" << t.stateBoundaries
-      << " state boundaries read)\n"
+      << "states from boundaries: " << t.statesFromBoundary
+      << " (state boundaries read: " << t.stateBoundaries << ")\n"
       << "left blank: " << f.phonesBad << " phones in no US form, " << f.zipsBad
       << " ZIP codes not 5 digits\n"
       << "shortened (full text in the description): " << f.shortenedNames << " names, "
