@@ -3,11 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
-#include "platform/devices/printer_port.h"
-#include "platform/devices/statement_resume.h"
-#include "platform/system/printer.h"
+#include "platform/devices/port_printer.h"
 
 namespace wayfarlex {
 
@@ -15,20 +12,12 @@ namespace wayfarlex {
 // written in code page 850, the code page of such a printer, and without blocking (PrinterPort):
 // ENOSPC is 27 (out of paper); a missing or unopenable device, EIO, a reader gone from a pipe 25
 // (device fault); nothing taken for `timeout` 24 (timeout); anything else 57.
-class DevicePrinter : public Printer {
+class DevicePrinter : public PortPrinter {
  public:
   explicit DevicePrinter(std::filesystem::path path,
                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-  void beginReport() override;
-  void print(std::string_view bytes) override;
-  void endReport() override;
-  void abandonReport() override;
   std::string destination() const override;
-
- private:
-  PrinterPort port_;
-  StatementResume resume_;
 };
 
 }  // namespace wayfarlex

@@ -3,11 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
-#include "platform/devices/printer_port.h"
-#include "platform/devices/statement_resume.h"
-#include "platform/system/printer.h"
+#include "platform/devices/port_printer.h"
 
 namespace wayfarlex {
 
@@ -16,22 +13,14 @@ namespace wayfarlex {
 // report goes on where it stopped. A file that cannot be opened or written, a symbolic link, a
 // folder or a device at the path is a device fault (25) that names the reason. A FIFO is written
 // as a pipe printer is: a reader that takes nothing for `timeout` is a device timeout (24).
-class FilePrinter : public Printer {
+class FilePrinter : public PortPrinter {
  public:
   explicit FilePrinter(std::filesystem::path path,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-  const std::filesystem::path& path() const { return port_.path(); }
+  const std::filesystem::path& path() const { return port().path(); }
 
-  void beginReport() override;
-  void print(std::string_view bytes) override;
-  void endReport() override;
-  void abandonReport() override;
   std::string destination() const override;
-
- private:
-  PrinterPort port_;
-  StatementResume resume_;
 };
 
 }  // namespace wayfarlex
