@@ -16,8 +16,8 @@ std::string noDataFileNote(const FileTable& files, const RandomFile& file, int64
   namespace fs = std::filesystem;
   if (file.exists()) {
     return file.path().string() + " holds " + std::to_string(listings) +
-           (listings == 1 ? " listing" : " listings") +
-           "; a file of fewer than 10 is taken for a missing data file";
+           (listings == 1 ? " listing" : " listings") + "; a file of fewer than " +
+           std::to_string(kFewestListings) + " is taken for a missing data file";
   }
   if (const fs::path* named = files.fileFor(kDataFileName)) {
     return "the listing file " + named->string() + " is no longer there";

@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "listing/data_file.h"
 #include "listing/listing_scanner.h"
 #include "platform/system/runtime_error.h"
 #include "query/geography_match.h"
@@ -13,9 +14,6 @@
 
 namespace wayfarlex {
 namespace {
-
-// The fewest listings a scan must read for the file to count as there.
-constexpr int32_t kFewestListings = 10;
 
 template <class Test>
 void scanAll(Test test, const RandomFile& data, QueryOutcome& outcome) {

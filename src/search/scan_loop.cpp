@@ -72,7 +72,7 @@ void ScanLoop::abort() {
 void ScanLoop::finish(ScanStatus status) {
   SharedState& state = app_.state;
   if (status == ScanStatus::kOk) {
-    if (state.RecNum < 10) {
+    if (state.RecNum < kFewestListings) {
       state.ErrorLocation = setup_.noDataLocation;
       app_.noteOnce(noDataFileNote(app_.files, file_, state.RecNum));
       failSearch(app_, 0);

@@ -6,13 +6,11 @@
 #include <ostream>
 #include <span>
 
+#include "listing/data_file.h"
 #include "listing/listing_record.h"
 #include "roamr-data/output_file.h"
 
 namespace wayfarlex::data {
-
-// The program takes a data file of fewer listings for a missing one.
-inline constexpr int64_t kFewestListings = 10;
 
 // The one way a command writes a data file: listing after listing into a temporary file beside
 // the target, and its column sidecar (sidecarPathFor) into another, both put in place by
