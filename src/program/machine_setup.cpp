@@ -19,24 +19,13 @@ std::optional<Setting> settingOf(const std::optional<std::string>& option,
   return std::nullopt;
 }
 
-namespace {
-
-// Why a printer setting cannot be read: a known form with nothing after its colon says what it
-// lacks, anything else lists the forms.
-std::string printerSettingProblem(const Setting& setting) {
-  const std::string& value = setting.value;
-  const std::string lead = setting.from + ": '" + value + "' ";
-  if (value == "cups:") return lead + "needs a queue name (cups alone is the default destination)";
-  if (value == "device:" || value == "file:") return lead + "needs a path, as in " + value + "PATH";
-  return lead + "is not cups, cups:QUEUE, device:PATH or file:PATH";
-}
-
-}  // namespace
-
 std::unique_ptr<Printer> choosePrinter(const std::optional<Setting>& setting) {
   if (!setting) return makeDefaultPrinter();
   const std::optional<PrinterChoice> choice = parsePrinterChoice(setting->value);
-  if (!choice) throw UsageError(printerSettingProblem(*setting));
+  if (!choice) {
+    throw UsageError(setting->from + ": '" + setting->value + "' " +
+                     printerChoiceProblem(setting->value));
+  }
   return makePrinter(*choice);
 }
 

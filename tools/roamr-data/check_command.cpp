@@ -5,6 +5,7 @@
 
 #include "listing/listing_index.h"
 #include "listing/listing_scanner.h"
+#include "platform/system/code_page.h"
 #include "platform/system/runtime_error.h"
 #include "roamr-data/coordinate_text.h"
 #include "roamr-data/description_break.h"

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/system/code_page.h"
 #include "platform/system/runtime_error.h"
 #include "roamr-data/coordinate_text.h"
 #include "roamr-data/text_conversion.h"

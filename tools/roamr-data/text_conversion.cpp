@@ -132,13 +132,4 @@ std::string printableText(std::string_view text, size_t maxCharacters) {
   return out;
 }
 
-std::string cp850ToUtf8(std::string_view cp850) {
-  std::string out;
-  out.reserve(cp850.size());
-  for (const char c : cp850) {
-    appendUtf8(out, cp850ToUnicode(static_cast<uint8_t>(c)));
-  }
-  return out;
-}
-
 }  // namespace wayfarlex::data

@@ -35,9 +35,6 @@ struct TextConversion {
 };
 TextConversion utf8ToStorableCp850(std::string_view utf8);
 
-// Code page 850 bytes as UTF-8, each byte as the glyph the screen shows for it.
-std::string cp850ToUtf8(std::string_view cp850);
-
 // Text from an input file (UTF-8, or anything else), fit to go into a message on the user's
 // terminal: control codes shown as the glyphs the program's screen draws for them, bytes that
 // are not UTF-8 as their code page 850 glyphs, line and direction marks replaced, and cut to

@@ -62,6 +62,14 @@ std::optional<PrinterChoice> parsePrinterChoice(std::string_view text) {
   return std::nullopt;
 }
 
+std::string printerChoiceProblem(std::string_view text) {
+  if (text == "cups:") return "needs a queue name (cups alone is the default destination)";
+  if (text == "device:" || text == "file:") {
+    return "needs a path, as in " + std::string(text) + "PATH";
+  }
+  return "is not cups, cups:QUEUE, device:PATH or file:PATH";
+}
+
 std::unique_ptr<Printer> makePrinter(const PrinterChoice& choice) {
   switch (choice.kind) {
     case PrinterKind::kCups:

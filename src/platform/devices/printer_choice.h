@@ -25,6 +25,9 @@ inline constexpr std::string_view kFallbackPrintFile = "ROAMR.PRN";
 
 // nullopt for a text that is none of the forms above (or names no path).
 std::optional<PrinterChoice> parsePrinterChoice(std::string_view text);
+// Why parsePrinterChoice refused `text`, to follow it in a message: a known form with nothing
+// after its colon says what it lacks, anything else lists the forms.
+std::string printerChoiceProblem(std::string_view text);
 
 std::unique_ptr<Printer> makePrinter(const PrinterChoice& choice);
 

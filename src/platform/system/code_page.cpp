@@ -108,6 +108,13 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::string cp850ToUtf8(std::string_view cp850) {
+  std::string out;
+  out.reserve(cp850.size());
+  for (const char c : cp850) appendUtf8(out, cp850ToUnicode(static_cast<uint8_t>(c)));
+  return out;
+}
+
 std::string printedTextToUtf8(std::string_view cp850) {
   std::string out;
   out.reserve(cp850.size() + cp850.size() / 8);

@@ -25,6 +25,9 @@ std::optional<uint8_t> typedCharToCp850(char32_t cp);
 // Appends `cp` as UTF-8; a surrogate or a value past U+10FFFF goes out as U+FFFD.
 void appendUtf8(std::string& out, char32_t cp);
 
+// Code page 850 bytes as UTF-8, each byte as the glyph the screen shows for it.
+std::string cp850ToUtf8(std::string_view cp850);
+
 // Printed text in code page 850 as UTF-8, for a spooler or a file that is read as text: carriage
 // return, line feed and form feed keep their meaning (they shape the pages), and every other byte
 // becomes the glyph the screen shows for it, so a stray control byte in a listing is printed as
