@@ -40,7 +40,7 @@ import time
 
 from bench_support import build_flags, evict, git_commit, loadavg, log, quote, read_through
 
-# The main tag of every row of import-osm's table (tools/roamr-data/osm_subjects.cpp).
+# The main tag of every row of import-osm's table (tools/roamr-data/compose/osm_subjects.cpp).
 FILTER = [
     "nwr/tourism=museum,gallery,zoo,aquarium,theme_park",
     "nwr/leisure=water_park,garden,park,nature_reserve",

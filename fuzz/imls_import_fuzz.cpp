@@ -8,8 +8,8 @@
 
 #include "fuzz/fuzz_files.h"
 #include "listing/listing_record.h"
-#include "roamr-data/check_command.h"
-#include "roamr-data/imls_import.h"
+#include "roamr-data/commands/check_command.h"
+#include "roamr-data/sources/imls/imls_import.h"
 
 using namespace wayfarlex;
 

@@ -12,10 +12,10 @@
 #include "listing/listing_scanner.h"
 #include "platform/system/random_file.h"
 #include "platform/system/runtime_error.h"
-#include "roamr-data/check_command.h"
-#include "roamr-data/dump_command.h"
-#include "roamr-data/listing_decoding.h"
-#include "roamr-data/listing_fields.h"
+#include "roamr-data/base/listing_decoding.h"
+#include "roamr-data/base/listing_fields.h"
+#include "roamr-data/commands/check_command.h"
+#include "roamr-data/commands/dump_command.h"
 
 using namespace wayfarlex;
 

@@ -35,4 +35,15 @@ rm "$tree/src/output/report.cpp"
 
 echo '#include "platform/forms/form.h"' >"$tree/tools/roamr-data/x.cpp"
 fails_with "the data tool including the forms" "roamr-data may not use platform/forms"
+mkdir -p "$tree/tools/roamr-data/sources/osm"
+echo '#include "roamr-data/sources/imls/imls_import.h"' >"$tree/tools/roamr-data/sources/osm/x.cpp"
+fails_with "one source of the data tool including another" \
+  "roamr-data/sources/osm may not use roamr-data/sources/imls"
+echo '#include "roamr-data/commands/build_command.h"' >"$tree/tools/roamr-data/sources/osm/x.cpp"
+fails_with "a source including a command" "roamr-data/sources/osm may not use roamr-data/commands"
+rm "$tree/tools/roamr-data/sources/osm/x.cpp"
+
+mkdir -p "$tree/tools/roamr-data/sources/other"
+echo '#include <vector>' >"$tree/tools/roamr-data/sources/other/x.cpp"
+fails_with "a folder that is no layer" "folder 'roamr-data/sources/other' is not a known layer"
 echo "planted violations caught"

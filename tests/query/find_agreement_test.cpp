@@ -18,7 +18,7 @@
 #include "listing/subject_vocabulary.h"
 #include "program/form_catalog.h"
 #include "query/query_run.h"
-#include "roamr-data/command_line.h"
+#include "roamr-data/commands/command_line.h"
 #include "testing/headless_backend.h"
 #include "testing/test_printer.h"
 

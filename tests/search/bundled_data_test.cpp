@@ -20,7 +20,7 @@
 #include "listing/listing_record.h"
 #include "listing/subject_vocabulary.h"
 #include "query/search_box.h"
-#include "roamr-data/check_command.h"
+#include "roamr-data/commands/check_command.h"
 
 namespace wayfarlex::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "roamr-data/build_command.h"
+#include "roamr-data/commands/build_command.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
-#include "roamr-data/dump_command.h"
+#include "roamr-data/commands/dump_command.h"
 
 namespace wayfarlex::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "roamr-data/check_command.h"
+#include "roamr-data/commands/check_command.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
 #include "listing/listing_index.h"
-#include "roamr-data/dump_command.h"
-#include "roamr-data/index_command.h"
+#include "roamr-data/commands/dump_command.h"
+#include "roamr-data/commands/index_command.h"
 
 namespace wayfarlex::testing {
 namespace {

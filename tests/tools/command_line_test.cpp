@@ -1,4 +1,4 @@
-#include "roamr-data/command_line.h"
+#include "roamr-data/commands/command_line.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "roamr-data/coordinate_text.h"
+#include "roamr-data/base/coordinate_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "roamr-data/csv.h"
+#include "roamr-data/base/csv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fixtures/scratch_files.h"
-#include "roamr-data/build_command.h"
-#include "roamr-data/csv.h"
-#include "roamr-data/dump_command.h"
+#include "roamr-data/base/csv.h"
+#include "roamr-data/commands/build_command.h"
+#include "roamr-data/commands/dump_command.h"
 
 namespace wayfarlex::testing {
 

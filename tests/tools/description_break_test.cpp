@@ -1,4 +1,4 @@
-#include "roamr-data/description_break.h"
+#include "roamr-data/compose/description_break.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "fixtures/listing_fixture.h"
-#include "roamr-data/check_command.h"
+#include "roamr-data/commands/check_command.h"
 
 namespace wayfarlex::testing {
 namespace {

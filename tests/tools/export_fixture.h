@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "roamr-data/listing_decoding.h"
+#include "roamr-data/base/listing_decoding.h"
 
 namespace wayfarlex::testing {
 

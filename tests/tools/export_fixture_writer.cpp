@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "export_fixture.h"
-#include "roamr-data/export_format.h"
+#include "roamr-data/export/export_format.h"
 
 int main(int argc, char** argv) {
   using namespace wayfarlex;

@@ -1,4 +1,4 @@
-#include "roamr-data/export_format.h"
+#include "roamr-data/export/export_format.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
-#include "roamr-data/dump_command.h"
+#include "roamr-data/commands/dump_command.h"
 
 namespace wayfarlex::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "roamr-data/find_command.h"
+#include "roamr-data/commands/find_command.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
 #include "query/great_circle.h"
-#include "roamr-data/command_line.h"
-#include "roamr-data/dump_command.h"
-#include "roamr-data/index_command.h"
+#include "roamr-data/commands/command_line.h"
+#include "roamr-data/commands/dump_command.h"
+#include "roamr-data/commands/index_command.h"
 
 namespace wayfarlex::testing {
 namespace {

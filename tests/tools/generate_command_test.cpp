@@ -1,4 +1,4 @@
-#include "roamr-data/generate_command.h"
+#include "roamr-data/commands/generate_command.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "fixtures/listing_fixture.h"
 #include "listing/geography_table.h"
 #include "listing/listing_record.h"
-#include "roamr-data/check_command.h"
+#include "roamr-data/commands/check_command.h"
 
 namespace wayfarlex::testing {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
-#include "roamr-data/build_command.h"
-#include "roamr-data/command_line.h"
-#include "roamr-data/dump_command.h"
-#include "roamr-data/geojson_listings.h"
+#include "roamr-data/commands/build_command.h"
+#include "roamr-data/commands/command_line.h"
+#include "roamr-data/commands/dump_command.h"
+#include "roamr-data/sources/geojson/geojson_listings.h"
 
 namespace wayfarlex::testing {
 namespace {

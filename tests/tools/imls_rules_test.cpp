@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "roamr-data/imls_subjects.h"
-#include "roamr-data/imls_text.h"
-#include "roamr-data/text_fitting.h"
+#include "roamr-data/compose/imls_text.h"
+#include "roamr-data/compose/text_fitting.h"
+#include "roamr-data/sources/imls/imls_subjects.h"
 
 namespace wayfarlex::testing {
 namespace {

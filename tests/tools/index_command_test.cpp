@@ -1,4 +1,4 @@
-#include "roamr-data/index_command.h"
+#include "roamr-data/commands/index_command.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
 #include "listing/listing_index.h"
-#include "roamr-data/command_line.h"
+#include "roamr-data/commands/command_line.h"
 
 namespace wayfarlex::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "roamr-data/listing_file_writer.h"
+#include "roamr-data/files/listing_file_writer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
 #include "listing/listing_index.h"
-#include "roamr-data/command_line.h"
+#include "roamr-data/commands/command_line.h"
 
 namespace wayfarlex::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "roamr-data/markup_text.h"
+#include "roamr-data/base/markup_text.h"
 
 #include <gtest/gtest.h>
 

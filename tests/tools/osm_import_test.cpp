@@ -1,4 +1,4 @@
-#include "roamr-data/osm_import.h"
+#include "roamr-data/sources/osm/osm_import.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
-#include "roamr-data/check_command.h"
-#include "roamr-data/csv.h"
-#include "roamr-data/dump_command.h"
+#include "roamr-data/base/csv.h"
+#include "roamr-data/commands/check_command.h"
+#include "roamr-data/commands/dump_command.h"
 
 namespace wayfarlex::testing {
 namespace {

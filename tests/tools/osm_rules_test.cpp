@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
-#include "roamr-data/description_break.h"
-#include "roamr-data/imls_text.h"
-#include "roamr-data/osm_place.h"
-#include "roamr-data/osm_subjects.h"
+#include "roamr-data/compose/description_break.h"
+#include "roamr-data/compose/imls_text.h"
+#include "roamr-data/compose/osm_place.h"
+#include "roamr-data/compose/osm_subjects.h"
 
 namespace wayfarlex::testing {
 namespace {

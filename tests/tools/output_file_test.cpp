@@ -1,4 +1,4 @@
-#include "roamr-data/output_file.h"
+#include "roamr-data/files/output_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "roamr-data/progress_line.h"
+#include "roamr-data/base/progress_line.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

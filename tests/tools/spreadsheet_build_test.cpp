@@ -11,8 +11,8 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
-#include "roamr-data/build_command.h"
-#include "roamr-data/dump_command.h"
+#include "roamr-data/commands/build_command.h"
+#include "roamr-data/commands/dump_command.h"
 
 namespace wayfarlex::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "roamr-data/zip_and_phone.h"
+#include "roamr-data/compose/zip_and_phone.h"
 
 #include <gtest/gtest.h>
 

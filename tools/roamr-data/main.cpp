@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/system/standard_output.h"
-#include "roamr-data/command_line.h"
-#include "roamr-data/temporary_cleanup.h"
+#include "roamr-data/commands/command_line.h"
+#include "roamr-data/files/temporary_cleanup.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

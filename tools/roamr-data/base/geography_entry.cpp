@@ -1,0 +1,62 @@
+#include "roamr-data/base/geography_entry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace wayfarlex::data {
+namespace {
+
+// The candidates a message names before it only counts the rest.
+constexpr size_t kMostNamed = 10;
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// How many leading characters the two texts share, in any case.
+size_t sharedStart(std::string_view a, std::string_view b) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && lower(a[n]) == lower(b[n])) ++n;
+  return n;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string listOf(const std::vector<const GeographyRow*>& rows) {
+  std::string text;
+  for (size_t i = 0; i < rows.size() && i < kMostNamed; ++i) {
+    text += (i == 0 ? "" : ", ") + quoted(rows[i]->text);
+  }
+  if (rows.size() > kMostNamed) {
+    text += ", ... (" + std::to_string(rows.size() - kMostNamed) + " more)";
+  }
+  return text;
+}
+
+}  // namespace
+
+EntryLookup lookUpGeographyEntry(std::string_view typed) {
+  const auto& table = geographyTable();
+  std::vector<const GeographyRow*> starting;
+  for (const GeographyRow& row : table) {
+    const size_t shared = sharedStart(typed, row.text);
+    if (shared == typed.size() && shared == row.text.size()) return {&row, {}};
+    if (shared == typed.size()) starting.push_back(&row);
+  }
+  if (starting.size() == 1) return {starting.front(), {}};
+  if (!typed.empty() && starting.size() > 1) {
+    return {nullptr, "--in=" + std::string(typed) + " could be any of " +
+                         std::to_string(starting.size()) + " entries: " + listOf(starting)};
+  }
+  // None begins so: the entries that share the longest start with it are the likeliest meant.
+  size_t longest = 0;
+  for (const GeographyRow& row : table) longest = std::max(longest, sharedStart(typed, row.text));
+  std::vector<const GeographyRow*> nearest;
+  for (const GeographyRow& row : table) {
+    if (longest > 0 && sharedStart(typed, row.text) == longest) nearest.push_back(&row);
+  }
+  std::string problem = "--in=" + std::string(typed) + " is no geography entry";
+  if (!nearest.empty()) problem += "; the nearest: " + listOf(nearest);
+  return {nullptr, problem + " (roamr-data find --list-entries lists them all)"};
+}
+
+}  // namespace wayfarlex::data

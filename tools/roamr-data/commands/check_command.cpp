@@ -1,0 +1,207 @@
+#include "roamr-data/commands/check_command.h"
+
+#include <array>
+#include <vector>
+
+#include "listing/listing_index.h"
+#include "listing/listing_scanner.h"
+#include "platform/system/code_page.h"
+#include "platform/system/runtime_error.h"
+#include "roamr-data/base/coordinate_text.h"
+#include "roamr-data/base/listing_decoding.h"
+#include "roamr-data/base/text_conversion.h"
+#include "roamr-data/base/tool_message.h"
+#include "roamr-data/base/vocabulary.h"
+#include "roamr-data/compose/description_break.h"
+#include "roamr-data/files/listing_file_writer.h"
+
+namespace wayfarlex::data {
+namespace {
+
+std::string inQuotes(const std::string& cp850) { return "\"" + cp850ToUtf8(cp850) + "\""; }
+
+class ListingChecker {
+ public:
+  ListingChecker(const std::filesystem::path& file, std::ostream& out) : file_(file), out_(out) {}
+
+  void check(int32_t number, ListingBytes listing) {
+    decodeListing(listing, fields_, bad_);
+    const auto& slots = allFields();
+    std::array<bool, kFieldCount> isBad{};
+    for (const BadBytes& bad : bad_) {
+      isBad[bad.fieldSlot] = true;
+      const bool one = bad.count == 1;
+      const char* what =
+          bad.fault == ByteFault::kNoCharacter
+              ? (one ? " byte below the scramble offset" : " bytes below the scramble offset")
+              : (one ? " byte that decodes to a control code"
+                     : " bytes that decode to control codes");
+      report(number, bad.fieldSlot,
+             std::to_string(bad.count) + what + ", the first at position " +
+                 std::to_string(bad.firstPosition) + " of " +
+                 std::to_string(slots[bad.fieldSlot].width));
+    }
+    for (size_t i = slot::kSubject1; i <= slot::kSubject3; ++i) {
+      if (!isBad[i] && !fields_[i].empty() && !isSubjectName(fields_[i])) {
+        report(number, i, "unknown subject " + inQuotes(fields_[i]));
+      }
+    }
+    checkCoordinate(number, slot::kLatitude, isBad[slot::kLatitude], isLatitude);
+    checkCoordinate(number, slot::kLongitude, isBad[slot::kLongitude], isLongitude);
+    warnOfSentenceAcrossBreak(file_, number, fields_, out_);
+  }
+
+  int64_t problems() const { return problems_; }
+
+ private:
+  void checkCoordinate(int32_t number, size_t fieldSlot, bool bad, bool (*inRange)(double)) {
+    if (bad) {
+      return;
+    }
+    const std::string& text = fields_[fieldSlot];
+    const std::optional<double> value = readStoredCoordinate(text);
+    if (!value) {
+      report(number, fieldSlot, "unreadable coordinate " + inQuotes(text));
+    } else if (!inRange(*value)) {
+      report(number, fieldSlot, "coordinate " + inQuotes(text) + " out of range");
+    }
+  }
+
+  void report(int32_t number, size_t fieldSlot, const std::string& reason) {
+    out_ << kTool << file_.string() << ": listing " << number << ": " << allFields()[fieldSlot].name
+         << ": " << reason << '\n';
+    ++problems_;
+  }
+
+  const std::filesystem::path& file_;
+  std::ostream& out_;
+  ListingFields fields_;
+  std::vector<BadBytes> bad_;
+  int64_t problems_ = 0;
+};
+
+// Returns whether the program can use a file of this length: a short tail is only a warning,
+// too few listings are a problem.
+bool checkLength(const std::filesystem::path& path, uint64_t length, int32_t count,
+                 std::ostream& out) {
+  // A tail of half a record or more counts as a listing.
+  constexpr uint64_t kShortestListing = (kBlockSize + 1) / 2;
+  const uint64_t tail = length % kBlockSize;
+  if (tail > 0 && tail < kShortestListing) {
+    out << kTool << path.string() << ": warning: " << tail
+        << " bytes after the last listing are too few for a listing and are ignored\n";
+  } else if (tail > 0) {
+    out << kTool << path.string() << ": warning: listing " << count << " is short, " << tail
+        << " of " << kBlockSize << " bytes; the rest reads as blanks\n";
+  }
+  if (const std::optional<std::string> refusal = tooFewListings(path, count)) {
+    out << kTool << *refusal << '\n';
+    return false;
+  }
+  return true;
+}
+
+// One line on the sidecar beside the file. It never changes the exit status: without a matching
+// sidecar the program reads the listings themselves, and finds the same.
+void reportSidecar(const std::filesystem::path& dataFile, std::ostream& out) {
+  const std::string sidecar = std::string(kTool) + sidecarPathFor(dataFile).string();
+  const std::string renew = ", renew it with: roamr-data index " + dataFile.string() + "\n";
+  switch (sidecarStatus(dataFile)) {
+    case SidecarStatus::kAbsent:
+      out << sidecar << ": no sidecar; roamr-data index " << dataFile.string() << " writes one\n";
+      return;
+    case SidecarStatus::kMatches:
+      out << sidecar << ": matches\n";
+      return;
+    case SidecarStatus::kStale:
+      out << sidecar << ": stale" << renew;
+      return;
+    case SidecarStatus::kOtherVersion:
+      out << sidecar << ": of another format version" << renew;
+      return;
+    case SidecarStatus::kDamaged:
+      out << sidecar << ": damaged" << renew;
+      return;
+  }
+}
+
+// With --sidecar: the sidecar compared with the file entry by entry, the first difference named.
+// Returns whether the sidecar is there and agrees.
+bool compareSidecar(const RandomFile& file, const std::filesystem::path& dataFile,
+                    std::ostream& out) {
+  using Part = SidecarDifference::Part;
+  const std::string sidecar = std::string(kTool) + sidecarPathFor(dataFile).string();
+  const std::string renew = "; renew it with: roamr-data index " + dataFile.string() + "\n";
+  const std::optional<SidecarDifference> difference = firstSidecarDifference(file);
+  if (!difference) {
+    out << sidecar << ": matches " << dataFile.string() << " entry by entry\n";
+    return true;
+  }
+  out << sidecar;
+  switch (difference->part) {
+    case Part::kAbsent:
+      out << ": no sidecar; roamr-data index " << dataFile.string() << " writes one\n";
+      return false;
+    case Part::kHeader:
+      out << ": differs from " << dataFile.string() << " in its header, first in the "
+          << difference->field;
+      break;
+    case Part::kEntry:
+      out << ": differs from " << dataFile.string() << " first at listing " << difference->listing
+          << ", in its subjects, state or coordinates";
+      break;
+    case Part::kName:
+      out << ": differs from " << dataFile.string() << " first at listing " << difference->listing
+          << ", in its name";
+      break;
+    case Part::kBlockCheck:
+      out << ": the check of its block " << difference->block << " is wrong";
+      break;
+    case Part::kLength:
+      out << ": is not as long as the sidecar of " << dataFile.string() << " would be";
+      break;
+  }
+  out << renew;
+  return false;
+}
+
+}  // namespace
+
+int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool entryByEntry) {
+  int32_t number = 0;
+  try {
+    const RandomFile file = openDataFile(dataFile);
+    // Read rather than mapped: a file cut short under the tool then fails at the first listing
+    // it lacks, and no listing is reported or written from filler.
+    ListingScanner scanner(file, kToolBlockListings);
+    ListingChecker checker(dataFile, out);
+    for (number = 1; number <= scanner.listingCount(); ++number) {
+      checker.check(number, scanner.listing(number));
+    }
+    const int32_t count = scanner.listingCount();
+    const int64_t problems =
+        checker.problems() + (checkLength(dataFile, file.lengthBytes(), count, out) ? 0 : 1);
+    out << kTool << dataFile.string() << ": " << listingCount(count) << ", ";
+    if (problems == 0) {
+      out << "no problems\n";
+    } else {
+      out << problems << (problems == 1 ? " problem\n" : " problems\n");
+    }
+    if (!entryByEntry) {
+      reportSidecar(dataFile, out);
+      return problems == 0 ? 0 : 1;
+    }
+    number = 0;
+    const bool agrees = compareSidecar(file, dataFile, out);
+    return problems == 0 && agrees ? 0 : 1;
+  } catch (const RuntimeError& e) {
+    out << kTool << dataFile.string() << ": ";
+    if (number > 0) {
+      out << "listing " << number << ": ";
+    }
+    out << "cannot read: " << readFailureText(dataFile, e) << '\n';
+    return 1;
+  }
+}
+
+}  // namespace wayfarlex::data

@@ -1,0 +1,43 @@
+#include "roamr-data/compose/description_break.h"
+
+#include <string_view>
+
+#include "roamr-data/base/tool_message.h"
+
+namespace wayfarlex::data {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool endsSentence(std::string_view text) {
+  while (!text.empty() && std::string_view("\"')]").find(text.back()) != std::string_view::npos) {
+    text.remove_suffix(1);
+  }
+  return !text.empty() && std::string_view(".!?").find(text.back()) != std::string_view::npos;
+}
+
+constexpr size_t kThirdLine = slot::kDesc1 + 2;
+
+}  // namespace
+
+bool thirdLineStartsSentence(const ListingFields& fields) {
+  const std::string_view third = trimmed(fields[kThirdLine]);
+  if (third.empty()) return true;
+  if (third.front() >= 'a' && third.front() <= 'z') return false;
+  std::string_view before = trimmed(fields[slot::kDesc1 + 1]);
+  if (before.empty()) before = trimmed(fields[slot::kDesc1]);
+  return before.empty() || endsSentence(before);
+}
+
+void warnOfSentenceAcrossBreak(const std::filesystem::path& file, int32_t number,
+                               const ListingFields& fields, std::ostream& out) {
+  if (thirdLineStartsSentence(fields)) return;
+  out << kTool << file.string() << ": listing " << number << ": desc3: warning: does not start a "
+      << "sentence, but the screen and the report put a blank line before it\n";
+}
+
+}  // namespace wayfarlex::data

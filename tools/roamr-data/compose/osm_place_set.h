@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "roamr-data/base/listing_fields.h"
+#include "roamr-data/compose/osm_geometry.h"
+
+namespace wayfarlex::data {
+
+// The kind of OpenStreetMap object a place comes from.
+enum class OsmObjectKind { kNode, kWay, kRelation };
+
+// One place found in a file, before the state boundaries and the node-and-area rule are applied.
+struct OsmPlace {
+  ListingFields fields;  // all but the coordinates; the state empty when the tags name none
+  GeoPoint point;
+  OsmObjectKind kind = OsmObjectKind::kNode;
+  int64_t id = 0;
+  std::optional<Outline> outline;  // areas only
+};
+
+// What finishing a file's places did.
+struct OsmPlaceSetTally {
+  int64_t joinedToNode = 0;  // areas given as one listing with the node of their name inside
+  int64_t statesFromBoundary = 0;
+  int64_t outsideStates = 0;  // in no state boundary of the file
+};
+
+// The places of one file and its state boundaries, made into listings at the end, when every
+// boundary is known.
+class OsmPlaceSet {
+ public:
+  void add(OsmPlace place) { places_.push_back(std::move(place)); }
+  void addState(std::string code, Outline outline) {
+    states_.emplace_back(std::move(code), std::move(outline));
+  }
+  size_t size() const { return places_.size(); }
+  size_t stateCount() const { return states_.size(); }
+
+  // The listings, their coordinates set. A place mapped as a node and as the building or area
+  // round it is one listing: the node's, when the area has the same name (in any case) and
+  // holds the node; the area fills the fields the node leaves empty and adds its subjects up to
+  // three. A place whose tags name no state takes the state whose boundary holds it, and is left
+  // out when none does.
+  std::vector<OsmPlace> finish(OsmPlaceSetTally& tally);
+
+ private:
+  void joinNodesAndAreas(OsmPlaceSetTally& tally);
+  void giveStates(OsmPlaceSetTally& tally);
+
+  std::vector<OsmPlace> places_;
+  std::vector<std::pair<std::string, Outline>> states_;
+};
+
+}  // namespace wayfarlex::data

@@ -1,0 +1,56 @@
+#include "roamr-data/files/listing_file_writer.h"
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "listing/listing_index.h"
+#include "roamr-data/base/tool_message.h"
+
+namespace wayfarlex::data {
+
+std::optional<std::string> tooFewListings(const std::filesystem::path& file, int64_t count) {
+  if (count >= kFewestListings) return std::nullopt;
+  return file.string() + ": " + listingCount(count) + ": the program takes a file of fewer than " +
+         std::to_string(kFewestListings) + " for a missing data file";
+}
+
+ListingFileWriter::ListingFileWriter(std::filesystem::path target)
+    : target_(std::move(target)), file_(target_), sidecar_(sidecarPathFor(target_)) {}
+
+bool ListingFileWriter::commit(std::ostream& err) {
+  if (const std::optional<std::string> refusal = tooFewListings(target_, count_)) {
+    // The temporary file goes with this writer.
+    err << kTool << *refusal << "; add listings, " << target_.string() << " not written\n";
+    return false;
+  }
+  try {
+    file_.finish();
+    const std::optional<std::vector<uint8_t>> sidecar = listingIndexBytes(file_.temporaryPath());
+    if (!sidecar) {
+      err << kTool << file_.temporaryPath().string() << ": cannot read it back for its sidecar; "
+          << target_.string() << " not written\n";
+      return false;
+    }
+    sidecar_.write(*sidecar);
+    sidecar_.finish();
+    // Both whole on disk before either replaces anything.
+    std::error_code sizeError;
+    const uint64_t fileBytes = std::filesystem::file_size(file_.temporaryPath(), sizeError);
+    const uint64_t sidecarBytes = std::filesystem::file_size(sidecar_.temporaryPath(), sizeError);
+    if (sizeError || fileBytes != static_cast<uint64_t>(count_) * kBlockSize ||
+        sidecarBytes != sidecar->size()) {
+      err << kTool << target_.string() << ": the written files came out short; not written\n";
+      return false;
+    }
+    sidecar_.place();
+    file_.place();
+  } catch (const std::system_error& error) {
+    err << kTool << error.what() << "; " << target_.string() << " not written\n";
+    return false;
+  }
+  err << kTool << target_.string() << ": " << listingCount(count_) << '\n';
+  return true;
+}
+
+}  // namespace wayfarlex::data

@@ -1,0 +1,274 @@
+#include "roamr-data/sources/geojson/geojson_listings.h"
+
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "roamr-data/base/markup_text.h"
+#include "roamr-data/base/problem_log.h"
+#include "roamr-data/base/text_conversion.h"
+#include "roamr-data/base/text_decoding.h"
+#include "roamr-data/base/tool_message.h"
+#include "roamr-data/base/vocabulary.h"
+#include "roamr-data/compose/csv_listing.h"
+#include "roamr-data/compose/osm_place.h"
+#include "roamr-data/compose/osm_place_set.h"
+#include "roamr-data/compose/osm_subjects.h"
+#include "roamr-data/files/listing_file_writer.h"
+
+namespace wayfarlex::data {
+namespace {
+
+using Json = nlohmann::json;
+
+std::optional<GeoPoint> pointOf(const Json& position) {
+  if (!position.is_array() || position.size() < 2 || !position[0].is_number() ||
+      !position[1].is_number()) {
+    return std::nullopt;
+  }
+  return GeoPoint{position[0].get<double>(), position[1].get<double>()};
+}
+
+// The rings of a Polygon's coordinates, the first the outer one.
+void addPolygon(const Json& polygon, std::vector<OutlineRing>& rings) {
+  if (!polygon.is_array()) return;
+  for (size_t r = 0; r < polygon.size(); ++r) {
+    OutlineRing ring;
+    ring.hole = r > 0;
+    if (!polygon[r].is_array()) continue;
+    for (const Json& position : polygon[r]) {
+      if (const std::optional<GeoPoint> point = pointOf(position)) ring.points.push_back(*point);
+    }
+    if (ring.points.size() >= 4) rings.push_back(std::move(ring));
+  }
+}
+
+// Where a feature's geometry puts its place: a Point where it is, a line at its middle
+// position, an area as import-osm places it (with its outline).
+struct FeaturePlace {
+  GeoPoint point;
+  std::optional<Outline> outline;
+  bool isPoint = false;
+};
+
+std::optional<FeaturePlace> placeOf(const Json& geometry) {
+  if (!geometry.is_object() || !geometry.contains("type") || !geometry["type"].is_string()) {
+    return std::nullopt;
+  }
+  const std::string& type = geometry["type"].get_ref<const std::string&>();
+  const Json& coordinates = geometry.value("coordinates", Json());
+  if (type == "Point") {
+    const std::optional<GeoPoint> point = pointOf(coordinates);
+    if (!point) return std::nullopt;
+    return FeaturePlace{*point, std::nullopt, true};
+  }
+  if (type == "LineString") {
+    if (!coordinates.is_array() || coordinates.empty()) return std::nullopt;
+    const std::optional<GeoPoint> point = pointOf(coordinates[coordinates.size() / 2]);
+    if (!point) return std::nullopt;
+    return FeaturePlace{*point, std::nullopt, false};
+  }
+  std::vector<OutlineRing> rings;
+  if (type == "Polygon") {
+    addPolygon(coordinates, rings);
+  } else if (type == "MultiPolygon" && coordinates.is_array()) {
+    for (const Json& polygon : coordinates) addPolygon(polygon, rings);
+  }
+  if (rings.empty()) return std::nullopt;
+  Outline outline(rings);
+  const GeoPoint point = outline.placePoint();
+  return FeaturePlace{point, std::move(outline), false};
+}
+
+// The text of a property, nullopt for a number, a list or nothing.
+std::optional<std::string_view> textOf(const Json& object, std::string_view key) {
+  const auto it = object.find(key);
+  if (it == object.end() || !it->is_string()) return std::nullopt;
+  return std::string_view(it->get_ref<const std::string&>());
+}
+
+// A feature that find wrote: its properties are the listing's fields.
+bool isListingFeature(const Json& properties) {
+  return properties.contains("subject1") && properties.contains("name");
+}
+
+class GeoJsonBuild {
+ public:
+  GeoJsonBuild(const std::filesystem::path& input, std::ostream& err)
+      : input_(input), err_(err), problems_(err) {
+    std::vector<FieldProblem> unused;
+    std::vector<std::string> ignored;
+    columns_ = CsvColumns::fromHeader(csvHeader(), unused, ignored);
+  }
+
+  void feature(const Json& feature, size_t number) {
+    const Json& properties = feature.value("properties", Json::object());
+    if (!feature.is_object() || !properties.is_object()) {
+      problem(number, "feature", "not a GeoJSON feature with properties");
+      return;
+    }
+    const std::optional<FeaturePlace> place = placeOf(feature.value("geometry", Json()));
+    if (isListingFeature(properties)) {
+      listingFeature(properties, place, number);
+    } else {
+      const Json& tags = properties.contains("tags") && properties["tags"].is_object()
+                             ? properties["tags"]
+                             : properties;
+      osmFeature(tags, place, number);
+    }
+  }
+
+  int finish(const std::filesystem::path& output, OsmImportTally* tallyOut) {
+    if (problems_.count() > 0) {
+      problems_.finish(std::string(kTool) + input_.string() + ": ");
+      err_ << kTool << input_.string() << ": " << problems_.count() << " problem"
+           << (problems_.count() == 1 ? "" : "s") << "; " << output.string() << " not written\n";
+      return 1;
+    }
+    std::vector<OsmPlace> places = finishedPlaces(osmPlaces_, tally_);
+    ListingFileWriter out(output);
+    std::array<uint8_t, kBlockSize> bytes{};
+    const auto write = [&](const ListingFields& fields) {
+      if (!encodeListingFields(bytes, fields)) {
+        throw std::logic_error("a feature's fields do not fit a listing");
+      }
+      out.write(bytes);
+    };
+    for (const ListingFields& listing : listings_) write(listing);
+    for (const OsmPlace& place : places) write(place.fields);
+    tally_.written = static_cast<int64_t>(places.size());
+    if (tally_.written + tally_.leftOut() > 0) printOsmSummary(tally_, err_);
+    if (tallyOut != nullptr) *tallyOut = tally_;
+    return out.commit(err_) ? 0 : 1;
+  }
+
+ private:
+  void problem(size_t number, std::string_view column, const std::string& reason) {
+    problems_.report(std::string(kTool) + input_.string() + ":feature " + std::to_string(number) +
+                     ":" + printableText(column) + ": " + reason);
+  }
+
+  // Checked as a CSV row of the same fields, the coordinates from the geometry.
+  void listingFeature(const Json& properties, const std::optional<FeaturePlace>& place,
+                      size_t number) {
+    if (!place || !place->isPoint) {
+      problem(number, "geometry", "a listing needs a Point");
+      return;
+    }
+    const std::vector<std::string> header = csvHeader();
+    std::vector<std::string> row;
+    row.reserve(header.size());
+    for (const std::string& name : header) {
+      if (name == "latitude") {
+        row.push_back(numberText(place->point.lat));
+      } else if (name == "longitude") {
+        row.push_back(numberText(place->point.lon));
+      } else if (const auto it = properties.find(name); it == properties.end() || it->is_null()) {
+        row.emplace_back();
+      } else if (it->is_string()) {
+        row.push_back(it->get<std::string>());
+      } else {
+        problem(number, name, "not text");
+        return;
+      }
+    }
+    ListingFields listing;
+    const std::vector<FieldProblem> faults = listingFromCsvRow(row, *columns_, decoder_, listing);
+    for (const FieldProblem& fault : faults) problem(number, fault.column, fault.reason);
+    if (faults.empty()) listings_.push_back(std::move(listing));
+  }
+
+  void osmFeature(const Json& tags, const std::optional<FeaturePlace>& place, size_t number) {
+    const OsmTagLookup lookup = [&tags](std::string_view key) { return textOf(tags, key); };
+    if (stateBoundary(lookup)) {
+      if (place && place->outline) {
+        osmPlaces_.addState(std::string(lookup("ISO3166-2")->substr(3)), *place->outline);
+      }
+      return;
+    }
+    const bool candidate = std::any_of(tags.items().begin(), tags.items().end(), [](auto item) {
+      return item.value().is_string() &&
+             isOsmCandidateTag(item.key(), item.value().template get_ref<const std::string&>());
+    });
+    if (!candidate) return;
+    const OsmObjectKind kind = place && place->isPoint ? OsmObjectKind::kNode : OsmObjectKind::kWay;
+    std::optional<OsmPlace> osmPlace = osmPlaceFrom(lookup, place ? place->point : GeoPoint{}, kind,
+                                                    static_cast<int64_t>(number), tally_);
+    if (!osmPlace) return;
+    if (!place) {
+      ++tally_.noOutline;
+      return;
+    }
+    osmPlace->outline = place->outline;
+    osmPlaces_.add(std::move(*osmPlace));
+  }
+
+  // A state's boundary=administrative, admin_level=4 outline, kept for the places in it.
+  bool stateBoundary(const OsmTagLookup& tags) {
+    const auto boundary = tags("boundary");
+    const auto level = tags("admin_level");
+    const auto code = tags("ISO3166-2");
+    if (!boundary || *boundary != "administrative" || !level || *level != "4" || !code) {
+      return false;
+    }
+    return code->size() == 5 && code->starts_with("US-") && isStateCode(code->substr(3));
+  }
+
+ private:
+  const std::filesystem::path& input_;
+  std::ostream& err_;
+  ProblemLog problems_;
+  std::optional<CsvColumns> columns_;
+  TextDecoder decoder_{TextEncoding::kUtf8};
+  std::vector<ListingFields> listings_;
+  OsmPlaceSet osmPlaces_;
+  OsmImportTally tally_;
+};
+
+}  // namespace
+
+bool isGeoJsonPath(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".geojson" || extension == ".json";
+}
+
+int buildFromGeoJson(const std::filesystem::path& input, std::istream& in,
+                     const std::filesystem::path& output, std::ostream& err,
+                     OsmImportTally* tally) {
+  Json document;
+  try {
+    document = Json::parse(in);
+  } catch (const Json::exception& e) {
+    err << kTool << input.string() << ": not GeoJSON: " << printableText(e.what(), 200) << '\n';
+    return 1;
+  }
+  const Json* features = nullptr;
+  Json single = Json::array();
+  if (document.is_object() && document.value("type", "") == "FeatureCollection" &&
+      document.contains("features") && document["features"].is_array()) {
+    features = &document["features"];
+  } else if (document.is_object() && document.value("type", "") == "Feature") {
+    single.push_back(document);
+    features = &single;
+  } else {
+    err << kTool << input.string() << ": not GeoJSON: no FeatureCollection or Feature\n";
+    return 1;
+  }
+  try {
+    GeoJsonBuild build(input, err);
+    size_t number = 0;
+    for (const Json& feature : *features) build.feature(feature, ++number);
+    return build.finish(output, tally);
+  } catch (const std::runtime_error& e) {
+    err << kTool << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace wayfarlex::data
