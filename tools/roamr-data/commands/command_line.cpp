@@ -23,7 +23,7 @@ namespace wayfarlex::data {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: roamr-data build LISTINGS.csv -o ROAMR.RL [--encoding=E] [--quiet]\n"
+    "usage: roamr-data build INPUT... -o ROAMR.RL [--encoding=E] [--quiet]\n"
     "       roamr-data dump ROAMR.RL > LISTINGS.csv\n"
     "       roamr-data check [--sidecar] ROAMR.RL...\n"
     "       roamr-data import-imls FILE... -o ROAMR.RL [--quiet]\n"
@@ -52,7 +52,7 @@ constexpr size_t kAny = static_cast<size_t>(-1);
 
 constexpr std::array<CommandEntry, 7> kCommands = {{
     {Command::kBuild, "build",
-     "usage: roamr-data build LISTINGS.csv -o ROAMR.RL [--encoding=E] [--quiet]\n"
+     "usage: roamr-data build INPUT... -o ROAMR.RL [--encoding=E] [--quiet]\n"
      "Writes the listings of a CSV (\"-\": standard input) into a data file. The first line\n"
      "names the columns, in any order and case (Area Code for area_code): subject1,subject2,\n"
      "subject3,name,street,city,state,zip,area_code,phone,desc1,...,desc12,latitude,longitude;\n"
@@ -62,14 +62,16 @@ constexpr std::array<CommandEntry, 7> kCommands = {{
      "and the common forms of a phone number, such as (505) 555-0102, which also fills an\n"
      "empty area code; degrees signed, west negative. Any fault is reported as\n"
      "FILE:ROW:COLUMN: reason, and then nothing is written; so is a file of fewer than 10\n"
-     "listings, which the program would take for a missing one. A file named .geojson or .json\n"
-     "is read as GeoJSON: what find writes, or a query tool's OpenStreetMap export, whose tags\n"
-     "go through import-osm's table.\n"
+     "listings, which the program would take for a missing one. An input is told by what it\n"
+     "holds, not by its name: a CSV (UTF-8, or UTF-16 with a byte order mark), a museum data\n"
+     "file, GeoJSON (what find writes, or a query tool's OpenStreetMap export, whose tags go\n"
+     "through import-osm's table), Overpass JSON, or an OpenStreetMap file; a spreadsheet is\n"
+     "refused, to be saved as CSV (UTF-8).\n"
      "  -o, --output=FILE  the data file to write (only a regular file is replaced)\n"
      "  --encoding=E       the CSV's character set: utf-8 (the default), windows-1252 (Excel's\n"
      "                     CSV in the US) or latin1\n"
      "  -q, --quiet        no progress line on the terminal\n",
-     1, 1, true, false, true, true, false},
+     1, kAny, true, false, true, true, false},
     {Command::kDump, "dump",
      "usage: roamr-data dump ROAMR.RL > LISTINGS.csv\n"
      "Writes a data file's listings to standard output as the CSV that build reads. Damage is\n"
@@ -255,7 +257,8 @@ int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostrea
         }
         options.encoding = *encoding;
       }
-      return buildCommand(operands[0], *words.output, err, options);
+      const std::vector<std::filesystem::path> inputs(operands.begin(), operands.end());
+      return buildCommand(inputs, *words.output, err, options);
     }
     case Command::kDump:
       return dumpCommand(operands[0], out, err);

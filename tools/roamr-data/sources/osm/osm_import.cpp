@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "roamr-data/base/input_kind.h"
 #include "roamr-data/base/progress_line.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/tool_message.h"
@@ -146,9 +147,9 @@ struct NotInTypeOrder {};
 // its ways, on their own.
 class FileImport {
  public:
-  FileImport(const std::filesystem::path& input, ObjectOrder order, OsmImportTally& tally,
-             ProgressLine& progress, int64_t placesBefore)
-      : file_(input.string()),
+  FileImport(const std::filesystem::path& input, std::string_view format, ObjectOrder order,
+             OsmImportTally& tally, ProgressLine& progress, int64_t placesBefore)
+      : file_(input.string(), std::string(format)),
         order_(order),
         tally_(tally),
         progress_(progress),
@@ -400,6 +401,26 @@ std::pair<OsmObjectKind, ObjectId> objectKey(const OsmPlace& place) {
   return {place.kind, place.id};
 }
 
+// The reader's format, told by the file's first bytes: a file saved without its suffix reads as
+// well. Empty, for the reader to go by the name, when the bytes say nothing it knows.
+std::string_view formatOf(std::istream& probe) {
+  std::string start(size_t{1} << 16, '\0');
+  probe.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<size_t>(probe.gcount()));
+  switch (detectInput(start).kind) {
+    case InputKind::kOsmPbf:
+      return "pbf";
+    case InputKind::kOsmXml:
+      return "osm";
+    case InputKind::kGzip:
+      return "osm.gz";
+    case InputKind::kBzip2:
+      return "osm.bz2";
+    default:
+      return "";
+  }
+}
+
 }  // namespace
 
 int importOsmCommand(std::span<const std::filesystem::path> inputs,
@@ -421,12 +442,15 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
       }
       std::error_code sizeError;
       const uintmax_t size = std::filesystem::file_size(input, sizeError);
-      if (std::ifstream probe(input, std::ios::binary); !probe || sizeError) {
+      std::ifstream probe(input, std::ios::binary);
+      if (!probe || sizeError) {
         err << kTool << input.string()
             << ": cannot open: " << (sizeError ? sizeError.message() : std::strerror(errno))
             << '\n';
         return 1;
       }
+      const std::string_view format = formatOf(probe);
+      probe.close();
       if (progress) {
         progress->restart(input.string(), 3 * static_cast<uint64_t>(size));
       } else {
@@ -436,10 +460,12 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
       const OsmImportTally before = tally;
       try {
         try {
-          places = FileImport(input, ObjectOrder::kByType, tally, *progress, tally.written).run();
+          places = FileImport(input, format, ObjectOrder::kByType, tally, *progress, tally.written)
+                       .run();
         } catch (const NotInTypeOrder&) {
           tally = before;
-          places = FileImport(input, ObjectOrder::kAny, tally, *progress, tally.written).run();
+          places =
+              FileImport(input, format, ObjectOrder::kAny, tally, *progress, tally.written).run();
         }
       } catch (const std::exception& e) {
         progress->clear();
