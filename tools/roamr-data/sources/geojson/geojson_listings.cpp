@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <nlohmann/json.hpp>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,18 +19,25 @@
 #include "roamr-data/compose/osm_place_set.h"
 #include "roamr-data/compose/osm_subjects.h"
 #include "roamr-data/files/listing_file_writer.h"
+#include "roamr-data/json/json_stream.h"
 
 namespace wayfarlex::data {
 namespace {
 
-using Json = nlohmann::json;
+// Thrown for a position of the geometry that is no place on the earth.
+struct OutOfRange {
+  GeoPoint point;
+};
 
 std::optional<GeoPoint> pointOf(const Json& position) {
   if (!position.is_array() || position.size() < 2 || !position[0].is_number() ||
       !position[1].is_number()) {
     return std::nullopt;
   }
-  return GeoPoint{position[0].get<double>(), position[1].get<double>()};
+  const GeoPoint point{position[0].get<double>(), position[1].get<double>()};
+  // Written as not greater rather than less, so that NaN is out too.
+  if (!(std::abs(point.lon) <= 180.0) || !(std::abs(point.lat) <= 90.0)) throw OutOfRange{point};
+  return point;
 }
 
 // The rings of a Polygon's coordinates, the first the outer one.
@@ -55,12 +62,18 @@ struct FeaturePlace {
   bool isPoint = false;
 };
 
+const Json& memberOf(const Json& object, std::string_view key) {
+  static const Json kNone;
+  if (!object.is_object()) return kNone;
+  const auto it = object.find(key);
+  return it == object.end() ? kNone : *it;
+}
+
 std::optional<FeaturePlace> placeOf(const Json& geometry) {
-  if (!geometry.is_object() || !geometry.contains("type") || !geometry["type"].is_string()) {
-    return std::nullopt;
-  }
-  const std::string& type = geometry["type"].get_ref<const std::string&>();
-  const Json& coordinates = geometry.value("coordinates", Json());
+  const Json& typeValue = memberOf(geometry, "type");
+  if (!typeValue.is_string()) return std::nullopt;
+  const std::string& type = typeValue.get_ref<const std::string&>();
+  const Json& coordinates = memberOf(geometry, "coordinates");
   if (type == "Point") {
     const std::optional<GeoPoint> point = pointOf(coordinates);
     if (!point) return std::nullopt;
@@ -98,55 +111,88 @@ bool isListingFeature(const Json& properties) {
 
 class GeoJsonBuild {
  public:
-  GeoJsonBuild(const std::filesystem::path& input, std::ostream& err)
-      : input_(input), err_(err), problems_(err) {
+  GeoJsonBuild(const std::filesystem::path& input, const std::filesystem::path& output,
+               std::ostream& err)
+      : input_(input), output_(output), err_(err), problems_(err) {
     std::vector<FieldProblem> unused;
     std::vector<std::string> ignored;
     columns_ = CsvColumns::fromHeader(csvHeader(), unused, ignored);
   }
 
-  void feature(const Json& feature, size_t number) {
-    const Json& properties = feature.value("properties", Json::object());
-    if (!feature.is_object() || !properties.is_object()) {
+  void feature(Json& feature) {
+    const size_t number = ++features_;
+    Json& properties =
+        feature.is_object() && feature.contains("properties") ? feature["properties"] : feature;
+    if (!feature.is_object() || !properties.is_object() || &properties == &feature) {
       problem(number, "feature", "not a GeoJSON feature with properties");
       return;
     }
-    const std::optional<FeaturePlace> place = placeOf(feature.value("geometry", Json()));
+    std::optional<FeaturePlace> place;
+    try {
+      place = placeOf(memberOf(feature, "geometry"));
+    } catch (const OutOfRange& out) {
+      problem(number, "geometry",
+              "longitude " + numberText(out.point.lon) + ", latitude " + numberText(out.point.lat) +
+                  " is no place on the earth: longitude -180 to 180, latitude -90 to 90");
+      return;
+    }
+    lowerKeys(properties);
     if (isListingFeature(properties)) {
       listingFeature(properties, place, number);
     } else {
-      const Json& tags = properties.contains("tags") && properties["tags"].is_object()
-                             ? properties["tags"]
-                             : properties;
+      Json& tags = properties.contains("tags") && properties["tags"].is_object()
+                       ? properties["tags"]
+                       : properties;
+      lowerKeys(tags);
       osmFeature(tags, place, number);
     }
   }
 
-  int finish(const std::filesystem::path& output, OsmImportTally* tallyOut) {
+  size_t features() const { return features_; }
+
+  int finish(OsmImportTally* tallyOut) {
     if (problems_.count() > 0) {
       problems_.finish(std::string(kTool) + input_.string() + ": ");
       err_ << kTool << input_.string() << ": " << problems_.count() << " problem"
-           << (problems_.count() == 1 ? "" : "s") << "; " << output.string() << " not written\n";
+           << (problems_.count() == 1 ? "" : "s") << "; " << output_.string() << " not written\n";
       return 1;
     }
     std::vector<OsmPlace> places = finishedPlaces(osmPlaces_, tally_);
-    ListingFileWriter out(output);
-    std::array<uint8_t, kBlockSize> bytes{};
-    const auto write = [&](const ListingFields& fields) {
-      if (!encodeListingFields(bytes, fields)) {
-        throw std::logic_error("a feature's fields do not fit a listing");
-      }
-      out.write(bytes);
-    };
-    for (const ListingFields& listing : listings_) write(listing);
     for (const OsmPlace& place : places) write(place.fields);
     tally_.written = static_cast<int64_t>(places.size());
     if (tally_.written + tally_.leftOut() > 0) printOsmSummary(tally_, err_);
     if (tallyOut != nullptr) *tallyOut = tally_;
-    return out.commit(err_) ? 0 : 1;
+    return output().commit(err_) ? 0 : 1;
   }
 
  private:
+  // Keys in any case, as a CSV's headers: "Name" is name. Of two keys the same but for case,
+  // the first is kept.
+  static void lowerKeys(Json& object) {
+    Json lowered = Json::object();
+    for (auto& [key, value] : object.items()) {
+      std::string lower = key;
+      std::transform(lower.begin(), lower.end(), lower.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (!lowered.contains(lower)) lowered[lower] = std::move(value);
+    }
+    object = std::move(lowered);
+  }
+
+  // Opened with the first listing: a listing feature is written as it is read, so that memory
+  // does not grow with the file.
+  ListingFileWriter& output() {
+    if (!out_) out_.emplace(output_);
+    return *out_;
+  }
+
+  void write(const ListingFields& fields) {
+    if (!encodeListingFields(bytes_, fields)) {
+      throw std::logic_error("a feature's fields do not fit a listing");
+    }
+    output().write(bytes_);
+  }
+
   void problem(size_t number, std::string_view column, const std::string& reason) {
     problems_.report(std::string(kTool) + input_.string() + ":feature " + std::to_string(number) +
                      ":" + printableText(column) + ": " + reason);
@@ -179,11 +225,17 @@ class GeoJsonBuild {
     ListingFields listing;
     const std::vector<FieldProblem> faults = listingFromCsvRow(row, *columns_, decoder_, listing);
     for (const FieldProblem& fault : faults) problem(number, fault.column, fault.reason);
-    if (faults.empty()) listings_.push_back(std::move(listing));
+    // After the first fault nothing will be kept; the rest is only read for its faults.
+    if (faults.empty() && problems_.count() == 0) write(listing);
   }
 
   void osmFeature(const Json& tags, const std::optional<FeaturePlace>& place, size_t number) {
-    const OsmTagLookup lookup = [&tags](std::string_view key) { return textOf(tags, key); };
+    const OsmTagLookup lookup = [&tags](std::string_view key) {
+      std::string lower(key);
+      std::transform(lower.begin(), lower.end(), lower.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      return textOf(tags, lower);
+    };
     if (stateBoundary(lookup)) {
       if (place && place->outline) {
         osmPlaces_.addState(std::string(lookup("ISO3166-2")->substr(3)), *place->outline);
@@ -220,14 +272,19 @@ class GeoJsonBuild {
 
  private:
   const std::filesystem::path& input_;
+  const std::filesystem::path& output_;
   std::ostream& err_;
   ProblemLog problems_;
   std::optional<CsvColumns> columns_;
   TextDecoder decoder_{TextEncoding::kUtf8};
-  std::vector<ListingFields> listings_;
+  std::optional<ListingFileWriter> out_;
+  std::array<uint8_t, kBlockSize> bytes_{};
   OsmPlaceSet osmPlaces_;
   OsmImportTally tally_;
+  size_t features_ = 0;
 };
+
+struct NotGeoJson {};
 
 }  // namespace
 
@@ -241,30 +298,35 @@ bool isGeoJsonPath(const std::filesystem::path& path) {
 int buildFromGeoJson(const std::filesystem::path& input, std::istream& in,
                      const std::filesystem::path& output, std::ostream& err,
                      OsmImportTally* tally) {
-  Json document;
+  const std::string name = input.string();
   try {
-    document = Json::parse(in);
-  } catch (const Json::exception& e) {
-    err << kTool << input.string() << ": not GeoJSON: " << printableText(e.what(), 200) << '\n';
+    GeoJsonBuild build(input, output, err);
+    bool geoJson = false;
+    const JsonStreamEnd end = streamJson(
+        in, "features", [&](Json& feature) { build.feature(feature); },
+        [&](Json& rest) {
+          const Json& type = memberOf(rest, "type");
+          if (type == "Feature") {
+            build.feature(rest);
+          } else if (type != "FeatureCollection") {
+            throw NotGeoJson{};
+          }
+          geoJson = true;
+        });
+    if (end.tooDeep) {
+      err << kTool << name << ":feature " << build.features() + 1 << ": " << end.problem << "; "
+          << output.string() << " not written\n";
+      return 1;
+    }
+    if (!end.ok) {
+      err << kTool << name << ": not GeoJSON: " << printableText(end.problem, 200) << '\n';
+      return 1;
+    }
+    if (!geoJson) throw NotGeoJson{};
+    return build.finish(tally);
+  } catch (const NotGeoJson&) {
+    err << kTool << name << ": not GeoJSON: no FeatureCollection or Feature\n";
     return 1;
-  }
-  const Json* features = nullptr;
-  Json single = Json::array();
-  if (document.is_object() && document.value("type", "") == "FeatureCollection" &&
-      document.contains("features") && document["features"].is_array()) {
-    features = &document["features"];
-  } else if (document.is_object() && document.value("type", "") == "Feature") {
-    single.push_back(document);
-    features = &single;
-  } else {
-    err << kTool << input.string() << ": not GeoJSON: no FeatureCollection or Feature\n";
-    return 1;
-  }
-  try {
-    GeoJsonBuild build(input, err);
-    size_t number = 0;
-    for (const Json& feature : *features) build.feature(feature, ++number);
-    return build.finish(output, tally);
   } catch (const std::runtime_error& e) {
     err << kTool << e.what() << '\n';
     return 1;
