@@ -116,7 +116,7 @@ class GeoJsonBuild {
       : input_(input), output_(output), err_(err), problems_(err) {
     std::vector<FieldProblem> unused;
     std::vector<std::string> ignored;
-    columns_ = CsvColumns::fromHeader(csvHeader(), unused, ignored);
+    columns_ = CsvColumns::fromHeader(header_, unused, ignored);
   }
 
   void feature(Json& feature) {
@@ -169,6 +169,12 @@ class GeoJsonBuild {
   // Keys in any case, as a CSV's headers: "Name" is name. Of two keys the same but for case,
   // the first is kept.
   static void lowerKeys(Json& object) {
+    const auto lower = [](const auto& item) {
+      return std::none_of(item.key().begin(), item.key().end(),
+                          [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
+    };
+    const auto items = object.items();
+    if (std::all_of(items.begin(), items.end(), lower)) return;
     Json lowered = Json::object();
     for (auto& [key, value] : object.items()) {
       std::string lower = key;
@@ -199,24 +205,23 @@ class GeoJsonBuild {
   }
 
   // Checked as a CSV row of the same fields, the coordinates from the geometry.
-  void listingFeature(const Json& properties, const std::optional<FeaturePlace>& place,
-                      size_t number) {
+  void listingFeature(Json& properties, const std::optional<FeaturePlace>& place, size_t number) {
     if (!place || !place->isPoint) {
       problem(number, "geometry", "a listing needs a Point");
       return;
     }
-    const std::vector<std::string> header = csvHeader();
-    std::vector<std::string> row;
-    row.reserve(header.size());
-    for (const std::string& name : header) {
+    std::vector<std::string>& row = row_;
+    row.resize(header_.size());
+    for (size_t column = 0; column < header_.size(); ++column) {
+      const std::string& name = header_[column];
       if (name == "latitude") {
-        row.push_back(numberText(place->point.lat));
+        row[column] = numberText(place->point.lat);
       } else if (name == "longitude") {
-        row.push_back(numberText(place->point.lon));
+        row[column] = numberText(place->point.lon);
       } else if (const auto it = properties.find(name); it == properties.end() || it->is_null()) {
-        row.emplace_back();
+        row[column].clear();
       } else if (it->is_string()) {
-        row.push_back(it->get<std::string>());
+        row[column] = std::move(it->get_ref<std::string&>());
       } else {
         problem(number, name, "not text");
         return;
@@ -275,7 +280,9 @@ class GeoJsonBuild {
   const std::filesystem::path& output_;
   std::ostream& err_;
   ProblemLog problems_;
+  const std::vector<std::string> header_ = csvHeader();
   std::optional<CsvColumns> columns_;
+  std::vector<std::string> row_;  // a listing feature's fields, in the header's order
   TextDecoder decoder_{TextEncoding::kUtf8};
   std::optional<ListingFileWriter> out_;
   std::array<uint8_t, kBlockSize> bytes_{};
