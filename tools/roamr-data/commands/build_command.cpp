@@ -22,6 +22,7 @@
 #include "roamr-data/sources/geojson/geojson_listings.h"
 #include "roamr-data/sources/imls/imls_import.h"
 #include "roamr-data/sources/osm/osm_import.h"
+#include "roamr-data/sources/overpass/overpass_listings.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -201,6 +202,10 @@ int buildOne(BuildInput& input, const std::filesystem::path& outputPath, std::os
     case InputKind::kGeoJsonSequence: {
       std::istream in(input.counted.get());
       return buildFromGeoJson(input.name, in, outputPath, err);
+    }
+    case InputKind::kOverpassJson: {
+      std::istream in(input.counted.get());
+      return buildFromOverpass(input.name, in, outputPath, err);
     }
     case InputKind::kMuseumFile: {
       const std::array<std::filesystem::path, 1> paths = {input.path};

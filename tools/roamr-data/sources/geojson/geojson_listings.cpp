@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "roamr-data/base/markup_text.h"
+#include "roamr-data/base/other_tags.h"
 #include "roamr-data/base/problem_log.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/text_decoding.h"
@@ -17,6 +18,7 @@
 #include "roamr-data/compose/csv_listing.h"
 #include "roamr-data/compose/osm_place.h"
 #include "roamr-data/compose/osm_place_set.h"
+#include "roamr-data/compose/osm_state_boundary.h"
 #include "roamr-data/compose/osm_subjects.h"
 #include "roamr-data/files/listing_file_writer.h"
 #include "roamr-data/json/json_stream.h"
@@ -97,6 +99,13 @@ std::optional<FeaturePlace> placeOf(const Json& geometry) {
   return FeaturePlace{point, std::move(outline), false};
 }
 
+std::string lowered(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
 // The text of a property, nullopt for a number, a list or nothing.
 std::optional<std::string_view> textOf(const Json& object, std::string_view key) {
   const auto it = object.find(key);
@@ -144,6 +153,7 @@ class GeoJsonBuild {
                        ? properties["tags"]
                        : properties;
       lowerKeys(tags);
+      addOtherTags(tags);
       osmFeature(tags, place, number);
     }
   }
@@ -169,20 +179,18 @@ class GeoJsonBuild {
   // Keys in any case, as a CSV's headers: "Name" is name. Of two keys the same but for case,
   // the first is kept.
   static void lowerKeys(Json& object) {
-    const auto lower = [](const auto& item) {
+    const auto lowerKey = [](const auto& item) {
       return std::none_of(item.key().begin(), item.key().end(),
                           [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
     };
     const auto items = object.items();
-    if (std::all_of(items.begin(), items.end(), lower)) return;
-    Json lowered = Json::object();
+    if (std::all_of(items.begin(), items.end(), lowerKey)) return;
+    Json result = Json::object();
     for (auto& [key, value] : object.items()) {
-      std::string lower = key;
-      std::transform(lower.begin(), lower.end(), lower.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (!lowered.contains(lower)) lowered[lower] = std::move(value);
+      std::string lower = lowered(key);
+      if (!result.contains(lower)) result[lower] = std::move(value);
     }
-    object = std::move(lowered);
+    object = std::move(result);
   }
 
   // Opened with the first listing: a listing feature is written as it is read, so that memory
@@ -197,6 +205,17 @@ class GeoJsonBuild {
       throw std::logic_error("a feature's fields do not fit a listing");
     }
     output().write(bytes_);
+  }
+
+  // The tags a GIS export keeps in other_tags, each beside the columns it has of its own.
+  static void addOtherTags(Json& tags) {
+    const auto it = tags.find("other_tags");
+    if (it == tags.end() || !it->is_string()) return;
+    const std::optional<OtherTags> other = parseOtherTags(it->get_ref<const std::string&>());
+    if (!other) return;
+    for (const auto& [key, value] : *other) {
+      if (std::string lower = lowered(key); !tags.contains(lower)) tags[lower] = value;
+    }
   }
 
   void problem(size_t number, std::string_view column, const std::string& reason) {
@@ -236,15 +255,11 @@ class GeoJsonBuild {
 
   void osmFeature(const Json& tags, const std::optional<FeaturePlace>& place, size_t number) {
     const OsmTagLookup lookup = [&tags](std::string_view key) {
-      std::string lower(key);
-      std::transform(lower.begin(), lower.end(), lower.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      return textOf(tags, lower);
+      return textOf(tags, lowered(key));
     };
-    if (stateBoundary(lookup)) {
-      if (place && place->outline) {
-        osmPlaces_.addState(std::string(lookup("ISO3166-2")->substr(3)), *place->outline);
-      }
+    // A state's outline, kept for the places in it.
+    if (std::optional<std::string> state = stateOfBoundary(lookup)) {
+      if (place && place->outline) osmPlaces_.addState(std::move(*state), *place->outline);
       return;
     }
     const bool candidate = std::any_of(tags.items().begin(), tags.items().end(), [](auto item) {
@@ -262,17 +277,6 @@ class GeoJsonBuild {
     }
     osmPlace->outline = place->outline;
     osmPlaces_.add(std::move(*osmPlace));
-  }
-
-  // A state's boundary=administrative, admin_level=4 outline, kept for the places in it.
-  bool stateBoundary(const OsmTagLookup& tags) {
-    const auto boundary = tags("boundary");
-    const auto level = tags("admin_level");
-    const auto code = tags("ISO3166-2");
-    if (!boundary || *boundary != "administrative" || !level || *level != "4" || !code) {
-      return false;
-    }
-    return code->size() == 5 && code->starts_with("US-") && isStateCode(code->substr(3));
   }
 
  private:
@@ -294,13 +298,6 @@ class GeoJsonBuild {
 struct NotGeoJson {};
 
 }  // namespace
-
-bool isGeoJsonPath(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".geojson" || extension == ".json";
-}
 
 int buildFromGeoJson(const std::filesystem::path& input, std::istream& in,
                      const std::filesystem::path& output, std::ostream& err,

@@ -8,9 +8,6 @@
 
 namespace wayfarlex::data {
 
-// A file that build reads as GeoJSON rather than CSV: its name ends in .geojson or .json.
-bool isGeoJsonPath(const std::filesystem::path& path);
-
 // roamr-data build on GeoJSON: the features that find writes (their properties the listing's
 // fields, checked as build checks a CSV row: one fault and nothing is written), and the
 // features that query tools export from OpenStreetMap (their properties, or a "tags" member,
