@@ -1,11 +1,14 @@
 #include "roamr-data/sources/geojson/geojson_listings.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "roamr-data/base/markup_text.h"
@@ -21,35 +24,62 @@
 #include "roamr-data/compose/osm_state_boundary.h"
 #include "roamr-data/compose/osm_subjects.h"
 #include "roamr-data/files/listing_file_writer.h"
-#include "roamr-data/json/json_stream.h"
+#include "roamr-data/json/json_items.h"
 
 namespace wayfarlex::data {
 namespace {
+
+using simdjson::dom::array;
+using simdjson::dom::element;
+using simdjson::dom::object;
 
 // Thrown for a position of the geometry that is no place on the earth.
 struct OutOfRange {
   GeoPoint point;
 };
 
-std::optional<GeoPoint> pointOf(const Json& position) {
-  if (!position.is_array() || position.size() < 2 || !position[0].is_number() ||
-      !position[1].is_number()) {
+std::optional<element> memberOf(element value, std::string_view key) {
+  object members;
+  element member;
+  if (value.get(members) != simdjson::SUCCESS || members.at_key(key).get(member)) {
     return std::nullopt;
   }
-  const GeoPoint point{position[0].get<double>(), position[1].get<double>()};
+  return member;
+}
+
+std::optional<std::string_view> textOf(std::optional<element> value) {
+  std::string_view text;
+  if (!value || value->get(text) != simdjson::SUCCESS) return std::nullopt;
+  return text;
+}
+
+std::optional<GeoPoint> pointOf(element position) {
+  array numbers;
+  if (position.get(numbers) != simdjson::SUCCESS || numbers.size() < 2) return std::nullopt;
+  auto at = numbers.begin();
+  double lon = 0;
+  double lat = 0;
+  if ((*at).get(lon) != simdjson::SUCCESS || (*++at).get(lat) != simdjson::SUCCESS) {
+    return std::nullopt;
+  }
+  const GeoPoint point{lon, lat};
   // Written as not greater rather than less, so that NaN is out too.
   if (!(std::abs(point.lon) <= 180.0) || !(std::abs(point.lat) <= 90.0)) throw OutOfRange{point};
   return point;
 }
 
 // The rings of a Polygon's coordinates, the first the outer one.
-void addPolygon(const Json& polygon, std::vector<OutlineRing>& rings) {
-  if (!polygon.is_array()) return;
-  for (size_t r = 0; r < polygon.size(); ++r) {
+void addPolygon(element polygon, std::vector<OutlineRing>& rings) {
+  array ringList;
+  if (polygon.get(ringList) != simdjson::SUCCESS) return;
+  bool first = true;
+  for (const element ringValue : ringList) {
     OutlineRing ring;
-    ring.hole = r > 0;
-    if (!polygon[r].is_array()) continue;
-    for (const Json& position : polygon[r]) {
+    ring.hole = !first;
+    first = false;
+    array positions;
+    if (ringValue.get(positions) != simdjson::SUCCESS) continue;
+    for (const element position : positions) {
       if (const std::optional<GeoPoint> point = pointOf(position)) ring.points.push_back(*point);
     }
     if (ring.points.size() >= 4) rings.push_back(std::move(ring));
@@ -64,34 +94,32 @@ struct FeaturePlace {
   bool isPoint = false;
 };
 
-const Json& memberOf(const Json& object, std::string_view key) {
-  static const Json kNone;
-  if (!object.is_object()) return kNone;
-  const auto it = object.find(key);
-  return it == object.end() ? kNone : *it;
-}
-
-std::optional<FeaturePlace> placeOf(const Json& geometry) {
-  const Json& typeValue = memberOf(geometry, "type");
-  if (!typeValue.is_string()) return std::nullopt;
-  const std::string& type = typeValue.get_ref<const std::string&>();
-  const Json& coordinates = memberOf(geometry, "coordinates");
-  if (type == "Point") {
-    const std::optional<GeoPoint> point = pointOf(coordinates);
+std::optional<FeaturePlace> placeOf(std::optional<element> geometry) {
+  if (!geometry) return std::nullopt;
+  const std::optional<std::string_view> type = textOf(memberOf(*geometry, "type"));
+  const std::optional<element> coordinates = memberOf(*geometry, "coordinates");
+  if (!type || !coordinates) return std::nullopt;
+  if (*type == "Point") {
+    const std::optional<GeoPoint> point = pointOf(*coordinates);
     if (!point) return std::nullopt;
     return FeaturePlace{*point, std::nullopt, true};
   }
-  if (type == "LineString") {
-    if (!coordinates.is_array() || coordinates.empty()) return std::nullopt;
-    const std::optional<GeoPoint> point = pointOf(coordinates[coordinates.size() / 2]);
+  array positions;
+  if (*type == "LineString") {
+    if (coordinates->get(positions) != simdjson::SUCCESS || positions.size() == 0) {
+      return std::nullopt;
+    }
+    auto middle = positions.begin();
+    for (size_t i = 0; i < positions.size() / 2; ++i) ++middle;
+    const std::optional<GeoPoint> point = pointOf(*middle);
     if (!point) return std::nullopt;
     return FeaturePlace{*point, std::nullopt, false};
   }
   std::vector<OutlineRing> rings;
-  if (type == "Polygon") {
-    addPolygon(coordinates, rings);
-  } else if (type == "MultiPolygon" && coordinates.is_array()) {
-    for (const Json& polygon : coordinates) addPolygon(polygon, rings);
+  if (*type == "Polygon") {
+    addPolygon(*coordinates, rings);
+  } else if (*type == "MultiPolygon" && coordinates->get(positions) == simdjson::SUCCESS) {
+    for (const element polygon : positions) addPolygon(polygon, rings);
   }
   if (rings.empty()) return std::nullopt;
   Outline outline(rings);
@@ -106,16 +134,27 @@ std::string lowered(std::string_view text) {
   return lower;
 }
 
-// The text of a property, nullopt for a number, a list or nothing.
-std::optional<std::string_view> textOf(const Json& object, std::string_view key) {
-  const auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return std::nullopt;
-  return std::string_view(it->get_ref<const std::string&>());
+// An object's members, their keys in lower case: keys match in any case, as a CSV's headers
+// do ("Name" is name). Of two keys the same but for case, the first is found.
+struct Member {
+  std::string key;
+  element value;
+};
+
+void gather(object members, std::vector<Member>& into) {
+  into.clear();
+  for (const auto field : members) into.push_back({lowered(field.key), field.value});
+}
+
+const Member* find(const std::vector<Member>& members, std::string_view key) {
+  const auto it = std::find_if(members.begin(), members.end(),
+                               [&](const Member& member) { return member.key == key; });
+  return it == members.end() ? nullptr : &*it;
 }
 
 // A feature that find wrote: its properties are the listing's fields.
-bool isListingFeature(const Json& properties) {
-  return properties.contains("subject1") && properties.contains("name");
+bool isListingFeature(const std::vector<Member>& properties) {
+  return find(properties, "subject1") != nullptr && find(properties, "name") != nullptr;
 }
 
 class GeoJsonBuild {
@@ -128,11 +167,11 @@ class GeoJsonBuild {
     columns_ = CsvColumns::fromHeader(header_, unused, ignored);
   }
 
-  void feature(Json& feature) {
+  void feature(element feature) {
     const size_t number = ++features_;
-    Json& properties =
-        feature.is_object() && feature.contains("properties") ? feature["properties"] : feature;
-    if (!feature.is_object() || !properties.is_object() || &properties == &feature) {
+    object properties;
+    if (const std::optional<element> value = memberOf(feature, "properties");
+        !value || value->get(properties) != simdjson::SUCCESS) {
       problem(number, "feature", "not a GeoJSON feature with properties");
       return;
     }
@@ -145,17 +184,17 @@ class GeoJsonBuild {
                   " is no place on the earth: longitude -180 to 180, latitude -90 to 90");
       return;
     }
-    lowerKeys(properties);
-    if (isListingFeature(properties)) {
-      listingFeature(properties, place, number);
-    } else {
-      Json& tags = properties.contains("tags") && properties["tags"].is_object()
-                       ? properties["tags"]
-                       : properties;
-      lowerKeys(tags);
-      addOtherTags(tags);
-      osmFeature(tags, place, number);
+    gather(properties, properties_);
+    if (isListingFeature(properties_)) {
+      listingFeature(place, number);
+      return;
     }
+    object tags;
+    if (const Member* member = find(properties_, "tags");
+        member != nullptr && member->value.get(tags) == simdjson::SUCCESS) {
+      gather(tags, properties_);
+    }
+    osmFeature(place, number);
   }
 
   size_t features() const { return features_; }
@@ -176,23 +215,6 @@ class GeoJsonBuild {
   }
 
  private:
-  // Keys in any case, as a CSV's headers: "Name" is name. Of two keys the same but for case,
-  // the first is kept.
-  static void lowerKeys(Json& object) {
-    const auto lowerKey = [](const auto& item) {
-      return std::none_of(item.key().begin(), item.key().end(),
-                          [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
-    };
-    const auto items = object.items();
-    if (std::all_of(items.begin(), items.end(), lowerKey)) return;
-    Json result = Json::object();
-    for (auto& [key, value] : object.items()) {
-      std::string lower = lowered(key);
-      if (!result.contains(lower)) result[lower] = std::move(value);
-    }
-    object = std::move(result);
-  }
-
   // Opened with the first listing: a listing feature is written as it is read, so that memory
   // does not grow with the file.
   ListingFileWriter& output() {
@@ -207,64 +229,74 @@ class GeoJsonBuild {
     output().write(bytes_);
   }
 
-  // The tags a GIS export keeps in other_tags, each beside the columns it has of its own.
-  static void addOtherTags(Json& tags) {
-    const auto it = tags.find("other_tags");
-    if (it == tags.end() || !it->is_string()) return;
-    const std::optional<OtherTags> other = parseOtherTags(it->get_ref<const std::string&>());
-    if (!other) return;
-    for (const auto& [key, value] : *other) {
-      if (std::string lower = lowered(key); !tags.contains(lower)) tags[lower] = value;
-    }
-  }
-
   void problem(size_t number, std::string_view column, const std::string& reason) {
     problems_.report(std::string(kTool) + input_.string() + ":feature " + std::to_string(number) +
                      ":" + printableText(column) + ": " + reason);
   }
 
   // Checked as a CSV row of the same fields, the coordinates from the geometry.
-  void listingFeature(Json& properties, const std::optional<FeaturePlace>& place, size_t number) {
+  void listingFeature(const std::optional<FeaturePlace>& place, size_t number) {
     if (!place || !place->isPoint) {
       problem(number, "geometry", "a listing needs a Point");
       return;
     }
-    std::vector<std::string>& row = row_;
-    row.resize(header_.size());
+    row_.resize(header_.size());
     for (size_t column = 0; column < header_.size(); ++column) {
       const std::string& name = header_[column];
+      std::string_view text;
       if (name == "latitude") {
-        row[column] = numberText(place->point.lat);
+        row_[column] = numberText(place->point.lat);
       } else if (name == "longitude") {
-        row[column] = numberText(place->point.lon);
-      } else if (const auto it = properties.find(name); it == properties.end() || it->is_null()) {
-        row[column].clear();
-      } else if (it->is_string()) {
-        row[column] = std::move(it->get_ref<std::string&>());
+        row_[column] = numberText(place->point.lon);
+      } else if (const Member* member = find(properties_, name);
+                 member == nullptr || member->value.is_null()) {
+        row_[column].clear();
+      } else if (member->value.get(text) == simdjson::SUCCESS) {
+        row_[column].assign(text);
       } else {
         problem(number, name, "not text");
         return;
       }
     }
     ListingFields listing;
-    const std::vector<FieldProblem> faults = listingFromCsvRow(row, *columns_, decoder_, listing);
+    const std::vector<FieldProblem> faults = listingFromCsvRow(row_, *columns_, decoder_, listing);
     for (const FieldProblem& fault : faults) problem(number, fault.column, fault.reason);
     // After the first fault nothing will be kept; the rest is only read for its faults.
     if (faults.empty() && problems_.count() == 0) write(listing);
   }
 
-  void osmFeature(const Json& tags, const std::optional<FeaturePlace>& place, size_t number) {
-    const OsmTagLookup lookup = [&tags](std::string_view key) {
-      return textOf(tags, lowered(key));
+  // The tags of the properties (or of their "tags" member), with those a GIS export keeps in
+  // other_tags, each after the columns it has of its own.
+  void osmFeature(const std::optional<FeaturePlace>& place, size_t number) {
+    tags_.clear();
+    std::optional<OtherTags> other;
+    for (const Member& member : properties_) {
+      std::string_view text;
+      if (member.value.get(text) != simdjson::SUCCESS) continue;
+      if (member.key == "other_tags") {
+        other = parseOtherTags(text);
+      } else {
+        tags_.emplace_back(member.key, text);
+      }
+    }
+    if (other) {
+      for (auto& [key, value] : *other) key = lowered(key);
+      for (const auto& [key, value] : *other) tags_.emplace_back(key, value);
+    }
+    const OsmTagLookup lookup = [this](std::string_view key) -> std::optional<std::string_view> {
+      const std::string lower = lowered(key);
+      const auto it = std::find_if(tags_.begin(), tags_.end(),
+                                   [&](const auto& tag) { return tag.first == lower; });
+      if (it == tags_.end()) return std::nullopt;
+      return it->second;
     };
     // A state's outline, kept for the places in it.
     if (std::optional<std::string> state = stateOfBoundary(lookup)) {
       if (place && place->outline) osmPlaces_.addState(std::move(*state), *place->outline);
       return;
     }
-    const bool candidate = std::any_of(tags.items().begin(), tags.items().end(), [](auto item) {
-      return item.value().is_string() &&
-             isOsmCandidateTag(item.key(), item.value().template get_ref<const std::string&>());
+    const bool candidate = std::any_of(tags_.begin(), tags_.end(), [](const auto& tag) {
+      return isOsmCandidateTag(tag.first, tag.second);
     });
     if (!candidate) return;
     const OsmObjectKind kind = place && place->isPoint ? OsmObjectKind::kNode : OsmObjectKind::kWay;
@@ -279,7 +311,6 @@ class GeoJsonBuild {
     osmPlaces_.add(std::move(*osmPlace));
   }
 
- private:
   const std::filesystem::path& input_;
   const std::filesystem::path& output_;
   std::ostream& err_;
@@ -287,6 +318,8 @@ class GeoJsonBuild {
   const std::vector<std::string> header_ = csvHeader();
   std::optional<CsvColumns> columns_;
   std::vector<std::string> row_;  // a listing feature's fields, in the header's order
+  std::vector<Member> properties_;
+  std::vector<std::pair<std::string, std::string>> tags_;
   TextDecoder decoder_{TextEncoding::kUtf8};
   std::optional<ListingFileWriter> out_;
   std::array<uint8_t, kBlockSize> bytes_{};
@@ -305,26 +338,41 @@ int buildFromGeoJson(const std::filesystem::path& input, std::istream& in,
   const std::string name = input.string();
   try {
     GeoJsonBuild build(input, output, err);
+    JsonItemSplitter splitter(*in.rdbuf(), "features");
+    simdjson::dom::parser parser;
+    std::string bytes;
     bool geoJson = false;
-    const JsonStreamEnd end = streamJson(
-        in, "features", [&](Json& feature) { build.feature(feature); },
-        [&](Json& rest) {
-          const Json& type = memberOf(rest, "type");
-          if (type == "Feature") {
-            build.feature(rest);
-          } else if (type != "FeatureCollection") {
-            throw NotGeoJson{};
-          }
-          geoJson = true;
-        });
-    if (end.tooDeep) {
-      err << kTool << name << ":feature " << build.features() + 1 << ": " << end.problem << "; "
-          << output.string() << " not written\n";
-      return 1;
-    }
-    if (!end.ok) {
-      err << kTool << name << ": not GeoJSON: " << printableText(end.problem, 200) << '\n';
-      return 1;
+    for (;;) {
+      const JsonItemSplitter::Piece piece = splitter.next(bytes);
+      if (piece == JsonItemSplitter::Piece::kEnd) break;
+      if (piece == JsonItemSplitter::Piece::kTooDeep) {
+        err << kTool << name << ":feature " << build.features() + 1 << ": nested deeper than "
+            << kMostItemDepth << " levels; " << output.string() << " not written\n";
+        return 1;
+      }
+      if (piece == JsonItemSplitter::Piece::kMalformed) {
+        err << kTool << name << ": not GeoJSON: " << bytes << '\n';
+        return 1;
+      }
+      // The parser reads a little past the end of its text.
+      bytes.reserve(bytes.size() + simdjson::SIMDJSON_PADDING);
+      element value;
+      if (const auto error = parser.parse(bytes.data(), bytes.size(), false).get(value)) {
+        err << kTool << name << ": not GeoJSON: feature " << build.features() + 1 << ": "
+            << simdjson::error_message(error) << '\n';
+        return 1;
+      }
+      if (piece == JsonItemSplitter::Piece::kItem) {
+        build.feature(value);
+        continue;
+      }
+      const std::optional<std::string_view> type = textOf(memberOf(value, "type"));
+      if (type == "Feature") {
+        build.feature(value);
+      } else if (type != "FeatureCollection") {
+        throw NotGeoJson{};
+      }
+      geoJson = true;
     }
     if (!geoJson) throw NotGeoJson{};
     return build.finish(tally);

@@ -1,5 +1,7 @@
 #include "roamr-data/sources/overpass/overpass_listings.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,16 +20,28 @@
 #include "roamr-data/compose/osm_state_boundary.h"
 #include "roamr-data/compose/osm_subjects.h"
 #include "roamr-data/files/listing_file_writer.h"
-#include "roamr-data/json/json_stream.h"
+#include "roamr-data/json/json_items.h"
 
 namespace wayfarlex::data {
 namespace {
 
-const Json& memberOf(const Json& object, std::string_view key) {
-  static const Json kNone;
-  if (!object.is_object()) return kNone;
-  const auto it = object.find(key);
-  return it == object.end() ? kNone : *it;
+using simdjson::dom::array;
+using simdjson::dom::element;
+using simdjson::dom::object;
+
+std::optional<element> memberOf(element value, std::string_view key) {
+  object members;
+  element member;
+  if (value.get(members) != simdjson::SUCCESS || members.at_key(key).get(member)) {
+    return std::nullopt;
+  }
+  return member;
+}
+
+std::optional<std::string_view> textOf(std::optional<element> value) {
+  std::string_view text;
+  if (!value || value->get(text) != simdjson::SUCCESS) return std::nullopt;
+  return text;
 }
 
 // A fault of the file: it stops the build after the whole file has been read for others.
@@ -36,11 +50,16 @@ struct ElementFault {
 };
 
 // {"lat": ..., "lon": ...}, as nodes, centers and geometry give positions.
-std::optional<GeoPoint> pointOf(const Json& object) {
-  const Json& lat = memberOf(object, "lat");
-  const Json& lon = memberOf(object, "lon");
-  if (!lat.is_number() || !lon.is_number()) return std::nullopt;
-  const GeoPoint point{lon.get<double>(), lat.get<double>()};
+std::optional<GeoPoint> pointOf(std::optional<element> value) {
+  double lat = 0;
+  double lon = 0;
+  const std::optional<element> latValue = value ? memberOf(*value, "lat") : std::nullopt;
+  const std::optional<element> lonValue = value ? memberOf(*value, "lon") : std::nullopt;
+  if (!latValue || !lonValue || latValue->get(lat) != simdjson::SUCCESS ||
+      lonValue->get(lon) != simdjson::SUCCESS) {
+    return std::nullopt;
+  }
+  const GeoPoint point{lon, lat};
   // Written as not greater rather than less, so that NaN is out too.
   if (!(std::abs(point.lon) <= 180.0) || !(std::abs(point.lat) <= 90.0)) {
     throw ElementFault{"longitude " + numberText(point.lon) + ", latitude " +
@@ -51,11 +70,12 @@ std::optional<GeoPoint> pointOf(const Json& object) {
 }
 
 // The positions of a "geometry" list; a null stands for a node outside the query's box.
-std::vector<GeoPoint> pointsOf(const Json& geometry) {
+std::vector<GeoPoint> pointsOf(std::optional<element> geometry) {
   std::vector<GeoPoint> points;
-  if (!geometry.is_array()) return points;
-  points.reserve(geometry.size());
-  for (const Json& position : geometry) {
+  array positions;
+  if (!geometry || geometry->get(positions) != simdjson::SUCCESS) return points;
+  points.reserve(positions.size());
+  for (const element position : positions) {
     if (const std::optional<GeoPoint> point = pointOf(position)) points.push_back(*point);
   }
   return points;
@@ -87,15 +107,16 @@ void addRings(std::vector<std::vector<GeoPoint>> pieces, bool hole,
   }
 }
 
-std::optional<Outline> relationOutline(const Json& members) {
+std::optional<Outline> relationOutline(std::optional<element> members) {
   std::vector<std::vector<GeoPoint>> outer;
   std::vector<std::vector<GeoPoint>> inner;
-  if (!members.is_array()) return std::nullopt;
-  for (const Json& member : members) {
-    if (memberOf(member, "type") != "way") continue;
+  array list;
+  if (!members || members->get(list) != simdjson::SUCCESS) return std::nullopt;
+  for (const element member : list) {
+    if (textOf(memberOf(member, "type")) != "way") continue;
     std::vector<GeoPoint> points = pointsOf(memberOf(member, "geometry"));
     if (points.size() < 2) continue;
-    (memberOf(member, "role") == "inner" ? inner : outer).push_back(std::move(points));
+    (textOf(memberOf(member, "role")) == "inner" ? inner : outer).push_back(std::move(points));
   }
   std::vector<OutlineRing> rings;
   addRings(std::move(outer), false, rings);
@@ -104,26 +125,37 @@ std::optional<Outline> relationOutline(const Json& members) {
   return Outline(rings);
 }
 
-OsmTagLookup lookupIn(const Json& tags) {
+// An element's tags with text values, kept apart from the parsed file.
+using Tags = std::vector<std::pair<std::string, std::string>>;
+
+Tags tagsOf(std::optional<element> value) {
+  Tags tags;
+  object members;
+  if (!value || value->get(members) != simdjson::SUCCESS) return tags;
+  for (const auto field : members) {
+    std::string_view text;
+    if (field.value.get(text) == simdjson::SUCCESS) tags.emplace_back(field.key, text);
+  }
+  return tags;
+}
+
+OsmTagLookup lookupIn(const Tags& tags) {
   return [&tags](std::string_view key) -> std::optional<std::string_view> {
-    const Json& value = memberOf(tags, key);
-    if (!value.is_string()) return std::nullopt;
-    return std::string_view(value.get_ref<const std::string&>());
+    const auto it =
+        std::find_if(tags.begin(), tags.end(), [&](const auto& tag) { return tag.first == key; });
+    if (it == tags.end()) return std::nullopt;
+    return it->second;
   };
 }
 
-bool hasCandidateTag(const Json& tags) {
-  if (!tags.is_object()) return false;
-  const auto items = tags.items();
-  return std::any_of(items.begin(), items.end(), [](const auto& item) {
-    return item.value().is_string() &&
-           isOsmCandidateTag(item.key(), item.value().template get_ref<const std::string&>());
-  });
+bool hasCandidateTag(const Tags& tags) {
+  return std::any_of(tags.begin(), tags.end(),
+                     [](const auto& tag) { return isOsmCandidateTag(tag.first, tag.second); });
 }
 
 // A tagged way that gives only its nodes' ids: placed once every node of the result is known.
 struct WayByNodes {
-  Json tags;
+  Tags tags;
   std::vector<int64_t> nodes;
   int64_t id = 0;
 };
@@ -133,10 +165,10 @@ class OverpassBuild {
   OverpassBuild(const std::filesystem::path& input, std::ostream& err)
       : input_(input.string()), err_(err) {}
 
-  void element(Json& element) {
+  void add(element value) {
     ++elements_;
     try {
-      read(element);
+      read(value);
     } catch (const ElementFault& fault) {
       if (faults_++ == 0) {
         err_ << kTool << input_ << ":element " << elements_ << ": " << fault.reason << '\n';
@@ -171,16 +203,19 @@ class OverpassBuild {
   }
 
  private:
-  void read(const Json& element) {
-    const Json& type = memberOf(element, "type");
-    const Json& idValue = memberOf(element, "id");
-    const int64_t id = idValue.is_number_integer() ? idValue.get<int64_t>() : 0;
-    const Json& tags = memberOf(element, "tags");
+  void read(element value) {
+    const std::optional<std::string_view> type = textOf(memberOf(value, "type"));
+    int64_t id = 0;
+    if (const std::optional<element> idValue = memberOf(value, "id")) {
+      if (idValue->get(id) != simdjson::SUCCESS) id = 0;
+    }
+    Tags tags = tagsOf(memberOf(value, "tags"));
     if (type == "node") {
       ++tally_.nodes;
-      const std::optional<GeoPoint> point = pointOf(element);
+      const std::optional<GeoPoint> point = pointOf(value);
       if (point) nodes_[id] = *point;
-      if (point && hasCandidateTag(tags)) add(tags, *point, std::nullopt, OsmObjectKind::kNode, id);
+      if (point && hasCandidateTag(tags))
+        place(tags, *point, std::nullopt, OsmObjectKind::kNode, id);
       return;
     }
     const bool way = type == "way";
@@ -191,34 +226,36 @@ class OverpassBuild {
     } else {
       return;
     }
-    std::optional<std::string> state =
-        tags.is_object() ? stateOfBoundary(lookupIn(tags)) : std::nullopt;
+    std::optional<std::string> state = stateOfBoundary(lookupIn(tags));
     if (!state && !hasCandidateTag(tags)) return;
     std::optional<Outline> outline;
     std::optional<GeoPoint> point;
     if (way) {
-      const std::vector<GeoPoint> points = pointsOf(memberOf(element, "geometry"));
+      const std::vector<GeoPoint> points = pointsOf(memberOf(value, "geometry"));
       if (isClosed(points)) {
         outline.emplace(std::vector<OutlineRing>{{points, false}});
       } else if (!points.empty()) {
         point = points[points.size() / 2];
       }
     } else {
-      outline = relationOutline(memberOf(element, "members"));
+      outline = relationOutline(memberOf(value, "members"));
     }
     if (state) {
       if (outline) places_.addState(std::move(*state), std::move(*outline));
       return;
     }
     if (outline) point = outline->placePoint();
-    if (!point) point = pointOf(memberOf(element, "center"));
+    if (!point) point = pointOf(memberOf(value, "center"));
+    array nodes;
     if (point) {
-      add(tags, *point, std::move(outline), way ? OsmObjectKind::kWay : OsmObjectKind::kRelation,
-          id);
-    } else if (way && memberOf(element, "nodes").is_array()) {
-      WayByNodes pending{tags, {}, id};
-      for (const Json& node : memberOf(element, "nodes")) {
-        if (node.is_number_integer()) pending.nodes.push_back(node.get<int64_t>());
+      place(tags, *point, std::move(outline), way ? OsmObjectKind::kWay : OsmObjectKind::kRelation,
+            id);
+    } else if (const std::optional<element> list = memberOf(value, "nodes");
+               way && list && list->get(nodes) == simdjson::SUCCESS) {
+      WayByNodes pending{std::move(tags), {}, id};
+      for (const element node : nodes) {
+        int64_t ref = 0;
+        if (node.get(ref) == simdjson::SUCCESS) pending.nodes.push_back(ref);
       }
       waysByNodes_.push_back(std::move(pending));
     } else {
@@ -230,8 +267,8 @@ class OverpassBuild {
     }
   }
 
-  void add(const Json& tags, GeoPoint point, std::optional<Outline> outline, OsmObjectKind kind,
-           int64_t id) {
+  void place(const Tags& tags, GeoPoint point, std::optional<Outline> outline, OsmObjectKind kind,
+             int64_t id) {
     std::optional<OsmPlace> place = osmPlaceFrom(lookupIn(tags), point, kind, id, tally_);
     if (!place) return;
     place->outline = std::move(outline);
@@ -251,9 +288,9 @@ class OverpassBuild {
       if (closed) {
         Outline outline(std::vector<OutlineRing>{{points, false}});
         const GeoPoint point = outline.placePoint();
-        add(way.tags, point, std::move(outline), OsmObjectKind::kWay, way.id);
+        place(way.tags, point, std::move(outline), OsmObjectKind::kWay, way.id);
       } else if (!points.empty()) {
-        add(way.tags, points[points.size() / 2], std::nullopt, OsmObjectKind::kWay, way.id);
+        place(way.tags, points[points.size() / 2], std::nullopt, OsmObjectKind::kWay, way.id);
       } else if (osmPlaceFrom(lookupIn(way.tags), {}, OsmObjectKind::kWay, way.id, tally_)) {
         ++tally_.noOutline;
       }
@@ -281,21 +318,37 @@ int buildFromOverpass(const std::filesystem::path& input, std::istream& in,
   const std::string name = input.string();
   try {
     OverpassBuild build(input, err);
+    JsonItemSplitter splitter(*in.rdbuf(), "elements");
+    simdjson::dom::parser parser;
+    std::string bytes;
     bool overpass = false;
-    const JsonStreamEnd end = streamJson(
-        in, "elements", [&](Json& element) { build.element(element); },
-        [&](Json& rest) {
-          if (!rest.is_object()) throw NotOverpass{};
-          overpass = true;
-        });
-    if (end.tooDeep) {
-      err << kTool << name << ":element " << build.elements() + 1 << ": " << end.problem << "; "
-          << output.string() << " not written\n";
-      return 1;
-    }
-    if (!end.ok) {
-      err << kTool << name << ": not Overpass JSON: " << printableText(end.problem, 200) << '\n';
-      return 1;
+    for (;;) {
+      const JsonItemSplitter::Piece piece = splitter.next(bytes);
+      if (piece == JsonItemSplitter::Piece::kEnd) break;
+      if (piece == JsonItemSplitter::Piece::kTooDeep) {
+        err << kTool << name << ":element " << build.elements() + 1 << ": nested deeper than "
+            << kMostItemDepth << " levels; " << output.string() << " not written\n";
+        return 1;
+      }
+      if (piece == JsonItemSplitter::Piece::kMalformed) {
+        err << kTool << name << ": not Overpass JSON: " << bytes << '\n';
+        return 1;
+      }
+      // The parser reads a little past the end of its text.
+      bytes.reserve(bytes.size() + simdjson::SIMDJSON_PADDING);
+      element value;
+      if (const auto error = parser.parse(bytes.data(), bytes.size(), false).get(value)) {
+        err << kTool << name << ": not Overpass JSON: element " << build.elements() + 1 << ": "
+            << simdjson::error_message(error) << '\n';
+        return 1;
+      }
+      if (piece == JsonItemSplitter::Piece::kItem) {
+        build.add(value);
+      } else if (value.is_object()) {
+        overpass = true;
+      } else {
+        throw NotOverpass{};
+      }
     }
     if (!overpass) throw NotOverpass{};
     return build.finish(output, tally);
