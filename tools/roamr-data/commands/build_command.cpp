@@ -56,10 +56,13 @@ std::string problemOf(const BuildInput& input) {
              (gzip ? "gunzip" : "bunzip2") + ") and build that";
     }
   }
-  if (input.path == "-" && (isOsmFile(detected.kind) || detected.kind == InputKind::kMuseumFile)) {
-    return std::string(kindName(detected.kind)) +
-           " is read more than once or by name: save it "
-           "to a file first";
+  // These readers open their files by name, and an OpenStreetMap file is read more than once.
+  if (input.path == "-" && isOsmFile(detected.kind)) {
+    return std::string(kindName(detected.kind)) + ", which is read more than once: save it to a " +
+           "file first";
+  }
+  if (input.path == "-" && detected.kind == InputKind::kMuseumFile) {
+    return "a museum data file: save it to a file first, or give it to import-imls -";
   }
   return {};
 }
