@@ -52,6 +52,7 @@ TEST(JsonItemSplitter, SplitsTheItemsOffTheirTextWhateverTheyHold) {
        {R"(rest:{"name":"features","x":[1]})"}},
       {"a sequence, one a line", "{\"a\":1}\n{\"b\":2}\n", {"rest:{\"a\":1}", "rest:{\"b\":2}"}},
       {"record separators", "\x1e{\"a\":1}\n\x1e{\"b\":2}\n", {"rest:{\"a\":1}", "rest:{\"b\":2}"}},
+      {"a byte order mark first", "\xef\xbb\xbf{\"a\":1}", {"rest:{\"a\":1}"}},
       {"an empty array of items", R"({"features":[]})", {R"(rest:{"features":[]})"}},
       {"empty", " \n ", {}},
       {"cut short", R"({"features":[{"a":1},{"b":)", {"item:{\"a\":1}", "malformed"}},

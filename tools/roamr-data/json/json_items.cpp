@@ -31,6 +31,9 @@ JsonItemSplitter::Piece JsonItemSplitter::next(std::string& bytes) {
   if (depth_ == 0) {
     // Between texts: past the whitespace and record separators to the next one.
     int c = in_.sgetc();
+    // A byte order mark, which some tools write before UTF-8 JSON, is skipped at the start.
+    if (!started_ && c == 0xEF && in_.snextc() == 0xBB && in_.snextc() == 0xBF) c = in_.snextc();
+    started_ = true;
     while (isSpace(c) || c == kRecordSeparator) c = in_.snextc();
     if (c == kEof) return Piece::kEnd;
     if (c != '{' && c != '[') {

@@ -39,6 +39,7 @@ class JsonItemSplitter {
   size_t depth_ = 0;        // open brackets of the current text
   size_t itemDepth_ = 0;    // the depth inside the items' array; 0 outside it
   bool inItem_ = false;     // an element of the items is being read
+  bool started_ = false;    // past the start of the stream
   bool expectKey_ = false;  // a string straight under the top-level object is a key
   bool itemsNext_ = false;  // the last key was itemsKey, and its value is still to come
   std::string key_;         // the last key of the top-level object, raw
