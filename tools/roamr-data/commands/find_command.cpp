@@ -37,8 +37,9 @@ constexpr std::string_view kHelp =
     "                     negative), by great-circle distance; with --subject, not with --in\n"
     "  --sort=distance    nearest first (ties in listing order); otherwise listing order\n"
     "Output:\n"
-    "  --format=F         csv (default), jsonl, geojson, gpx or kml; with --near each listing\n"
-    "                     carries its distance in miles\n"
+    "  --format=F         csv (default), jsonl, geojson, gpx, kml, or a map: svg, or html\n"
+    "                     (the map, each dot's listing and a sortable table, offline); with\n"
+    "                     --near each listing carries its distance in miles\n"
     "  -o, --output=FILE  the file to write (only a regular file is replaced), else standard\n"
     "                     output\n"
     "  --count            print only how many were selected\n"
@@ -285,7 +286,7 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
   }
   const bool withDistance = criteria.near.has_value();
   if (!target) {
-    writeHits(file, found, *format, withDistance, out, [] {});
+    writeHits(file, found, *format, withDistance, criteriaWords(criteria), out, [] {});
     return status;
   }
   // Passed on a megabyte at a time, so that a large selection is never held whole.
@@ -296,7 +297,8 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
     target->write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     buffer.str({});
   };
-  writeHits(file, found, *format, withDistance, buffer, [&] { pass(1 << 20); });
+  writeHits(file, found, *format, withDistance, criteriaWords(criteria), buffer,
+            [&] { pass(1 << 20); });
   pass(0);
   target->commit();
   return status;
