@@ -122,8 +122,8 @@ bench-osm:
 	@python3 bench/osm_import_compare.py --build $(BENCH_BUILD) --out $(BENCH_OSM_OUT) $(BENCH_ARGS)
 
 # In-process (Google Benchmark): the search's inner loop beside the same build's read() floor, the
-# printed report, and the look-ups of the state that holds a point. Needs the files make bench
-# generates.
+# printed report, the look-ups of the state that holds a point, and find's maps. Needs the files
+# make bench generates.
 bench-micro:
 	@scripts/setup.sh libbenchmark-dev libsqlite3-dev
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
@@ -132,3 +132,4 @@ bench-micro:
 	@$(BENCH_BUILD)/scan_bench $(BENCH_DATA) --benchmark_min_time=1
 	@$(BENCH_BUILD)/report_bench $(BENCH_DATA)/listings-100000.rl
 	@$(BENCH_BUILD)/state_locator_bench --benchmark_min_time=1
+	@$(BENCH_BUILD)/map_export_bench
