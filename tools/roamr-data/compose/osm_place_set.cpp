@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
 #include "roamr-data/base/coordinate_text.h"
+#include "roamr-data/compose/state_from_point.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -80,7 +82,17 @@ void OsmPlaceSet::joinNodesAndAreas(OsmPlaceSetTally& tally) {
   places_.resize(kept);
 }
 
+void OsmPlaceSet::absorb(OsmPlaceSet&& other) {
+  places_.insert(places_.end(), std::make_move_iterator(other.places_.begin()),
+                 std::make_move_iterator(other.places_.end()));
+  states_.insert(states_.end(), std::make_move_iterator(other.states_.begin()),
+                 std::make_move_iterator(other.states_.end()));
+  other.places_.clear();
+  other.states_.clear();
+}
+
 void OsmPlaceSet::giveStates(OsmPlaceSetTally& tally) {
+  StateFromPoint fromPoint;
   size_t kept = 0;
   for (size_t i = 0; i < places_.size(); ++i) {
     OsmPlace& place = places_[i];
@@ -88,18 +100,23 @@ void OsmPlaceSet::giveStates(OsmPlaceSetTally& tally) {
       const auto state = std::find_if(states_.begin(), states_.end(), [&](const auto& entry) {
         return entry.second.contains(place.point);
       });
-      if (state == states_.end()) {
+      if (state != states_.end()) {
+        place.fields[slot::kState] = state->first;
+        ++tally.statesFromBoundary;
+      } else if (const std::string_view code = fromPoint.stateOf(place.point.lat, place.point.lon);
+                 !code.empty()) {
+        place.fields[slot::kState] = code;
+      } else {
         ++tally.outsideStates;
         continue;
       }
-      place.fields[slot::kState] = state->first;
-      ++tally.statesFromBoundary;
     }
     place.outline.reset();
     if (kept != i) places_[kept] = std::move(place);
     ++kept;
   }
   places_.resize(kept);
+  tally.statesFromOutlines += fromPoint.found();
 }
 
 }  // namespace wayfarlex::data

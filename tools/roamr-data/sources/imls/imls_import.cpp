@@ -20,6 +20,7 @@
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/base/vocabulary.h"
 #include "roamr-data/compose/imls_text.h"
+#include "roamr-data/compose/state_from_point.h"
 #include "roamr-data/compose/text_fitting.h"
 #include "roamr-data/files/listing_file_writer.h"
 #include "roamr-data/sources/imls/imls_subjects.h"
@@ -118,8 +119,12 @@ std::string zipCode(const std::string& text, ImportTally& tally) {
 class RowConverter {
  public:
   RowConverter(const ImlsColumns& columns, const std::vector<std::string>& row,
-               TextDecoder& windows1252, ImportTally& tally)
-      : columns_(columns), row_(row), windows1252_(windows1252), tally_(tally) {}
+               TextDecoder& windows1252, StateFromPoint& fromPoint, ImportTally& tally)
+      : columns_(columns),
+        row_(row),
+        windows1252_(windows1252),
+        fromPoint_(fromPoint),
+        tally_(tally) {}
 
   std::string cell(size_t column) {
     if (column == kMissing) {
@@ -181,6 +186,8 @@ class RowConverter {
     }
     listing[slot::kLatitude] = storedCoordinateText(*latitude);
     listing[slot::kLongitude] = storedCoordinateText(-*longitude);  // west positive
+    latitude_ = *latitude;
+    longitude_ = *longitude;
     return true;
   }
 
@@ -204,7 +211,10 @@ class RowConverter {
       }
     }
     if (!isStateCode(state)) {
-      return false;
+      // Neither address names one of the 51: the state the museum's point lies in.
+      state = fromPoint_.stateOf(latitude_, longitude_);
+      if (state.empty()) return false;
+      ++tally_.statesFromOutlines;
     }
     listing[slot::kState] = state;
     return true;
@@ -239,7 +249,10 @@ class RowConverter {
   const ImlsColumns& columns_;
   const std::vector<std::string>& row_;
   TextDecoder& windows1252_;
+  StateFromPoint& fromPoint_;
   ImportTally& tally_;
+  double latitude_ = 0;
+  double longitude_ = 0;
   size_t descLinesUsed_ = 0;
 };
 
@@ -249,6 +262,7 @@ struct ImportState {
   TextDecoder windows1252;
   ProgressLine progress;
   std::set<std::string, std::less<>> writtenIds;
+  StateFromPoint fromPoint;
   ImportTally tally;
 };
 
@@ -275,6 +289,8 @@ void printSummary(const ImportTally& t, const std::filesystem::path& output, std
       << " not ten digits\n"
       << about << "physical address used: " << t.physicalAddresses
       << "; ZIP codes padded: " << t.paddedZips << '\n'
+      << about << "states from the Census outlines (none in the address): " << t.statesFromOutlines
+      << '\n'
       << about << "shortened (full text in the description): " << t.shortenedNames << " names, "
       << t.shortenedStreets << " streets, " << t.shortenedCities << " cities\n"
       << about << "characters replaced: " << t.replacedCharacters << '\n';
@@ -313,7 +329,7 @@ bool importFile(const std::filesystem::path& input, std::istream& in, uint64_t s
         ++tally.malformedRows;
         continue;
       }
-      RowConverter converter(*columns, record.fields, state.windows1252, tally);
+      RowConverter converter(*columns, record.fields, state.windows1252, state.fromPoint, tally);
       std::optional<ListingFields> listing = converter.convert();
       if (!listing) {
         continue;
@@ -351,6 +367,7 @@ int importImlsCommand(std::span<const std::filesystem::path> inputs,
     ImportState state{ListingFileWriter(output),
                       TextDecoder(TextEncoding::kWindows1252),
                       ProgressLine(err, showProgress, output.string(), 0),
+                      {},
                       {},
                       {}};
     for (const std::filesystem::path& input : inputs) {
