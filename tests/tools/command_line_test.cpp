@@ -123,13 +123,7 @@ TEST(CommandLine, CheckTakesSeveralFiles) {
   writeText(small, readText(good).substr(0, 3 * kBlockSize));
   const ToolRun both = run({"check", good, good});
   EXPECT_EQ(both.status, 0);
-  // Two lines a file, beside the warnings of generated points that lie outside their state.
-  std::istringstream lines(both.out);
-  int reported = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find(": warning: ") == std::string::npos) ++reported;
-  }
-  EXPECT_EQ(reported, 4) << both.out;
+  EXPECT_EQ(std::count(both.out.begin(), both.out.end(), '\n'), 4) << both.out;
   const ToolRun mixed = run({"check", good, small});
   EXPECT_EQ(mixed.status, 1);
   EXPECT_THAT(mixed.out, HasSubstr("roamr-data: " + good + ": 12 listings, no problems\n"));

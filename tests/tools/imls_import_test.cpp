@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -108,40 +106,6 @@ TEST(ImlsImport, AFileWithoutTheNeededColumnsWritesNothing) {
   EXPECT_THAT(err.str(), HasSubstr("other.csv: not a museum data file: no column DISCIPL"));
   EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
   EXPECT_EQ(filesIn(dir.path()).size(), 1u);
-}
-
-// A row whose addresses name no state of the 50 and DC takes the state its point lies in; a
-// point in none still skips the row.
-TEST(ImlsImport, ARowWithoutAStateTakesTheStateOfItsPoint) {
-  std::ifstream in(kFixture, std::ios::binary);
-  data::CsvReader reader(in);
-  std::vector<data::CsvRecord> rows;
-  for (data::CsvRecord record; reader.next(record);) rows.push_back(record);
-  const auto& header = rows.front().fields;
-  const auto column = [&](std::string_view name) {
-    return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
-  };
-  // The railroad museum of Calera, Alabama, with no state; the next row's point put at sea.
-  for (const char* name : {"ADSTATE", "PHSTATE"}) {
-    rows[1].fields[column(name)] = " ";
-    rows[2].fields[column(name)] = "";
-  }
-  rows[2].fields[column("LATITUDE")] = "27";
-  rows[2].fields[column("LONGITUDE")] = "-90";
-  TempDir dir;
-  std::ostringstream csv;
-  for (const data::CsvRecord& row : rows) data::writeCsvRecord(csv, row.fields);
-  writeText(dir / "museums.csv", csv.str());
-  // Build refuses fewer than 10 listings: the fixture itself as a second file, its rows repeated.
-  std::ostringstream err;
-  data::ImportTally tally;
-  const std::vector<std::filesystem::path> inputs = {dir / "museums.csv", kFixture};
-  ASSERT_EQ(data::importImlsCommand(inputs, dir / "ROAMR.RL", err, &tally), 0) << err.str();
-  EXPECT_EQ(tally.statesFromOutlines, 1);
-  EXPECT_EQ(tally.unknownState, 1);
-  EXPECT_THAT(err.str(), HasSubstr("states from the Census outlines (none in the address): 1\n"));
-  std::map<std::string, DumpedListing> byName = dumpedByName(dumpText(dir / "ROAMR.RL"));
-  EXPECT_EQ(byName.at("HEART OF DIXIE RAILROAD MUSEUM")["state"], "AL");
 }
 
 TEST(ImlsImport, BothMuseumFilesGiveACleanDataFile) {

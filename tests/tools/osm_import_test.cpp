@@ -256,50 +256,6 @@ TEST(OsmImport, WaysBeforeTheirNodesAreReadAsWell) {
   EXPECT_EQ(listings["Edge Railway"]["latitude"], "35.3");
 }
 
-// A city extract seldom holds its state's boundary, and its places seldom name their state: the
-// state whose outline holds a place's point is its state then. A boundary given in any file of
-// the import (here a second or third file) decides first. The New Mexico fixture makes the
-// import large enough to write, and its own boundary holds no place in California.
-TEST(OsmImport, APlaceInNoBoundaryTakesTheStateOfItsPoint) {
-  const std::filesystem::path fixtures =
-      std::filesystem::path(WAYFARLEX_SOURCE_DIR) / "tests/tools/fixtures";
-  const std::filesystem::path oakland = fixtures / "west_oakland.osm";
-  const std::filesystem::path boundary = fixtures / "california_boundary.osm";
-  struct Case {
-    const char* what;
-    std::vector<std::filesystem::path> inputs;
-    int64_t fromBoundary;  // besides the New Mexico fixture's 30
-    int64_t fromOutlines;
-  };
-  const Case cases[] = {
-      {"no boundary of California", {kFixture, oakland}, 0, 1},
-      {"California's boundary in a later file", {kFixture, oakland, boundary}, 1, 0},
-      {"California's boundary in an earlier file", {boundary, oakland, kFixture}, 1, 0},
-  };
-  for (const Case& c : cases) {
-    TempDir dir;
-    std::ostringstream err;
-    data::OsmImportTally tally;
-    ASSERT_EQ(data::importOsmCommand(c.inputs, dir / "ROAMR.RL", err, false, &tally), 0)
-        << c.what << "\n"
-        << err.str();
-    std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
-    ASSERT_TRUE(listings.contains("16th Street Station")) << c.what << "\n" << err.str();
-    DumpedListing& station = listings["16th Street Station"];
-    EXPECT_EQ(station["state"], "CA") << c.what;
-    EXPECT_EQ(station["city"], "Oakland") << c.what;
-    EXPECT_EQ(station["subject1"], "HISTORY") << c.what;
-    EXPECT_EQ(tally.written, 35) << c.what;
-    EXPECT_EQ(tally.outsideStates, 2) << c.what;  // the fixture's two, as before
-    EXPECT_EQ(tally.statesFromBoundary, 30 + c.fromBoundary) << c.what;
-    EXPECT_EQ(tally.statesFromOutlines, c.fromOutlines) << c.what;
-    EXPECT_THAT(
-        err.str(),
-        HasSubstr("states from the Census outlines: " + std::to_string(c.fromOutlines) + "\n"))
-        << c.what;
-  }
-}
-
 TEST(OsmImport, AFileThatCannotBeReadWritesNothing) {
   TempDir dir;
   writeText(dir / "broken.osm.pbf", "not a protocol buffer at all");

@@ -43,7 +43,6 @@ std::vector<OsmPlace> finishedPlaces(OsmPlaceSet& places, OsmImportTally& tally)
   std::vector<OsmPlace> listed = places.finish(finished);
   tally.joinedToNode += finished.joinedToNode;
   tally.statesFromBoundary += finished.statesFromBoundary;
-  tally.statesFromOutlines += finished.statesFromOutlines;
   tally.outsideStates += finished.outsideStates;
   return listed;
 }
@@ -53,7 +52,7 @@ void printOsmSummary(const OsmImportTally& t, std::ostream& err) {
   const std::array<std::pair<int64_t, std::string_view>, 5> reasons = {{
       {t.noSubject, "with no subject in the table (not open to visitors, say)"},
       {t.unnamed, "without a name"},
-      {t.outsideStates, "outside the 50 states and DC"},
+      {t.outsideStates, "outside the 50 states and DC, or in no state boundary of the file"},
       {t.noOutline, "without their nodes or outline in the file"},
       {t.repeated, "already read from an earlier file"},
   }};
@@ -64,7 +63,6 @@ void printOsmSummary(const OsmImportTally& t, std::ostream& err) {
   err << "areas joined to the node of their name inside them: " << t.joinedToNode << '\n'
       << "states from boundaries: " << t.statesFromBoundary
       << " (state boundaries read: " << t.stateBoundaries << ")\n"
-      << "states from the Census outlines: " << t.statesFromOutlines << '\n'
       << "left blank: " << f.phonesBad << " phones in no US form, " << f.zipsBad
       << " ZIP codes not 5 digits\n"
       << "shortened (full text in the description): " << f.shortenedNames << " names, "

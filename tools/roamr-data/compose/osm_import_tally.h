@@ -24,7 +24,6 @@ struct OsmImportTally {
   int64_t repeated = 0;      // the same object in an earlier file
   int64_t joinedToNode = 0;  // an area given as one listing with the node of its name inside it
   int64_t statesFromBoundary = 0;
-  int64_t statesFromOutlines = 0;  // in no boundary given, in a state by the Census outlines
   int64_t stateBoundaries = 0;
   OsmFieldTally fields;
 
@@ -36,7 +35,7 @@ struct OsmImportTally {
 std::optional<OsmPlace> osmPlaceFrom(const OsmTagLookup& tags, GeoPoint point, OsmObjectKind kind,
                                      int64_t id, OsmImportTally& tally);
 
-// The listings of the places read, what finishing them did counted in `tally`.
+// The listings of one file's places, what finishing them did counted in `tally`.
 std::vector<OsmPlace> finishedPlaces(OsmPlaceSet& places, OsmImportTally& tally);
 
 // The closing summary: the listings written, the places left out by reason, what was changed.

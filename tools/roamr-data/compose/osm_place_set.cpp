@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
 #include "roamr-data/base/coordinate_text.h"
-#include "roamr-data/compose/state_from_point.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -82,17 +80,7 @@ void OsmPlaceSet::joinNodesAndAreas(OsmPlaceSetTally& tally) {
   places_.resize(kept);
 }
 
-void OsmPlaceSet::absorb(OsmPlaceSet&& other) {
-  places_.insert(places_.end(), std::make_move_iterator(other.places_.begin()),
-                 std::make_move_iterator(other.places_.end()));
-  states_.insert(states_.end(), std::make_move_iterator(other.states_.begin()),
-                 std::make_move_iterator(other.states_.end()));
-  other.places_.clear();
-  other.states_.clear();
-}
-
 void OsmPlaceSet::giveStates(OsmPlaceSetTally& tally) {
-  StateFromPoint fromPoint;
   size_t kept = 0;
   for (size_t i = 0; i < places_.size(); ++i) {
     OsmPlace& place = places_[i];
@@ -100,23 +88,18 @@ void OsmPlaceSet::giveStates(OsmPlaceSetTally& tally) {
       const auto state = std::find_if(states_.begin(), states_.end(), [&](const auto& entry) {
         return entry.second.contains(place.point);
       });
-      if (state != states_.end()) {
-        place.fields[slot::kState] = state->first;
-        ++tally.statesFromBoundary;
-      } else if (const std::string_view code = fromPoint.stateOf(place.point.lat, place.point.lon);
-                 !code.empty()) {
-        place.fields[slot::kState] = code;
-      } else {
+      if (state == states_.end()) {
         ++tally.outsideStates;
         continue;
       }
+      place.fields[slot::kState] = state->first;
+      ++tally.statesFromBoundary;
     }
     place.outline.reset();
     if (kept != i) places_[kept] = std::move(place);
     ++kept;
   }
   places_.resize(kept);
-  tally.statesFromOutlines += fromPoint.found();
 }
 
 }  // namespace wayfarlex::data

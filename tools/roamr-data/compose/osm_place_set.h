@@ -27,8 +27,7 @@ struct OsmPlace {
 struct OsmPlaceSetTally {
   int64_t joinedToNode = 0;  // areas given as one listing with the node of their name inside
   int64_t statesFromBoundary = 0;
-  int64_t statesFromOutlines = 0;  // in no state boundary given, but in a state's outline
-  int64_t outsideStates = 0;       // in no state at all
+  int64_t outsideStates = 0;  // in no state boundary of the file
 };
 
 // The places of one file and its state boundaries, made into listings at the end, when every
@@ -39,17 +38,14 @@ class OsmPlaceSet {
   void addState(std::string code, Outline outline) {
     states_.emplace_back(std::move(code), std::move(outline));
   }
-  // Another file's places and boundaries, added to these: each file's boundaries then give the
-  // states of every file's places.
-  void absorb(OsmPlaceSet&& other);
   size_t size() const { return places_.size(); }
   size_t stateCount() const { return states_.size(); }
 
   // The listings, their coordinates set. A place mapped as a node and as the building or area
   // round it is one listing: the node's, when the area has the same name (in any case) and
   // holds the node; the area fills the fields the node leaves empty and adds its subjects up to
-  // three. A place whose tags name no state takes the state whose boundary holds it, else the
-  // state whose outline holds its point (StateFromPoint), and is left out when none does.
+  // three. A place whose tags name no state takes the state whose boundary holds it, and is left
+  // out when none does.
   std::vector<OsmPlace> finish(OsmPlaceSetTally& tally);
 
  private:

@@ -20,7 +20,6 @@
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/base/vocabulary.h"
 #include "roamr-data/compose/imls_text.h"
-#include "roamr-data/compose/state_from_point.h"
 #include "roamr-data/compose/text_fitting.h"
 #include "roamr-data/files/listing_file_writer.h"
 #include "roamr-data/sources/imls/imls_subjects.h"
@@ -119,12 +118,8 @@ std::string zipCode(const std::string& text, ImportTally& tally) {
 class RowConverter {
  public:
   RowConverter(const ImlsColumns& columns, const std::vector<std::string>& row,
-               TextDecoder& windows1252, StateFromPoint& fromPoint, ImportTally& tally)
-      : columns_(columns),
-        row_(row),
-        windows1252_(windows1252),
-        fromPoint_(fromPoint),
-        tally_(tally) {}
+               TextDecoder& windows1252, ImportTally& tally)
+      : columns_(columns), row_(row), windows1252_(windows1252), tally_(tally) {}
 
   std::string cell(size_t column) {
     if (column == kMissing) {
@@ -186,8 +181,6 @@ class RowConverter {
     }
     listing[slot::kLatitude] = storedCoordinateText(*latitude);
     listing[slot::kLongitude] = storedCoordinateText(-*longitude);  // west positive
-    latitude_ = *latitude;
-    longitude_ = *longitude;
     return true;
   }
 
@@ -211,10 +204,7 @@ class RowConverter {
       }
     }
     if (!isStateCode(state)) {
-      // Neither address names one of the 51: the state the museum's point lies in.
-      state = fromPoint_.stateOf(latitude_, longitude_);
-      if (state.empty()) return false;
-      ++tally_.statesFromOutlines;
+      return false;
     }
     listing[slot::kState] = state;
     return true;
@@ -249,10 +239,7 @@ class RowConverter {
   const ImlsColumns& columns_;
   const std::vector<std::string>& row_;
   TextDecoder& windows1252_;
-  StateFromPoint& fromPoint_;
   ImportTally& tally_;
-  double latitude_ = 0;
-  double longitude_ = 0;
   size_t descLinesUsed_ = 0;
 };
 
@@ -262,7 +249,6 @@ struct ImportState {
   TextDecoder windows1252;
   ProgressLine progress;
   std::set<std::string, std::less<>> writtenIds;
-  StateFromPoint fromPoint;
   ImportTally tally;
 };
 
@@ -289,8 +275,6 @@ void printSummary(const ImportTally& t, const std::filesystem::path& output, std
       << " not ten digits\n"
       << about << "physical address used: " << t.physicalAddresses
       << "; ZIP codes padded: " << t.paddedZips << '\n'
-      << about << "states from the Census outlines (none in the address): " << t.statesFromOutlines
-      << '\n'
       << about << "shortened (full text in the description): " << t.shortenedNames << " names, "
       << t.shortenedStreets << " streets, " << t.shortenedCities << " cities\n"
       << about << "characters replaced: " << t.replacedCharacters << '\n';
@@ -329,7 +313,7 @@ bool importFile(const std::filesystem::path& input, std::istream& in, uint64_t s
         ++tally.malformedRows;
         continue;
       }
-      RowConverter converter(*columns, record.fields, state.windows1252, state.fromPoint, tally);
+      RowConverter converter(*columns, record.fields, state.windows1252, tally);
       std::optional<ListingFields> listing = converter.convert();
       if (!listing) {
         continue;
@@ -367,7 +351,6 @@ int importImlsCommand(std::span<const std::filesystem::path> inputs,
     ImportState state{ListingFileWriter(output),
                       TextDecoder(TextEncoding::kWindows1252),
                       ProgressLine(err, showProgress, output.string(), 0),
-                      {},
                       {},
                       {}};
     for (const std::filesystem::path& input : inputs) {

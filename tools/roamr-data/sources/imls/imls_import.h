@@ -17,14 +17,13 @@ struct ImportTally {
   int64_t zeroCoordinates = 0;
   int64_t badCoordinates = 0;  // not a number, or out of range
   int64_t unknownDiscipline = 0;
-  int64_t unknownState = 0;  // no state of the 50 and DC in the address, nor at the point
+  int64_t unknownState = 0;
   int64_t noName = 0;
   int64_t repeatedId = 0;
   // Kept rows that were changed.
   int64_t phonesMissing = 0;
   int64_t phonesBad = 0;  // not ten digits: left blank
   int64_t physicalAddresses = 0;
-  int64_t statesFromOutlines = 0;  // no state in the address: the state at the point
   int64_t shortenedNames = 0;
   int64_t shortenedStreets = 0;
   int64_t shortenedCities = 0;

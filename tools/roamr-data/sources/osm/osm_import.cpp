@@ -155,14 +155,13 @@ class FileImport {
         placesBefore_(placesBefore),
         manager_(Assembler::config_type{}, areaFilter()) {}
 
-  // The file's places and state boundaries, made into listings once every file is read.
-  OsmPlaceSet run() {
+  std::vector<OsmPlace> run() {
     readRelations();
     readWays();
     readNodesAndWays();
     finishPendingWays();
     tally_.noOutline += static_cast<int64_t>(keptRelations_.size()) - relationAreas_;
-    return std::move(places_);
+    return finishedPlaces(places_, tally_);
   }
 
   // The third reading's handler: locations of the needed nodes, places of the tagged nodes,
@@ -412,7 +411,6 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
     // Drawn from the first file on, each file's line with its name and share.
     std::optional<ProgressLine> progress;
     std::set<std::pair<OsmObjectKind, ObjectId>> written;
-    OsmPlaceSet all;
     std::array<uint8_t, kBlockSize> bytes{};
     for (const std::filesystem::path& input : inputs) {
       if (input == "-") {
@@ -434,40 +432,37 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
       } else {
         progress.emplace(err, showProgress, input.string(), 3 * static_cast<uint64_t>(size));
       }
-      OsmPlaceSet places;
+      std::vector<OsmPlace> places;
       const OsmImportTally before = tally;
-      const auto found = static_cast<int64_t>(all.size());
       try {
         try {
-          places = FileImport(input, ObjectOrder::kByType, tally, *progress, found).run();
+          places = FileImport(input, ObjectOrder::kByType, tally, *progress, tally.written).run();
         } catch (const NotInTypeOrder&) {
           tally = before;
-          places = FileImport(input, ObjectOrder::kAny, tally, *progress, found).run();
+          places = FileImport(input, ObjectOrder::kAny, tally, *progress, tally.written).run();
         }
       } catch (const std::exception& e) {
         progress->clear();
         err << kTool << input.string() << ": cannot read: " << printableText(e.what(), 200) << '\n';
         return 1;
       }
-      all.absorb(std::move(places));
+      for (const OsmPlace& place : places) {
+        if (!written.insert(objectKey(place)).second) {
+          ++tally.repeated;
+          continue;
+        }
+        if (!encodeListingFields(bytes, place.fields)) {
+          throw std::logic_error("a place's fields do not fit a listing");
+        }
+        out.write(bytes);
+        ++tally.written;
+      }
       progress->clear();
       err << kTool << input.string() << ": " << (tally.nodes - before.nodes) << " nodes, "
           << (tally.ways - before.ways) << " ways, " << (tally.relations - before.relations)
           << " relations\n";
     }
     if (progress) progress->clear();
-    // A state boundary in any file gives the states of every file's places.
-    for (const OsmPlace& place : finishedPlaces(all, tally)) {
-      if (!written.insert(objectKey(place)).second) {
-        ++tally.repeated;
-        continue;
-      }
-      if (!encodeListingFields(bytes, place.fields)) {
-        throw std::logic_error("a place's fields do not fit a listing");
-      }
-      out.write(bytes);
-      ++tally.written;
-    }
     printOsmSummary(tally, err);
     if (tallyOut != nullptr) *tallyOut = tally;
     return out.commit(err) ? 0 : 1;
