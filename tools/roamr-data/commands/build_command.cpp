@@ -1,38 +1,111 @@
 #include "roamr-data/commands/build_command.h"
 
+#include <array>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "roamr-data/base/csv.h"
 #include "roamr-data/base/input_source.h"
+#include "roamr-data/base/listing_fields.h"
 #include "roamr-data/base/tool_message.h"
+#include "roamr-data/compose/listing_sink.h"
+#include "roamr-data/files/listing_file_writer.h"
 #include "roamr-data/sources/csv/csv_build.h"
 #include "roamr-data/sources/geojson/geojson_listings.h"
+#include "roamr-data/sources/imls/imls_import.h"
+#include "roamr-data/sources/osm/osm_import.h"
 
 namespace wayfarlex::data {
+namespace {
 
-int buildCommand(const std::filesystem::path& csvPath, const std::filesystem::path& outputPath,
-                 std::ostream& err, const BuildOptions& options) {
-  const std::string csv = inputName(csvPath);
-  const OpenedInput opened = openInput(csvPath);
-  if (!opened.problem.empty()) {
-    err << kTool << opened.problem << '\n';
-    return 1;
+// The readers of one build, each kept from one input to the next of its kind.
+class BuildInputs {
+ public:
+  BuildInputs(ListingSink& sink, ImportSummary& summary, std::ostream& err,
+              const BuildOptions& options, std::string output)
+      : sink_(sink),
+        summary_(summary),
+        err_(err),
+        options_(options),
+        output_(std::move(output)),
+        osm_(sink, summary, err, options.showProgress),
+        imls_(sink, summary, err, options.showProgress) {}
+
+  // False, with the reason on `err`, when the input cannot be read or holds a fault.
+  bool read(const std::filesystem::path& path) {
+    sink_.startInput();
+    if (isOsmPath(path)) return osm_.read(path);
+    const std::string name = inputName(path);
+    const OpenedInput opened = openInput(path);
+    if (!opened.problem.empty()) {
+      err_ << kTool << opened.problem << '\n';
+      return false;
+    }
+    try {
+      if (isGeoJsonPath(path)) {
+        return readGeoJson(name, *opened.stream, sink_, summary_, err_, output_);
+      }
+      CountingInput counted(*opened.stream->rdbuf());
+      if (looksLikeMuseumFile(counted.start())) return imls_.read(name, counted, opened.size);
+      return readCsv(name, counted, opened.size, sink_, summary_, err_,
+                     CsvReadOptions{options_.encoding, options_.showProgress, output_});
+    } catch (const std::ios_base::failure& failure) {
+      err_ << kTool << name << ": cannot read: " << readFailureReason(failure) << '\n';
+      return false;
+    }
   }
+
+ private:
+  ListingSink& sink_;
+  ImportSummary& summary_;
+  std::ostream& err_;
+  const BuildOptions& options_;
+  std::string output_;
+  OsmFiles osm_;
+  ImlsFiles imls_;
+};
+
+}  // namespace
+
+int buildCommand(std::span<const std::filesystem::path> inputs,
+                 const std::filesystem::path& outputPath, std::ostream& err,
+                 const BuildOptions& options, ImportSummary* summaryOut) {
   try {
-    if (isGeoJsonPath(csvPath)) return buildFromGeoJson(csv, *opened.stream, outputPath, err);
-    CountingInput counted(*opened.stream->rdbuf());
-    return buildFromCsv(csv, counted, opened.size, outputPath, err,
-                        CsvReadOptions{options.encoding, options.showProgress});
-  } catch (const std::ios_base::failure& failure) {
-    // The output, if begun, has been removed on the way here.
-    err << kTool << csv << ": cannot read: " << readFailureReason(failure) << '\n';
-    return 1;
+    ListingFileWriter output(outputPath);
+    ImportSummary summary;
+    std::array<uint8_t, kBlockSize> bytes{};
+    ListingSink sink(
+        [&](const ListingFields& fields) {
+          if (!encodeListingFields(bytes, fields)) {
+            throw std::logic_error("a composed listing does not fit the file");
+          }
+          output.write(bytes);
+        },
+        summary, inputs.size() > 1);
+    BuildInputs readers(sink, summary, err, options, outputPath.string());
+    for (const std::filesystem::path& input : inputs) {
+      // The output, if begun, is removed on the way out.
+      if (!readers.read(input)) return 1;
+    }
+    sink.finish();
+    summary.print(err);
+    if (summaryOut != nullptr) *summaryOut = summary;
+    return output.commit(err) ? 0 : 1;
   } catch (const std::system_error& error) {
     // A write that failed, or a character set the system cannot convert: what() names it.
     err << kTool << error.what() << '\n';
     return 1;
+  } catch (const std::runtime_error& e) {
+    err << kTool << e.what() << '\n';
+    return 1;
   }
+}
+
+int buildCommand(const std::filesystem::path& input, const std::filesystem::path& outputPath,
+                 std::ostream& err, const BuildOptions& options) {
+  return buildCommand(std::span<const std::filesystem::path>(&input, 1), outputPath, err, options);
 }
 
 }  // namespace wayfarlex::data

@@ -1,8 +1,6 @@
 #include "roamr-data/sources/csv/csv_build.h"
 
-#include <array>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "roamr-data/base/csv.h"
@@ -11,7 +9,6 @@
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/compose/csv_listing.h"
-#include "roamr-data/files/listing_file_writer.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -62,9 +59,8 @@ void warnIgnored(const std::string& csv, const std::vector<std::string>& ignored
 
 }  // namespace
 
-int buildFromCsv(const std::string& csv, CountingInput& counted, uint64_t size,
-                 const std::filesystem::path& outputPath, std::ostream& err,
-                 const CsvReadOptions& options) {
+bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, ListingSink& sink,
+             ImportSummary& summary, std::ostream& err, const CsvReadOptions& options) {
   TextDecoder decoder(options.encoding);
   const char delimiter = detectDelimiter(counted.start());
   std::istream in(&counted);
@@ -73,13 +69,13 @@ int buildFromCsv(const std::string& csv, CountingInput& counted, uint64_t size,
   if (!reader.next(record)) {
     err << location(csv, 1, "") << "no header row: the file is empty; the first line names the "
         << "columns\n";
-    return 1;
+    return false;
   }
   const std::vector<std::string> header = decodedHeader(record.fields, decoder);
   if (record.error) {
     err << location(csv, 1, columnName(nullptr, header, record.error->field))
         << record.error->reason << '\n';
-    return 1;
+    return false;
   }
   std::vector<FieldProblem> headerProblems;
   std::vector<std::string> ignored;
@@ -88,21 +84,13 @@ int buildFromCsv(const std::string& csv, CountingInput& counted, uint64_t size,
     for (const FieldProblem& problem : headerProblems) {
       err << location(csv, 1, problem.column) << problem.reason << '\n';
     }
-    return 1;
+    return false;
   }
   err << kTool << csv << ": " << columns->columnCount() << " columns separated by "
       << delimiterName(delimiter) << '\n';
   warnIgnored(csv, ignored, err);
 
-  std::optional<ListingFileWriter> output;
-  try {
-    output.emplace(outputPath);
-  } catch (const std::runtime_error& e) {
-    err << kTool << e.what() << '\n';
-    return 1;
-  }
   ProblemLog problems(err);
-  std::array<uint8_t, kBlockSize> bytes{};
   {
     ProgressLine progress(err, options.showProgress, csv, size);
     const auto report = [&](const std::string& line) {
@@ -110,7 +98,7 @@ int buildFromCsv(const std::string& csv, CountingInput& counted, uint64_t size,
       problems.report(line);
     };
     while (reader.next(record)) {
-      progress.advance(counted.consumed(), output->count());
+      progress.advance(counted.consumed(), summary.written());
       if (record.isBlankLine()) {
         continue;
       }
@@ -119,30 +107,30 @@ int buildFromCsv(const std::string& csv, CountingInput& counted, uint64_t size,
                record.error->reason);
         continue;
       }
+      summary.countRead();
       ListingFields listing;
+      GeoPoint point;
       for (const FieldProblem& problem :
-           listingFromCsvRow(record.fields, *columns, decoder, listing)) {
+           listingFromCsvRow(record.fields, *columns, decoder, summary, listing, point)) {
         if (problem.wholeFile) {
           progress.clear();
           err << location(csv, record.number, problem.column) << problem.reason << "; "
-              << outputPath.string() << " not written\n";
-          return 1;
+              << options.output << " not written\n";
+          return false;
         }
         report(location(csv, record.number, problem.column) + problem.reason);
       }
       // After the first fault nothing will be kept; the rest is only read for its faults.
-      if (problems.count() == 0 && encodeListingFields(bytes, listing)) {
-        output->write(bytes);
-      }
+      if (problems.count() == 0) sink.add(std::move(listing), point);
     }
   }
   if (problems.count() > 0) {
     problems.finish(std::string(kTool) + csv + ": ");
     err << kTool << csv << ": " << problems.count() << " problem"
-        << (problems.count() == 1 ? "" : "s") << "; " << outputPath.string() << " not written\n";
-    return 1;
+        << (problems.count() == 1 ? "" : "s") << "; " << options.output << " not written\n";
+    return false;
   }
-  return output->commit(err) ? 0 : 1;
+  return true;
 }
 
 }  // namespace wayfarlex::data
