@@ -2,7 +2,8 @@
 # Opens find's HTML map of the bundled museums in headless Chromium, from a file as a user
 # would: no console message (a script error or a request the page's policy refused would show
 # as one), one dot in the page for each listing found, a click on a dot shows that listing's
-# name, and a screenshot shows the map's colours where the states are. xmllint reads the SVG.
+# name, a click on a heading sorts the table by it, and a screenshot shows the map's colours
+# where the states are. xmllint reads the SVG.
 # Usage: map_in_browser.sh /path/to/roamr-data /path/to/ROAMR.RL /path/to/png_colours
 set -uo pipefail
 tool=${1:?usage: map_in_browser.sh ROAMR-DATA ROAMR.RL PNG_COLOURS}
