@@ -130,6 +130,12 @@ TEST(ImlsImport, BothMuseumFilesGiveACleanDataFile) {
   EXPECT_EQ(summary.changed(data::Change::kPhoneBlank), 6);
   std::ostringstream report;
   EXPECT_EQ(data::checkCommand(dir / "ROAMR.RL", report), 0) << report.str();
+  // Some museums' coordinates lie far from their address's state: 126 in another state, 6 in
+  // none (at sea, or abroad).
+  EXPECT_THAT(report.str(), HasSubstr(": warning: the points of 132 listings lie outside their "
+                                      "state by more than 0.5 miles\n"));
+  EXPECT_THAT(report.str(), HasSubstr(": warning: BARNES MUSEUM: state CT, but 39.95966,-75.17227 "
+                                      "lies in PA, 107 miles from CT\n"));
 }
 
 }  // namespace
