@@ -13,6 +13,7 @@
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/compose/csv_listing.h"
+#include "roamr-data/files/input_overwrite.h"
 #include "roamr-data/files/listing_file_writer.h"
 #include "roamr-data/sources/geojson/geojson_listings.h"
 
@@ -151,6 +152,11 @@ int buildFrom(const std::string& csv, CountingInput& counted, uint64_t size,
 int buildCommand(const std::filesystem::path& csvPath, const std::filesystem::path& outputPath,
                  std::ostream& err, const BuildOptions& options) {
   const std::string csv = inputName(csvPath);
+  if (const std::optional<std::string> refusal =
+          overwrittenInput(outputPath, std::span(&csvPath, 1), OutputSidecar::kWritten)) {
+    err << kTool << *refusal << '\n';
+    return kOverwriteStatus;
+  }
   const OpenedInput opened = openInput(csvPath);
   if (!opened.problem.empty()) {
     err << kTool << opened.problem << '\n';

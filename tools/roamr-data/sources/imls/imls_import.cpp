@@ -21,6 +21,7 @@
 #include "roamr-data/base/vocabulary.h"
 #include "roamr-data/compose/imls_text.h"
 #include "roamr-data/compose/text_fitting.h"
+#include "roamr-data/files/input_overwrite.h"
 #include "roamr-data/files/listing_file_writer.h"
 #include "roamr-data/sources/imls/imls_subjects.h"
 
@@ -347,6 +348,11 @@ bool importFile(const std::filesystem::path& input, std::istream& in, uint64_t s
 int importImlsCommand(std::span<const std::filesystem::path> inputs,
                       const std::filesystem::path& output, std::ostream& err, ImportTally* tallyOut,
                       bool showProgress) {
+  if (const std::optional<std::string> refusal =
+          overwrittenInput(output, inputs, OutputSidecar::kWritten)) {
+    err << kTool << *refusal << '\n';
+    return kOverwriteStatus;
+  }
   try {
     ImportState state{ListingFileWriter(output),
                       TextDecoder(TextEncoding::kWindows1252),

@@ -36,6 +36,7 @@
 #include "roamr-data/base/vocabulary.h"
 #include "roamr-data/compose/osm_geometry.h"
 #include "roamr-data/compose/osm_place_set.h"
+#include "roamr-data/files/input_overwrite.h"
 #include "roamr-data/files/listing_file_writer.h"
 
 namespace wayfarlex::data {
@@ -405,6 +406,11 @@ std::pair<OsmObjectKind, ObjectId> objectKey(const OsmPlace& place) {
 int importOsmCommand(std::span<const std::filesystem::path> inputs,
                      const std::filesystem::path& output, std::ostream& err, bool showProgress,
                      OsmImportTally* tallyOut) {
+  if (const std::optional<std::string> refusal =
+          overwrittenInput(output, inputs, OutputSidecar::kWritten)) {
+    err << kTool << *refusal << '\n';
+    return kOverwriteStatus;
+  }
   OsmImportTally tally;
   try {
     ListingFileWriter out(output);
