@@ -274,5 +274,72 @@ TEST(OsmImport, AFileThatCannotBeReadWritesNothing) {
   EXPECT_THAT(err.str(), HasSubstr("roamr-data: -: import-osm reads a file more than once"));
 }
 
+// Ten museum nodes in New Mexico, numbered from 1, so that any file of them is enough to write;
+// `more` goes after them, inside the <osm> element.
+std::string osmWithFiller(const std::string& more) {
+  std::string xml = "<?xml version='1.0' encoding='UTF-8'?>\n<osm version='0.6'>\n";
+  for (int n = 1; n <= 10; ++n) {
+    xml += "<node id='" + std::to_string(n) + "' lat='35.1' lon='-106.6'><tag k='tourism' " +
+           "v='museum'/><tag k='name' v='Filler " + std::to_string(n) + "'/><tag " +
+           "k='addr:state' v='NM'/></node>\n";
+  }
+  return xml + more + "</osm>\n";
+}
+
+std::string osmNode(int id, double lat, double lon) {
+  return "<node id='" + std::to_string(id) + "' lat='" + std::to_string(lat) + "' lon='" +
+         std::to_string(lon) + "'/>\n";
+}
+
+std::string osmWay(int id, const std::vector<int>& nodes, const std::string& tags) {
+  std::string xml = "<way id='" + std::to_string(id) + "'>";
+  for (const int node : nodes) xml += "<nd ref='" + std::to_string(node) + "'/>";
+  return xml + tags + "</way>\n";
+}
+
+std::string museumTags(const std::string& name) {
+  return "<tag k='tourism' v='museum'/><tag k='name' v='" + name +
+         "'/><tag k='addr:state' v='NM'/>";
+}
+
+TEST(OsmImport, AnOutlineThatCannotBeMadeNeverPlacesAListingAtZero) {
+  TempDir dir;
+  std::string more;
+  // A bow tie: a closed way that crosses itself.
+  more += osmNode(101, 35.0, -106.0) + osmNode(102, 35.1, -105.9) + osmNode(103, 35.0, -105.9) +
+          osmNode(104, 35.1, -106.0);
+  // A closed way along one line, without area.
+  more += osmNode(111, 35.2, -106.0) + osmNode(112, 35.2, -105.9) + osmNode(113, 35.2, -105.8);
+  // The outer ring of a multipolygon that does not close.
+  more += osmNode(121, 35.3, -106.0) + osmNode(122, 35.3, -105.9) + osmNode(123, 35.4, -105.9);
+  more += osmWay(201, {101, 102, 103, 104, 101}, museumTags("Bow Tie Museum"));
+  more += osmWay(202, {111, 112, 113, 111}, museumTags("Flat Museum"));
+  more += osmWay(203, {121, 122, 123}, "");
+  more +=
+      "<relation id='301'><member type='way' ref='203' role='outer'/><tag k='type' "
+      "v='multipolygon'/>" +
+      museumTags("Open Ring Museum") + "</relation>\n";
+  writeText(dir / "outlines.osm", osmWithFiller(more));
+  std::ostringstream err;
+  data::OsmImportTally tally;
+  const std::vector<std::filesystem::path> inputs = {dir / "outlines.osm"};
+  ASSERT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false, &tally), 0) << err.str();
+  std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
+  for (const auto& [name, listing] : listings) {
+    EXPECT_NE(listing.at("latitude"), "0") << name;
+    EXPECT_NE(listing.at("longitude"), "0") << name;
+  }
+  // Each at a node of its own way.
+  ASSERT_TRUE(listings.contains("Bow Tie Museum"));
+  EXPECT_THAT(listings["Bow Tie Museum"]["latitude"], ::testing::AnyOf("35", "35.1"));
+  ASSERT_TRUE(listings.contains("Flat Museum"));
+  EXPECT_EQ(listings["Flat Museum"]["latitude"], "35.2");
+  EXPECT_FALSE(listings.contains("Open Ring Museum"));
+  EXPECT_EQ(tally.badOutline, 1);
+  EXPECT_EQ(tally.leftOut(), 1);
+  EXPECT_THAT(err.str(), HasSubstr("left out 1 with an outline that is open, crosses itself or "
+                                   "has no area"));
+}
+
 }  // namespace
 }  // namespace wayfarlex::testing

@@ -352,17 +352,26 @@ class FileImport {
 
   void addArea(const osmium::Area& area) {
     const ObjectId id = area.orig_id();
+    // An outline the assembler cannot make (open, crossing itself, without area) comes as an
+    // area without rings, whose centre would be 0,0.
+    const bool usable = area.num_rings().first > 0;
     std::optional<OsmPlace> place;
     if (area.from_way()) {
+      if (!usable) return;  // the way stays at its first node
       const auto pending = pendingWays_.find(id);
       if (pending == pendingWays_.end()) return;  // only part of a relation's outline
       place = std::move(pending->second);
       pendingWays_.erase(pending);
     } else if (const auto state = stateRelations_.find(id); state != stateRelations_.end()) {
+      if (!usable) return;
       places_.addState(state->second, outlineOf(area));
       return;
     } else if (keptRelations_.contains(id)) {
       ++relationAreas_;
+      if (!usable) {
+        ++tally_.badOutline;
+        return;
+      }
       place = placeFrom(area.tags(), {}, OsmObjectKind::kRelation, id);
     }
     if (!place) return;
