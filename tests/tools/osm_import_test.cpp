@@ -341,5 +341,27 @@ TEST(OsmImport, AnOutlineThatCannotBeMadeNeverPlacesAListingAtZero) {
                                    "has no area"));
 }
 
+TEST(OsmImport, ANodeOffTheGlobeOrWithoutCoordinatesIsCounted) {
+  TempDir dir;
+  std::string more;
+  int id = 100;
+  for (const std::string where : {"lat='95' lon='-106'", "lat='35' lon='-200'",
+                                  "lat='90.0000001' lon='-106'", "lon='-106'"}) {
+    ++id;
+    more += "<node id='" + std::to_string(id) + "' " + where + ">" +
+            museumTags("Nowhere " + std::to_string(id)) + "</node>\n";
+  }
+  writeText(dir / "nowhere.osm", osmWithFiller(more));
+  std::ostringstream err;
+  data::OsmImportTally tally;
+  const std::vector<std::filesystem::path> inputs = {dir / "nowhere.osm"};
+  ASSERT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false, &tally), 0) << err.str();
+  EXPECT_EQ(tally.written, 10);
+  EXPECT_EQ(tally.badLocation, 4);
+  EXPECT_EQ(tally.leftOut(), 4);
+  EXPECT_THAT(err.str(), HasSubstr("places written 10, left out 4\n"));
+  EXPECT_THAT(err.str(), HasSubstr("left out 4 with coordinates off the globe or none\n"));
+}
+
 }  // namespace
 }  // namespace wayfarlex::testing

@@ -49,12 +49,13 @@ std::vector<OsmPlace> finishedPlaces(OsmPlaceSet& places, OsmImportTally& tally)
 
 void printOsmSummary(const OsmImportTally& t, std::ostream& err) {
   err << kTool << "places written " << t.written << ", left out " << t.leftOut() << '\n';
-  const std::array<std::pair<int64_t, std::string_view>, 6> reasons = {{
+  const std::array<std::pair<int64_t, std::string_view>, 7> reasons = {{
       {t.noSubject, "with no subject in the table (not open to visitors, say)"},
       {t.unnamed, "without a name"},
       {t.outsideStates, "outside the 50 states and DC, or in no state boundary of the file"},
       {t.noOutline, "without their nodes or outline in the file"},
       {t.badOutline, "with an outline that is open, crosses itself or has no area"},
+      {t.badLocation, "with coordinates off the globe or none"},
       {t.repeated, "already read from an earlier file"},
   }};
   for (const auto& [count, reason] : reasons) {

@@ -22,6 +22,7 @@ struct OsmImportTally {
   int64_t outsideStates = 0;
   int64_t noOutline = 0;     // an area whose outline the file does not hold whole
   int64_t badOutline = 0;    // a multipolygon whose outline is open, crosses itself or has no area
+  int64_t badLocation = 0;   // a node without coordinates, or off the globe
   int64_t repeated = 0;      // the same object in an earlier file
   int64_t joinedToNode = 0;  // an area given as one listing with the node of its name inside it
   int64_t statesFromBoundary = 0;
@@ -29,7 +30,7 @@ struct OsmImportTally {
   OsmFieldTally fields;
 
   int64_t leftOut() const {
-    return noSubject + unnamed + outsideStates + noOutline + badOutline + repeated;
+    return noSubject + unnamed + outsideStates + noOutline + badOutline + badLocation + repeated;
   }
   void countLeftOut(OsmLeftOut reason);
 };

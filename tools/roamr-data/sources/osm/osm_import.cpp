@@ -313,12 +313,17 @@ class FileImport {
   }
 
   void addNode(const osmium::Node& node) {
-    if (!node.location().valid()) return;
-    const GeoPoint point{node.location().lon(), node.location().lat()};
-    if (std::optional<OsmPlace> place =
-            placeFrom(node.tags(), point, OsmObjectKind::kNode, node.id())) {
-      places_.add(std::move(*place));
+    // Weighed first, so that a node off the globe is counted only when it would be a place.
+    const bool located = node.location().valid();
+    const GeoPoint point =
+        located ? GeoPoint{node.location().lon(), node.location().lat()} : GeoPoint{};
+    std::optional<OsmPlace> place = placeFrom(node.tags(), point, OsmObjectKind::kNode, node.id());
+    if (!place) return;
+    if (!located) {
+      ++tally_.badLocation;
+      return;
     }
+    places_.add(std::move(*place));
   }
 
   // A way that is not closed is placed at its middle node; a closed one waits for its outline,
