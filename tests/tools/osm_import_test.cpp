@@ -363,5 +363,24 @@ TEST(OsmImport, ANodeOffTheGlobeOrWithoutCoordinatesIsCounted) {
   EXPECT_THAT(err.str(), HasSubstr("left out 4 with coordinates off the globe or none\n"));
 }
 
+TEST(OsmImport, NegativeIdsOfAnEditorsFilesNeverMatchAcrossFiles) {
+  TempDir dir;
+  std::vector<std::filesystem::path> inputs;
+  for (const std::string file : {"a", "b"}) {
+    std::string xml = "<?xml version='1.0' encoding='UTF-8'?>\n<osm version='0.6'>\n";
+    for (int n = 1; n <= 10; ++n) {
+      xml += "<node id='-" + std::to_string(n) + "' lat='35.1' lon='-106.6'>" +
+             museumTags("Museum " + file + std::to_string(n)) + "</node>\n";
+    }
+    inputs.push_back(dir / ("josm-" + file + ".osm"));
+    writeText(inputs.back(), xml + "</osm>\n");
+  }
+  std::ostringstream err;
+  data::OsmImportTally tally;
+  ASSERT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false, &tally), 0) << err.str();
+  EXPECT_EQ(tally.written, 20);
+  EXPECT_EQ(tally.repeated, 0);
+}
+
 }  // namespace
 }  // namespace wayfarlex::testing

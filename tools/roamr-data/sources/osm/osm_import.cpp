@@ -467,7 +467,9 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
         return 1;
       }
       for (const OsmPlace& place : places) {
-        if (!written.insert(objectKey(place)).second) {
+        // A negative id is an editor's own, local to its file: never the same object as
+        // another file's.
+        if (place.id >= 0 && !written.insert(objectKey(place)).second) {
           ++tally.repeated;
           continue;
         }
