@@ -1,7 +1,10 @@
 #include "roamr-data/sources/osm/osm_import.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -380,6 +383,28 @@ TEST(OsmImport, NegativeIdsOfAnEditorsFilesNeverMatchAcrossFiles) {
   ASSERT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false, &tally), 0) << err.str();
   EXPECT_EQ(tally.written, 20);
   EXPECT_EQ(tally.repeated, 0);
+}
+
+TEST(OsmImport, AFifoADeviceOrAFolderIsRefusedBeforeItIsOpened) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "extract.osm").c_str(), 0600), 0);
+  // Held open for writing too, so that a reader that opened it anyway would not wait forever.
+  const int fifo = ::open((dir / "extract.osm").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(fifo, 0);
+  std::filesystem::create_directory(dir / "folder.osm");
+  const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {dir / "extract.osm", "a FIFO"}, {"/dev/null", "a device"}, {dir / "folder.osm", "a folder"}};
+  for (const auto& [input, kind] : cases) {
+    std::ostringstream err;
+    // The fixture first: the refusal comes before it is read.
+    const std::vector<std::filesystem::path> inputs = {kFixture, input};
+    EXPECT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false), 1) << input;
+    EXPECT_EQ(err.str(), "roamr-data: " + input.string() + ": is " + kind +
+                             "; import-osm reads a file more than once, so only a regular file; "
+                             "save it to a file first\n");
+  }
+  ::close(fifo);
+  EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #pragma GCC diagnostic ignored "-Wstringop-overread"
 #endif
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -36,6 +38,7 @@
 #include "roamr-data/base/vocabulary.h"
 #include "roamr-data/compose/osm_geometry.h"
 #include "roamr-data/compose/osm_place_set.h"
+#include "roamr-data/files/file_kind.h"
 #include "roamr-data/files/input_overwrite.h"
 #include "roamr-data/files/listing_file_writer.h"
 
@@ -415,6 +418,25 @@ std::pair<OsmObjectKind, ObjectId> objectKey(const OsmPlace& place) {
   return {place.kind, place.id};
 }
 
+// Why an input cannot be read more than once (standard input, a FIFO, a device), or nothing.
+// Asked of every input before any is opened: opening a FIFO would wait for a writer.
+std::optional<std::string> unreadableTwice(std::span<const std::filesystem::path> inputs) {
+  for (const std::filesystem::path& input : inputs) {
+    if (input == "-") {
+      return "-: import-osm reads a file more than once, so not standard input; save it to a "
+             "file first";
+    }
+    struct stat info {};
+    // A file that is not there is told when it is opened, in its turn.
+    if (::stat(input.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      return input.string() + ": is " + fileKindOf(info.st_mode) +
+             "; import-osm reads a file more than once, so only a regular file; save it to a "
+             "file first";
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int importOsmCommand(std::span<const std::filesystem::path> inputs,
@@ -425,6 +447,10 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
     err << kTool << *refusal << '\n';
     return kOverwriteStatus;
   }
+  if (const std::optional<std::string> refusal = unreadableTwice(inputs)) {
+    err << kTool << *refusal << '\n';
+    return 1;
+  }
   OsmImportTally tally;
   try {
     ListingFileWriter out(output);
@@ -433,12 +459,6 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
     std::set<std::pair<OsmObjectKind, ObjectId>> written;
     std::array<uint8_t, kBlockSize> bytes{};
     for (const std::filesystem::path& input : inputs) {
-      if (input == "-") {
-        err << kTool
-            << "-: import-osm reads a file more than once, so not standard input; save "
-               "it to a file first\n";
-        return 1;
-      }
       std::error_code sizeError;
       const uintmax_t size = std::filesystem::file_size(input, sizeError);
       if (std::ifstream probe(input, std::ios::binary); !probe || sizeError) {
