@@ -407,5 +407,26 @@ TEST(OsmImport, AFifoADeviceOrAFolderIsRefusedBeforeItIsOpened) {
   EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
 }
 
+TEST(OsmImport, ATagValueTooLongForTheReaderIsCutAndTheImportGoesOn) {
+  TempDir dir;
+  std::string accents;
+  for (int i = 0; i < 1500; ++i) accents += "\xC3\xA9";  // 3,000 bytes of é
+  const std::string more = "<node id='500' lat='35.2' lon='-106.5'>" + museumTags("Long Museum") +
+                           "<tag k='description' v='" + accents + "'/></node>\n";
+  writeText(dir / "long.osm", osmWithFiller(more));
+  std::ostringstream err;
+  data::OsmImportTally tally;
+  const std::vector<std::filesystem::path> inputs = {dir / "long.osm"};
+  ASSERT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false, &tally), 0) << err.str();
+  EXPECT_EQ(tally.written, 11);
+  EXPECT_EQ(tally.cutTagValues, 1);
+  EXPECT_THAT(err.str(), HasSubstr("tag values over 1024 bytes cut: 1\n"));
+  std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
+  ASSERT_TRUE(listings.contains("Long Museum"));
+  EXPECT_THAT(listings["Long Museum"]["desc1"], HasSubstr("\xC3\xA9\xC3\xA9"));
+  // The cut copy is gone with the import.
+  EXPECT_EQ(filesIn(dir.path()).size(), 3u);
+}
+
 }  // namespace
 }  // namespace wayfarlex::testing

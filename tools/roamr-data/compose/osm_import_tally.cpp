@@ -70,6 +70,9 @@ void printOsmSummary(const OsmImportTally& t, std::ostream& err) {
       << "shortened (full text in the description): " << f.shortenedNames << " names, "
       << f.shortenedStreets << " streets, " << f.shortenedCities << " cities\n"
       << "characters replaced: " << f.replacedCharacters << '\n';
+  if (t.cutTagValues > 0) {
+    err << "tag values over 1024 bytes cut: " << t.cutTagValues << '\n';
+  }
 }
 
 }  // namespace wayfarlex::data

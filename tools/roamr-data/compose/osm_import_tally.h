@@ -27,6 +27,7 @@ struct OsmImportTally {
   int64_t joinedToNode = 0;  // an area given as one listing with the node of its name inside it
   int64_t statesFromBoundary = 0;
   int64_t stateBoundaries = 0;
+  int64_t cutTagValues = 0;  // longer than the reader takes: cut, the object kept
   OsmFieldTally fields;
 
   int64_t leftOut() const {

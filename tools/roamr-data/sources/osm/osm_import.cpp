@@ -41,6 +41,7 @@
 #include "roamr-data/files/file_kind.h"
 #include "roamr-data/files/input_overwrite.h"
 #include "roamr-data/files/listing_file_writer.h"
+#include "roamr-data/sources/osm/long_value_cut.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -150,9 +151,10 @@ struct NotInTypeOrder {};
 // its ways, on their own.
 class FileImport {
  public:
-  FileImport(const std::filesystem::path& input, ObjectOrder order, OsmImportTally& tally,
-             ProgressLine& progress, int64_t placesBefore)
-      : file_(input.string()),
+  // `format` is osmium's name of the file's format, or empty when its name tells.
+  FileImport(const std::filesystem::path& input, const std::string& format, ObjectOrder order,
+             OsmImportTally& tally, ProgressLine& progress, int64_t placesBefore)
+      : file_(input.string(), format),
         order_(order),
         tally_(tally),
         progress_(progress),
@@ -474,12 +476,26 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
       }
       std::vector<OsmPlace> places;
       const OsmImportTally before = tally;
-      try {
+      const auto readFile = [&](const std::filesystem::path& file, const std::string& format) {
         try {
-          places = FileImport(input, ObjectOrder::kByType, tally, *progress, tally.written).run();
+          return FileImport(file, format, ObjectOrder::kByType, tally, *progress, tally.written)
+              .run();
         } catch (const NotInTypeOrder&) {
           tally = before;
-          places = FileImport(input, ObjectOrder::kAny, tally, *progress, tally.written).run();
+          return FileImport(file, format, ObjectOrder::kAny, tally, *progress, tally.written).run();
+        }
+      };
+      try {
+        try {
+          places = readFile(input, "");
+        } catch (const std::length_error&) {
+          // A value longer than the reader takes stops it; in XML it can be cut in a copy.
+          if (osmium::io::File(input.string()).format() != osmium::io::file_format::xml) throw;
+          tally = before;
+          OutputFile copy(std::filesystem::temp_directory_path() / "roamr-data-cut.osm");
+          const int64_t cut = copyWithLongValuesCut(input, copy);
+          places = readFile(copy.temporaryPath(), "osm");
+          tally.cutTagValues += cut;
         }
       } catch (const std::exception& e) {
         progress->clear();
