@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "roamr-data/files/file_kind.h"
+#include "roamr-data/base/file_kind.h"
 #include "roamr-data/files/temporary_cleanup.h"
 
 namespace wayfarlex::data {

@@ -32,13 +32,13 @@
 #include <utility>
 #include <vector>
 
+#include "roamr-data/base/file_kind.h"
 #include "roamr-data/base/progress_line.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/base/vocabulary.h"
 #include "roamr-data/compose/osm_geometry.h"
 #include "roamr-data/compose/osm_place_set.h"
-#include "roamr-data/files/file_kind.h"
 #include "roamr-data/files/input_overwrite.h"
 #include "roamr-data/files/listing_file_writer.h"
 #include "roamr-data/sources/osm/long_value_cut.h"

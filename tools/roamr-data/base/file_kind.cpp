@@ -1,4 +1,4 @@
-#include "roamr-data/files/file_kind.h"
+#include "roamr-data/base/file_kind.h"
 
 #include <sys/stat.h>
 
