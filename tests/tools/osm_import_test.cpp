@@ -428,5 +428,27 @@ TEST(OsmImport, ATagValueTooLongForTheReaderIsCutAndTheImportGoesOn) {
   EXPECT_EQ(filesIn(dir.path()).size(), 3u);
 }
 
+TEST(OsmImport, ATruncatedOrDamagedCompressedFileIsSaidToBeSo) {
+  TempDir dir;
+  for (const std::string format : {"osm.gz", "osm.bz2"}) {
+    const std::filesystem::path whole = dir / ("whole." + format);
+    if (!convertFixture(whole)) GTEST_SKIP() << "osmium-tool is not installed";
+    const std::string bytes = readText(whole);
+    std::string damaged = bytes;
+    damaged.replace(40, 7, "garbage");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"truncated." + format, bytes.substr(0, bytes.size() / 2)}, {"damaged." + format, damaged}};
+    for (const auto& [name, content] : cases) {
+      writeText(dir / name, content);
+      std::ostringstream err;
+      const std::vector<std::filesystem::path> inputs = {dir / name};
+      EXPECT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false), 1) << name;
+      EXPECT_THAT(err.str(), HasSubstr("roamr-data: " + (dir / name).string() +
+                                       ": cannot read: the file is truncated or damaged ("))
+          << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wayfarlex::testing

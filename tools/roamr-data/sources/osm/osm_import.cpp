@@ -499,7 +499,12 @@ int importOsmCommand(std::span<const std::filesystem::path> inputs,
         }
       } catch (const std::exception& e) {
         progress->clear();
-        err << kTool << input.string() << ": cannot read: " << printableText(e.what(), 200) << '\n';
+        // The decompressors' own words ("read failed: -7") say nothing of the file.
+        const bool compressed = dynamic_cast<const osmium::gzip_error*>(&e) != nullptr ||
+                                dynamic_cast<const osmium::bzip2_error*>(&e) != nullptr;
+        err << kTool << input.string()
+            << ": cannot read: " << (compressed ? "the file is truncated or damaged (" : "")
+            << printableText(e.what(), 200) << (compressed ? ")" : "") << '\n';
         return 1;
       }
       for (const OsmPlace& place : places) {
