@@ -64,6 +64,20 @@ void warnIgnored(const std::string& csv, const std::vector<std::string>& ignored
       << (ignored.size() == 1 ? " is" : " are") << " not a listing field, ignored\n";
 }
 
+// Warns, once, of a field that reads as UTF-8 in a file read as a single-byte set; returns
+// whether it did.
+bool warnIfUtf8(const std::string& csv, const CsvRecord& record, const CsvColumns& columns,
+                const std::vector<std::string>& header, std::ostream& err) {
+  for (size_t c = 0; c < record.fields.size(); ++c) {
+    if (!readsAsUtf8(record.fields[c])) continue;
+    err << location(csv, record.number, columnName(&columns, header, c))
+        << "warning: the text reads as UTF-8 (\"" << printableText(record.fields[c], 40)
+        << "\"); if the file is UTF-8, build it with --encoding=utf-8\n";
+    return true;
+  }
+  return false;
+}
+
 int buildFrom(const std::string& csv, CountingInput& counted, uint64_t size,
               const std::filesystem::path& outputPath, std::ostream& err,
               const BuildOptions& options) {
@@ -105,6 +119,7 @@ int buildFrom(const std::string& csv, CountingInput& counted, uint64_t size,
   }
   ProblemLog problems(err);
   std::array<uint8_t, kBlockSize> bytes{};
+  bool utf8Told = decoder.encoding() == TextEncoding::kUtf8;
   {
     ProgressLine progress(err, options.showProgress, csv, size);
     const auto report = [&](const std::string& line) {
@@ -121,6 +136,7 @@ int buildFrom(const std::string& csv, CountingInput& counted, uint64_t size,
                record.error->reason);
         continue;
       }
+      if (!utf8Told) utf8Told = warnIfUtf8(csv, record, *columns, header, err);
       ListingFields listing;
       for (const FieldProblem& problem :
            listingFromCsvRow(record.fields, *columns, decoder, listing)) {
