@@ -9,16 +9,16 @@
 
 int main(int argc, char** argv) {
   using namespace wayfarlex;
-  const std::optional<data::ExportFormat> format =
-      argc >= 3 ? data::parseExportFormat(argv[1]) : std::nullopt;
-  if (!format || argc > 4 || (argc == 4 && std::string_view(argv[3]) != "--distance")) {
+  const data::ExportFormat* format = argc >= 3 ? data::exportFormatNamed(argv[1]) : nullptr;
+  if (format == nullptr || argc > 4 || (argc == 4 && std::string_view(argv[3]) != "--distance")) {
     std::cerr << "usage: export_fixture_writer FORMAT OUTPUT [--distance]\n";
     return 2;
   }
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  const auto writer = data::makeListingWriter(*format, out, argc == 4);
-  writer->begin();
-  for (const testing::ExportFixtureEntry& entry : testing::exportFixture()) {
+  const auto writer = format->makeWriter(out);
+  const auto& fixture = testing::exportFixture();
+  writer->begin(data::exportStart(fixture.size(), std::nullopt, argc == 4));
+  for (const testing::ExportFixtureEntry& entry : fixture) {
     writer->write(entry.listing, entry.distanceMiles);
   }
   writer->end();

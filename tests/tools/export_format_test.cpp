@@ -11,30 +11,72 @@
 namespace wayfarlex::testing {
 namespace {
 
-using data::ExportFormat;
+const data::ExportFormat& format(std::string_view name) {
+  const data::ExportFormat* found = data::exportFormatNamed(name);
+  EXPECT_NE(found, nullptr) << name;
+  return *found;
+}
 
-TEST(ExportFormat, ParsesTheOptionNamesExactly) {
-  const std::pair<std::string, std::optional<ExportFormat>> cases[] = {
-      {"csv", ExportFormat::kCsv},
-      {"jsonl", ExportFormat::kJsonl},
-      {"geojson", ExportFormat::kGeoJson},
-      {"gpx", ExportFormat::kGpx},
-      {"kml", ExportFormat::kKml},
-      {"CSV", std::nullopt},
-      {"json", std::nullopt},
-      {"", std::nullopt},
+TEST(ExportFormat, TakesTheOptionNamesInAnyCaseAndTheFileEndings) {
+  const std::pair<std::string, const char*> named[] = {
+      {"csv", "csv"},         {"jsonl", "jsonl"}, {"geojson", "geojson"},
+      {"GeoJSON", "geojson"}, {"GPX", "gpx"},     {"kml", "kml"},
+      {"json", nullptr},      {"", nullptr},      {"csv ", nullptr},
   };
-  for (const auto& [text, format] : cases) {
-    EXPECT_EQ(data::parseExportFormat(text), format) << text;
+  for (const auto& [text, name] : named) {
+    const data::ExportFormat* found = data::exportFormatNamed(text);
+    EXPECT_EQ(found == nullptr ? std::string_view() : found->name,
+              name == nullptr ? std::string_view() : name)
+        << text;
+  }
+  const std::pair<std::string, const char*> files[] = {
+      {"zoos.geojson", "geojson"},  {"zoos.json", "geojson"}, {"ZOOS.GeoJSON", "geojson"},
+      {"a/b.csv", "csv"},           {"x.jsonl", "jsonl"},     {"unit.GPX", "gpx"},
+      {"earth.kml", "kml"},         {"map.SVG", "svg"},       {"map.htm", "html"},
+      {"map.html", "html"},         {"zoos.txt", nullptr},    {"zoos", nullptr},
+      {"zoos.geojson.gz", nullptr}, {"kml", nullptr},
+  };
+  for (const auto& [file, name] : files) {
+    const data::ExportFormat* found = data::exportFormatForFile(file);
+    EXPECT_EQ(found == nullptr ? std::string_view() : found->name,
+              name == nullptr ? std::string_view() : name)
+        << file;
+  }
+  EXPECT_EQ(data::exportFormatNames(), "csv, jsonl, geojson, gpx, kml, svg, html");
+  for (const data::ExportFormat& each : data::exportFormats()) {
+    EXPECT_FALSE(each.extensions.empty() || each.mediaType.empty() || each.description.empty())
+        << each.name;
+    EXPECT_NE(each.makeWriter, nullptr) << each.name;
   }
 }
 
-std::string writtenAs(ExportFormat format, bool withDistance,
+TEST(ExportFormat, TheStartNamesTheColumnsWithTheDistanceLast) {
+  const data::ExportStart plain = data::exportStart(2, std::nullopt, false);
+  EXPECT_EQ(plain.count, 2U);
+  EXPECT_FALSE(plain.withDistance());
+  EXPECT_EQ(plain.columns.front(), "subject1");
+  const data::ExportStart far = data::exportStart(0, std::nullopt, true);
+  EXPECT_TRUE(far.withDistance());
+  EXPECT_EQ(far.columns.back(), "distance_miles");
+  EXPECT_EQ(far.columns.size(), plain.columns.size() + 1);
+
+  std::optional<data::Extent> extent;
+  data::Extent::widen(extent, 35.0, -106.0);
+  data::Extent::widen(extent, 61.2, -149.9);
+  data::Extent::widen(extent, 21.3, -157.8);
+  ASSERT_TRUE(extent);
+  EXPECT_EQ(extent->south, 21.3);
+  EXPECT_EQ(extent->north, 61.2);
+  EXPECT_EQ(extent->west, -157.8);
+  EXPECT_EQ(extent->east, -106.0);
+}
+
+std::string writtenAs(std::string_view name, bool withDistance,
                       const std::vector<data::DecodedListing>& listings,
                       const std::vector<std::optional<double>>& distances) {
   std::ostringstream out;
-  const auto writer = data::makeListingWriter(format, out, withDistance);
-  writer->begin();
+  const auto writer = format(name).makeWriter(out);
+  writer->begin(data::exportStart(listings.size(), std::nullopt, withDistance));
   for (size_t i = 0; i < listings.size(); ++i) {
     writer->write(listings[i], distances[i]);
   }
@@ -64,7 +106,7 @@ TEST(ExportFormat, CsvOfASelectionBuildsIntoAFileThatDumpsToTheSameCsv) {
     selected.push_back(data::decodeListingText(number, bytes, problems));
     EXPECT_TRUE(problems.empty());
   }
-  const std::string csv = writtenAs(ExportFormat::kCsv, false, selected, {3.0, 4.0});
+  const std::string csv = writtenAs("csv", false, selected, {3.0, 4.0});
   EXPECT_EQ(csv.substr(0, kCsvHeader.size()), kCsvHeader);
   EXPECT_NE(csv.find(",0.00001,-0.000001\n"), std::string::npos) << csv;
 
@@ -84,10 +126,10 @@ TEST(ExportFormat, CsvCarriesTheDistanceInALastColumnOnlyWhenAsked) {
   listing.text[data::slot::kName] = "A";
   const std::string row = ",,,A" + std::string(19, ',') + "0,0";  // street to desc12 empty
 
-  EXPECT_EQ(writtenAs(ExportFormat::kCsv, false, {listing}, {2.5}), kCsvHeader + row + "\n");
+  EXPECT_EQ(writtenAs("csv", false, {listing}, {2.5}), kCsvHeader + row + "\n");
   std::string header = kCsvHeader;
   header.insert(header.size() - 1, ",distance_miles");
-  EXPECT_EQ(writtenAs(ExportFormat::kCsv, true, {listing, listing}, {2.5, std::nullopt}),
+  EXPECT_EQ(writtenAs("csv", true, {listing, listing}, {2.5, std::nullopt}),
             header + row + ",2.50\n" + row + ",\n");
 }
 

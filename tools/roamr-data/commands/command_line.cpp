@@ -15,15 +15,13 @@
 #include "roamr-data/commands/find_command.h"
 #include "roamr-data/commands/generate_command.h"
 #include "roamr-data/commands/index_command.h"
-#include "roamr-data/sources/imls/imls_import.h"
-#include "roamr-data/sources/osm/osm_import.h"
 #include "wayfarlex_version.h"
 
 namespace wayfarlex::data {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: roamr-data build LISTINGS.csv -o ROAMR.RL [--encoding=E] [--quiet]\n"
+    "usage: roamr-data build INPUT... -o ROAMR.RL [--encoding=E] [--quiet]\n"
     "       roamr-data dump ROAMR.RL > LISTINGS.csv\n"
     "       roamr-data check [--sidecar] ROAMR.RL...\n"
     "       roamr-data import-imls FILE... -o ROAMR.RL [--quiet]\n"
@@ -69,7 +67,7 @@ constexpr std::array<CommandEntry, 7> kCommands = {{
      "  --encoding=E       the CSV's character set: utf-8 (the default), windows-1252 (Excel's\n"
      "                     CSV in the US) or latin1\n"
      "  -q, --quiet        no progress line on the terminal\n",
-     1, 1, true, false, true, true, false},
+     1, kAny, true, false, true, true, false},
     {Command::kDump, "dump",
      "usage: roamr-data dump ROAMR.RL > LISTINGS.csv\n"
      "Writes a data file's listings to standard output as the CSV that build reads. Damage is\n"
@@ -256,7 +254,8 @@ int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostrea
         }
         options.encoding = *encoding;
       }
-      return buildCommand(operands[0], *words.output, err, options);
+      const std::vector<std::filesystem::path> inputs(operands.begin(), operands.end());
+      return buildCommand(inputs, *words.output, err, options);
     }
     case Command::kDump:
       return dumpCommand(operands[0], out, err);
@@ -267,13 +266,13 @@ int runCommand(const CommandEntry& entry, const CommandWords& words, std::ostrea
       }
       return status;
     }
-    case Command::kImportImls: {
-      const std::vector<std::filesystem::path> inputs(operands.begin(), operands.end());
-      return importImlsCommand(inputs, *words.output, err, nullptr, showProgress);
-    }
+    case Command::kImportImls:
     case Command::kImportOsm: {
+      // Names for build, kept for the scripts that use them.
+      BuildOptions options;
+      options.showProgress = showProgress;
       const std::vector<std::filesystem::path> inputs(operands.begin(), operands.end());
-      return importOsmCommand(inputs, *words.output, err, showProgress);
+      return buildCommand(inputs, *words.output, err, options);
     }
     case Command::kGenerate: {
       const std::optional<int64_t> count = parseNumber<int64_t>(operands[0]);

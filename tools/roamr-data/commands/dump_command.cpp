@@ -27,8 +27,8 @@ int dumpCommand(const std::filesystem::path& dataFile, std::ostream& out, std::o
     // A file cut short under the tool fails at the first listing it lacks: no listing is
     // reported or written from filler.
     ListingScanner scanner(file, kToolBlockListings);
-    const std::unique_ptr<ListingWriter> csv = makeListingWriter(ExportFormat::kCsv, out, false);
-    csv->begin();
+    const std::unique_ptr<ListingWriter> csv = csvExportFormat().makeWriter(out);
+    csv->begin(exportStart(static_cast<size_t>(scanner.listingCount()), std::nullopt, false));
     std::vector<ListingProblem> problems;
     for (number = 1; number <= scanner.listingCount(); ++number) {
       const DecodedListing listing = decodeListingText(number, scanner.listing(number), problems);

@@ -38,8 +38,9 @@ constexpr std::string_view kHelp =
     "                     negative), by great-circle distance; with --subject, not with --in\n"
     "  --sort=distance    nearest first (ties in listing order); otherwise listing order\n"
     "Output:\n"
-    "  --format=F         csv (default), jsonl, geojson, gpx or kml; with --near each listing\n"
-    "                     carries its distance in miles\n"
+    "  --format=F         csv (default), jsonl, geojson, gpx, kml, or a map: svg, or html\n"
+    "                     (the map, each dot's listing and a sortable table, offline); with\n"
+    "                     --near each listing carries its distance in miles\n"
     "  -o, --output=FILE  the file to write (only a regular file is replaced), else standard\n"
     "                     output\n"
     "  --count            print only how many were selected\n"
@@ -244,17 +245,15 @@ int listEntries(std::ostream& out) {
 
 int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
             const EnvironmentLookup& environment) {
-  FindCriteria found = findCriteriaFor(words.asked);
-  if (!found.problem.empty()) return fault(err, found.problem);
-  const std::optional<ExportFormat> format =
-      words.format ? parseExportFormat(*words.format) : ExportFormat::kCsv;
-  if (!format) {
-    return fault(err,
-                 "--format=" + *words.format + " is none of " + std::string(exportFormatNames()));
+  FindCriteria criteria = findCriteriaFor(words.asked);
+  if (!criteria.problem.empty()) return fault(err, criteria.problem);
+  const ExportFormat* format = words.format ? exportFormatNamed(*words.format) : &csvExportFormat();
+  if (format == nullptr) {
+    return fault(err, "--format=" + *words.format + " is none of " + exportFormatNames());
   }
   FindOrder order = FindOrder::kListing;
   if (words.sort && *words.sort == "distance") {
-    if (!found.near) return fault(err, "--sort=distance needs --near");
+    if (!criteria.near) return fault(err, "--sort=distance needs --near");
     order = FindOrder::kDistance;
   } else if (words.sort && *words.sort != "listing") {
     return fault(err, "--sort=" + *words.sort + " is neither distance nor listing");
@@ -278,7 +277,7 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
   std::optional<OutputFile> target;
   if (words.output) target.emplace(*words.output);
 
-  const QueryOutcome outcome = runQuery(found.criteria, file);
+  const QueryOutcome outcome = runQuery(criteria.criteria, file);
   if (outcome.sidecarLookedFor) {
     const std::string note = sidecarNote(outcome.sidecar, file.path());
     if (!note.empty()) err << "roamr-data: " << note << '\n';
@@ -286,14 +285,16 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
   const std::string problem = searchProblem(outcome, file, files);
   if (!problem.empty()) return fault(err, problem);
 
-  const std::vector<FindHit> hits = findHits(file, outcome.selection, found.near, order);
-  const int status = hits.empty() ? kNoneSelected : kSelected;
+  FindHits found = findHits(file, outcome.selection, criteria.near, order,
+                            words.count ? FindUse::kCount : FindUse::kWrite, err);
+  const int status = found.hits.empty() ? kNoneSelected : kSelected;
   if (words.count) {
-    out << hits.size() << '\n';
+    out << found.hits.size() << '\n';
     return status;
   }
+  const bool withDistance = criteria.near.has_value();
   if (!target) {
-    writeHits(file, hits, *format, found.near.has_value(), out, err, [] {});
+    writeHits(file, found, *format, withDistance, criteriaWords(criteria), out, [] {});
     return status;
   }
   // Passed on a megabyte at a time, so that a large selection is never held whole.
@@ -304,7 +305,8 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
     target->write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     buffer.str({});
   };
-  writeHits(file, hits, *format, found.near.has_value(), buffer, err, [&] { pass(1 << 20); });
+  writeHits(file, found, *format, withDistance, criteriaWords(criteria), buffer,
+            [&] { pass(1 << 20); });
   pass(0);
   target->commit();
   return status;
