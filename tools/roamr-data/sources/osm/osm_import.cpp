@@ -515,8 +515,8 @@ bool OsmFiles::read(const std::filesystem::path& input) {
     // The decompressors' own words ("read failed: -7") say nothing of the file.
     const bool compressed = dynamic_cast<const osmium::gzip_error*>(&e) != nullptr ||
                             dynamic_cast<const osmium::bzip2_error*>(&e) != nullptr;
-    err_ << kTool << input.string() << ": cannot read: "
-         << (compressed ? "the file is truncated or damaged (" : "")
+    err_ << kTool << input.string()
+         << ": cannot read: " << (compressed ? "the file is truncated or damaged (" : "")
          << printableText(e.what(), 200) << (compressed ? ")" : "") << '\n';
     return false;
   }
