@@ -18,6 +18,7 @@ constexpr std::array<std::string_view, kLeftOutReasons> kLeftOutText = {
     "outside the 50 states and DC",
     "in no state: none named, and no state boundary holds them",
     "without their nodes or outline in the file",
+    "with an outline that is open, crosses itself or has no area",
     "already read from an earlier file or row",
 };
 
@@ -35,6 +36,7 @@ constexpr std::array<std::string_view, kChangeKinds> kChangeText = {
     "ZIP codes given back their leading zeros",
     "states taken from the place's state boundary",
     "physical addresses used rather than the mailing address",
+    "tag values over 1024 bytes cut",
 };
 
 }  // namespace
