@@ -50,8 +50,10 @@ constexpr size_t kAny = static_cast<size_t>(-1);
 
 constexpr std::array<CommandEntry, 7> kCommands = {{
     {Command::kBuild, "build",
-     "usage: roamr-data build LISTINGS.csv -o ROAMR.RL [--encoding=E] [--quiet]\n"
-     "Writes the listings of a CSV (\"-\": standard input) into a data file. The first line\n"
+     "usage: roamr-data build INPUT... -o ROAMR.RL [--encoding=E] [--quiet]\n"
+     "Writes the listings of every input into one data file: CSV (\"-\": standard input),\n"
+     "the museum files of import-imls, GeoJSON and OpenStreetMap files, in any mix; a place\n"
+     "found in two inputs (names equal, within 150 m) is one listing. The first line of a CSV\n"
      "names the columns, in any order and case (Area Code for area_code): subject1,subject2,\n"
      "subject3,name,street,city,state,zip,area_code,phone,desc1,...,desc12,latitude,longitude;\n"
      "subject1, name, city, state, desc1, latitude and longitude are needed, the others may be\n"
@@ -114,9 +116,10 @@ constexpr std::array<CommandEntry, 7> kCommands = {{
      "ROAMR.RL, OTHER.RLX beside OTHER.RL): 56 bytes a listing, what the geography search reads\n"
      "and the stored place name, so that the searches skip the listings. build, import-imls,\n"
      "import-osm and generate write it with every file they write; the program reads it only\n"
-     "while it matches the file: the same size, time of change to the second, and sampled\n"
-     "listings. A copy that keeps the time (cp -p, rsync -t, tar, dpkg) keeps it matching; after\n"
-     "any other copy or an edit, run index again.\n"
+     "while it matches the file: the same size, time of change to the nanosecond (the second\n"
+     "for a copy that kept only the second) and sampled listings. A copy that keeps the time\n"
+     "(cp -p, rsync -t, tar, dpkg) keeps it matching; after any other copy or an edit, run\n"
+     "index again.\n"
      "  -q, --quiet        no progress line on the terminal\n",
      1, 1, false, false, true, false, false},
 }};

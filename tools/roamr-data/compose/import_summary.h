@@ -17,9 +17,10 @@ enum class LeftOut {
   kOutsideStates,  // a state named that is not one of the 50 and DC
   kNoState,        // no state named, and no boundary or outline holds its place
   kNoOutline,      // an area whose outline the file does not hold whole
+  kBadOutline,     // a multipolygon whose outline is open, crosses itself or has no area
   kRepeated,       // the same object or record read before
 };
-inline constexpr size_t kLeftOutReasons = 10;
+inline constexpr size_t kLeftOutReasons = 11;
 
 // What the composer changed in the listings it made, by kind.
 enum class Change {
@@ -37,6 +38,7 @@ enum class Change {
   kStateFromPlace,    // a state from the boundary (or the state) holding the place
   kStateFromOutline,  // in no boundary given: the state whose Census outline holds the place
   kPhysicalAddress,   // a register's physical address taken over its mailing address
+  kTagValueCut,       // an OpenStreetMap value longer than the reader takes, cut
 };
 inline constexpr size_t kChangeKinds = 14;
 
