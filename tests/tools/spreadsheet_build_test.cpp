@@ -282,16 +282,16 @@ TEST(SpreadsheetBuild, ACellOfNoKnownFormNamesTheFormsItMayTake) {
 // delimiters after the table, state names, line breaks, dashes and long text in a cell, an
 // extension on a phone, CR line ends, and Unicode text with its byte-order mark. Each builds.
 TEST(SpreadsheetBuild, WhatSpreadsheetsSaveBuilds) {
-  const auto renamed = [](std::map<std::string, std::string> names) {
+  const auto renamed = [](const std::map<std::string, std::string>& names) {
     std::vector<Column> columns = allColumns();
     for (Column& c : columns) {
       if (const auto it = names.find(c.canonical); it != names.end()) c.written = it->second;
     }
     return columns;
   };
-  const auto withRow = [](std::map<std::string, std::string> cells) {
+  const auto withRow = [](const std::map<std::string, std::string>& cells) {
     Row row = listingRow();
-    for (auto& [column, value] : cells) row[column] = value;
+    for (const auto& [column, value] : cells) row[column] = value;
     return row;
   };
   const auto replaced = [](std::string text, const std::string& from, const std::string& to) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/text_conversion.h"
@@ -204,17 +205,19 @@ std::vector<FieldProblem> listingFromCsvRow(std::span<const std::string> row,
     }
   }
   PlaceRecord record;
-  for (size_t i = 0; i < record.subjects.size(); ++i)
-    record.subjects[i] = cells[slot::kSubject1 + i];
-  record.name = cells[slot::kName];
-  record.street = cells[slot::kStreet];
-  record.city = cells[slot::kCity];
-  record.state = cells[slot::kState];
-  record.zip = cells[slot::kZip];
-  record.areaCode = cells[slot::kAreaCode];
-  record.phone = cells[slot::kPhone];
+  for (size_t i = 0; i < record.subjects.size(); ++i) {
+    record.subjects[i] = std::move(cells[slot::kSubject1 + i]);
+  }
+  record.name = std::move(cells[slot::kName]);
+  record.street = std::move(cells[slot::kStreet]);
+  record.city = std::move(cells[slot::kCity]);
+  record.state = std::move(cells[slot::kState]);
+  record.zip = std::move(cells[slot::kZip]);
+  record.areaCode = std::move(cells[slot::kAreaCode]);
+  record.phone = std::move(cells[slot::kPhone]);
+  record.descLines.reserve(field::kDescLineCount);
   for (size_t k = 0; k < static_cast<size_t>(field::kDescLineCount); ++k) {
-    record.descLines.push_back(cells[slot::kDesc1 + k]);
+    record.descLines.push_back(std::move(cells[slot::kDesc1 + k]));
   }
   std::optional<double> degrees[2];
   for (const size_t i : {slot::kLatitude, slot::kLongitude}) {

@@ -1,5 +1,6 @@
 #include "roamr-data/compose/listing_sink.h"
 
+#include <iterator>
 #include <utility>
 
 #include "query/great_circle.h"
@@ -48,7 +49,8 @@ void ListingSink::addStateBoundary(std::string code, Outline outline) {
 }
 
 void ListingSink::addStateBoundaries(StateBoundaries boundaries) {
-  for (auto& [code, outline] : boundaries) addStateBoundary(std::move(code), std::move(outline));
+  boundaries_.insert(boundaries_.end(), std::make_move_iterator(boundaries.begin()),
+                     std::make_move_iterator(boundaries.end()));
 }
 
 void ListingSink::finish() {

@@ -186,13 +186,7 @@ bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, List
     err << kTool << csv << ": " << bareRows << (bareRows == 1 ? " row" : " rows")
         << " of only delimiters skipped\n";
   }
-  if (problems.count() > 0) {
-    problems.finish(std::string(kTool) + csv + ": ");
-    err << kTool << csv << ": " << problems.count() << " problem"
-        << (problems.count() == 1 ? "" : "s") << "; " << options.output << " not written\n";
-    return false;
-  }
-  return true;
+  return !problems.refuse(csv, options.output);
 }
 
 }  // namespace wayfarlex::data
