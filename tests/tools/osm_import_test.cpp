@@ -396,8 +396,11 @@ TEST(OsmImport, ANodeOffTheGlobeOrWithoutCoordinatesIsCounted) {
   TempDir dir;
   std::string more;
   int id = 100;
-  for (const std::string where : {"lat='95' lon='-106'", "lat='35' lon='-200'",
-                                  "lat='90.0000001' lon='-106'", "lon='-106'"}) {
+  // An exponent too large for the reader comes out as a coordinate of 0, which no place in the
+  // states has.
+  for (const std::string where :
+       {"lat='95' lon='-106'", "lat='35' lon='-200'", "lat='90.0000001' lon='-106'", "lon='-106'",
+        "lat='1e308' lon='-106'", "lat='35' lon='-1e100'"}) {
     ++id;
     more += "<node id='" + std::to_string(id) + "' " + where + ">" +
             museumTags("Nowhere " + std::to_string(id)) + "</node>\n";
@@ -410,9 +413,9 @@ TEST(OsmImport, ANodeOffTheGlobeOrWithoutCoordinatesIsCounted) {
   EXPECT_EQ(summary.written(), 10);
   EXPECT_EQ(summary.leftOut(data::LeftOut::kBadCoordinates) +
                 summary.leftOut(data::LeftOut::kNoCoordinates),
-            4);
-  EXPECT_EQ(summary.leftOut(), 4);
-  EXPECT_THAT(err.str(), HasSubstr(", written 10, joined 0, left out 4\n"));
+            6);
+  EXPECT_EQ(summary.leftOut(), 6);
+  EXPECT_THAT(err.str(), HasSubstr(", written 10, joined 0, left out 6\n"));
 }
 
 TEST(OsmImport, NegativeIdsOfAnEditorsFilesNeverMatchAcrossFiles) {
