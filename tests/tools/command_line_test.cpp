@@ -51,21 +51,22 @@ TEST(CommandLine, BadUsageShowsTheUsageAndExitsTwo) {
       {"build", "in.csv", "-o", "X.RL", "--encoding=ebcdic"},
       {"build", "in.csv", "-o", "X.RL", "--encoding=latin1", "--encoding=utf-8"},
       {"check", "ROAMR.RL", "--encoding=latin1"},
-      {"dump", "ROAMR.RL", "--quiet"},
       {"dump", "ROAMR.RL", "--sidecar"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));
     const ToolRun r = run(args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_THAT(r.err, HasSubstr("usage: roamr-data build"));
+    EXPECT_THAT(r.err, HasSubstr(args.empty() || args[0] == "frobnicate"
+                                     ? "usage: roamr-data build"
+                                     : "roamr-data " + args[0] + " --help"));
   }
 }
 
 TEST(CommandLine, HelpGoesToStandardOutput) {
   const ToolRun r = run({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_THAT(r.out, HasSubstr("roamr-data import-imls FILE... -o ROAMR.RL"));
+  EXPECT_THAT(r.out, HasSubstr("roamr-data import-imls [OPTION]... FILE... -o ROAMR.RL"));
 }
 
 TEST(CommandLine, EachCommandHasItsHelpAndTheToolItsVersion) {

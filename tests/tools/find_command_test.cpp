@@ -9,7 +9,9 @@
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
 #include "query/great_circle.h"
+#include "roamr-data/commands/command_help.h"
 #include "roamr-data/commands/command_line.h"
+#include "roamr-data/commands/command_table.h"
 #include "roamr-data/commands/dump_command.h"
 #include "roamr-data/commands/index_command.h"
 
@@ -92,11 +94,11 @@ TEST_F(FindCommand, SelectsAsAskedAndExitsAsGrep) {
       {{"--name=NOWHERE"}, 1, "subject1,subject2", ""},
       {{"--near=34.05,-118.24", "--radius=6", "--count"}, 0, "5\n", ""},
       {{"--near=34.05,-118.24", "--radius=6", "--subject=MUSEUM", "--count"}, 0, "3\n", ""},
-      // Faults: one line naming what was wrong, and 2.
+      // Faults: one line naming what was wrong (a fault of usage then shows the usage), and 2.
       {{"--in=ca"}, 2, "", "could be any of 47 entries: \"CA CALIFORNIA (state)\", \"CA-Anaheim\""},
       {{"--in=ca"}, 2, "", "... (37 more)"},
       {{"--in=CA-Los Angelos"}, 2, "", "is no geography entry; the nearest: \"CA-Los Angeles\""},
-      {{"--in=CA-Los Angeles", "--range=20"}, 2, "", "--range=20 is not 10, 50 or 100"},
+      {{"--in=CA-Los Angeles", "--range=20"}, 2, "", "--range=20 is none of 10, 50 or 100"},
       {{"--in=TX TEXAS (state)", "--range=10"}, 2, "", "--range is for a city"},
       {{"--subject=ZOO", "--subject=ART", "--subject=CAVE", "--subject=PARK"},
        2,
@@ -122,7 +124,10 @@ TEST_F(FindCommand, SelectsAsAskedAndExitsAsGrep) {
     if (c.status == 2) {
       EXPECT_THAT(r.err, HasSubstr(c.err));
       EXPECT_TRUE(r.err.starts_with("roamr-data: ")) << r.err;
-      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      const size_t told = r.err.find("\nusage: roamr-data find");
+      EXPECT_EQ(std::count(r.err.begin(), r.err.begin() + std::min(told, r.err.size() - 1), '\n'),
+                0)
+          << r.err;
       EXPECT_EQ(r.out, "");
     } else if (c.words.back() == "--count") {
       EXPECT_EQ(r.out, c.out);
@@ -240,7 +245,7 @@ TEST(FindCommandWords, ListsTheEntriesAndHasHelp) {
   EXPECT_TRUE(entries.starts_with("all of U.S.A.\nAK ALASKA (state)\nAK-Anchorage\n")) << entries;
   std::ostringstream help;
   EXPECT_EQ(data::runDataTool(std::vector<std::string>{"find", "--help"}, help, err), 0);
-  EXPECT_EQ(help.str(), data::findHelp());
+  EXPECT_EQ(help.str(), data::commandHelp(*data::commandNamed("find")));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -11,6 +12,9 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // A reader that goes away ends every command at once and quietly, by SIGPIPE, as the GNU
+  // tools end: even when the caller ignored it, so that there is one rule.
+  std::signal(SIGPIPE, SIG_DFL);
   wayfarlex::data::removeTemporaryOnSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const int failed = wayfarlex::data::failureStatus(args);
@@ -22,12 +26,15 @@ int main(int argc, char** argv) {
     std::cerr << "roamr-data: " << error.what() << '\n';
     status = failed;
   }
-  // A full disk or a closed pipe behind standard output is a failure, not a success.
+  // A full disk behind standard output is a failure, not a success. The reason is the errno of
+  // the write that failed: during the command, or now.
+  const int failedEarlier = std::cout ? 0 : errno;
   errno = 0;
   std::cout.flush();
+  if (errno == 0) errno = failedEarlier;
   std::string problem;
   // A command that failed has told why already; find's 1 (nothing selected) is no failure.
-  const bool succeeded = status == 0 || (failed == 2 && status == 1);
+  const bool succeeded = !wayfarlex::data::failed(args, status);
   if (!std::cout && succeeded) problem = errno != 0 ? std::strerror(errno) : "write error";
   const std::string closing = wayfarlex::closeStandardOutput();
   if (problem.empty()) problem = closing;
