@@ -9,10 +9,12 @@
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
 #include "query/great_circle.h"
+#include "query/query_run.h"
 #include "roamr-data/commands/command_help.h"
 #include "roamr-data/commands/command_line.h"
 #include "roamr-data/commands/command_table.h"
 #include "roamr-data/commands/dump_command.h"
+#include "roamr-data/commands/find_output.h"
 #include "roamr-data/commands/index_command.h"
 
 namespace wayfarlex::testing {
@@ -203,6 +205,80 @@ TEST_F(FindCommand, WritesTheOutputFileWholeOrNotAtAll) {
   std::vector<std::string> files = filesIn(dir_.path());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"ROAMR.RL", "ROAMR.RLX", "in.csv", "out.gpx"}));
+}
+
+// The format follows -o's ending unless --format names one; the two may not disagree; -o - is
+// standard output.
+TEST_F(FindCommand, TakesTheFormatFromTheOutputsEnding) {
+  struct Case {
+    std::vector<std::string> words;  // after --in=TX TEXAS (state)
+    std::string file;                // written, empty for standard output
+    std::string starts;              // how the output starts; empty for a fault
+  };
+  const std::string json = "{\"type\":\"FeatureCollection\"";
+  const std::string xml = "<?xml";
+  const Case cases[] = {
+      {{"-o", "zoos.geojson"}, "zoos.geojson", json},
+      {{"-o", "ZOOS.JSON"}, "ZOOS.JSON", json},
+      {{"-o", "zoos.jsonl"}, "zoos.jsonl", "{\"listing\":"},
+      {{"-o", "zoos.gpx"}, "zoos.gpx", xml},
+      {{"-o", "zoos.kml", "--format=KML"}, "zoos.kml", xml},
+      {{"-o", "zoos.txt"}, "zoos.txt", "subject1,"},
+      {{"-o", "zoos.txt", "--format=GeoJSON"}, "zoos.txt", json},
+      {{"-o", "-", "--format=gpx"}, "", xml},
+      {{"--format=jsonl", "--output=-"}, "", "{\"listing\":"},
+      {{"-o", "clash.geojson", "--format=csv"}, "clash.geojson", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    std::vector<std::string> words = {"--in=TX TEXAS (state)"};
+    for (const std::string& word : c.words) {
+      words.push_back(word == c.file ? (dir_ / word).string() : word);
+    }
+    const FindRun r = run(words);
+    if (c.starts.empty()) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_THAT(r.err, HasSubstr("whose ending is geojson's: name one format"));
+      EXPECT_FALSE(std::filesystem::exists(dir_ / c.file));
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string written = c.file.empty() ? r.out : readText(dir_ / c.file);
+    EXPECT_TRUE(written.starts_with(c.starts)) << written.substr(0, 80);
+    if (!c.file.empty()) EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "-"));
+}
+
+// A hit is read and decoded once: what the selection decoded is what the writer gets, and the
+// box round the hits is known before the first is written.
+TEST_F(FindCommand, ReadsEachHitOnceAndKnowsTheirBoxFirst) {
+  const RandomFile file = data::openDataFile(data());
+  data::FindAsked asked;
+  asked.near = "34.05,-118.24";
+  asked.radius = "6";
+  data::FindCriteria criteria = data::findCriteriaFor(asked);
+  ASSERT_EQ(criteria.problem, "");
+  const QueryOutcome outcome = runQuery(criteria.criteria, file);
+  std::ostringstream err;
+  const data::FindHits found =
+      data::findHits(file, outcome.selection, criteria.near, data::FindOrder::kListing,
+                     data::FindUse::kWrite, err);
+  ASSERT_EQ(found.hits.size(), 5U);
+  for (const data::FindHit& hit : found.hits) {
+    ASSERT_NE(hit.listing, nullptr) << hit.number;
+    EXPECT_EQ(hit.listing->number, hit.number);
+  }
+  ASSERT_TRUE(found.extent);
+  EXPECT_DOUBLE_EQ(found.extent->south, 34.01);
+  EXPECT_DOUBLE_EQ(found.extent->north, 34.1224);
+  EXPECT_DOUBLE_EQ(found.extent->west, -118.28);
+  EXPECT_DOUBLE_EQ(found.extent->east, -118.24);
+  // Counted only, nothing is read.
+  const data::FindHits counted = data::findHits(
+      file, outcome.selection, std::nullopt, data::FindOrder::kListing, data::FindUse::kCount, err);
+  for (const data::FindHit& hit : counted.hits) EXPECT_EQ(hit.listing, nullptr);
+  EXPECT_FALSE(counted.extent);
 }
 
 // What find writes as CSV builds into a data file that holds just the selected listings.

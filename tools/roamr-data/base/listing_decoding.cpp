@@ -5,6 +5,7 @@
 #include "platform/system/code_page.h"
 #include "platform/system/runtime_error.h"
 #include "roamr-data/base/coordinate_text.h"
+#include "roamr-data/base/standard_input_file.h"
 #include "roamr-data/base/text_conversion.h"
 
 namespace wayfarlex::data {
@@ -66,6 +67,11 @@ DecodedListing decodeListingText(int32_t number, ListingBytes listing,
 }
 
 RandomFile openDataFile(const std::filesystem::path& path) {
+  if (path == "-") {
+    // The opening below holds the copy open once this goes.
+    const StandardInputFile input;
+    return openDataFile(input.path());
+  }
   const std::filesystem::path folder = path.parent_path();
   RandomFile file = RandomFile::open(folder.empty() ? std::filesystem::path(".") : folder,
                                      path.filename().string(), kBlockSize);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,9 +11,18 @@ namespace wayfarlex::data {
 // the other commands in a script.
 inline constexpr std::string_view kTool = "roamr-data: ";
 
-// "1 listing", "561 listings".
+// 1234567 as "1,234,567": every count a message gives, as the progress line gives it.
+inline std::string groupedNumber(int64_t number) {
+  std::string digits = std::to_string(number < 0 ? -number : number);
+  for (auto at = static_cast<ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<size_t>(at), ",");
+  }
+  return number < 0 ? "-" + digits : digits;
+}
+
+// "1 listing", "3,000,000 listings".
 inline std::string listingCount(int64_t count) {
-  return std::to_string(count) + (count == 1 ? " listing" : " listings");
+  return groupedNumber(count) + (count == 1 ? " listing" : " listings");
 }
 
 }  // namespace wayfarlex::data

@@ -139,7 +139,7 @@ int buildFrom(const std::string& csv, CountingInput& counted, uint64_t size,
   }
   if (problems.count() > 0) {
     problems.finish(std::string(kTool) + csv + ": ");
-    err << kTool << csv << ": " << problems.count() << " problem"
+    err << kTool << csv << ": " << groupedNumber(problems.count()) << " problem"
         << (problems.count() == 1 ? "" : "s") << "; " << outputPath.string() << " not written\n";
     return 1;
   }

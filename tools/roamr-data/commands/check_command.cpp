@@ -185,10 +185,11 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool 
     if (problems == 0) {
       out << "no problems\n";
     } else {
-      out << problems << (problems == 1 ? " problem\n" : " problems\n");
+      out << groupedNumber(problems) << (problems == 1 ? " problem\n" : " problems\n");
     }
     if (!entryByEntry) {
-      reportSidecar(dataFile, out);
+      // Standard input has nothing beside it.
+      if (dataFile != "-") reportSidecar(dataFile, out);
       return problems == 0 ? 0 : 1;
     }
     number = 0;

@@ -27,4 +27,14 @@ OptionSpec dataFileOutputOption() {
       {}};
 }
 
+std::optional<std::filesystem::path> dataFileOutput(const CommandRun& run) {
+  const std::string output = run.words.value("output").value_or("");
+  if (output == "-") {
+    run.messages << "roamr-data: -o -: a data file cannot go to standard output, as it is read "
+                    "by listing number and has its sidecar beside it; name a file\n";
+    return std::nullopt;
+  }
+  return output;
+}
+
 }  // namespace wayfarlex::data

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -26,5 +28,9 @@ CommandSpec findEntry();
 
 // The -o of a command that writes a data file (build, the imports, generate).
 OptionSpec dataFileOutputOption();
+
+// The data file that -o names. "-" is refused, told on the run's messages: a data file is read
+// by listing number and goes with a sidecar beside it, which standard output cannot be.
+std::optional<std::filesystem::path> dataFileOutput(const CommandRun& run);
 
 }  // namespace wayfarlex::data

@@ -40,7 +40,9 @@ int runBuild(const CommandRun& run) {
   if (const std::optional<std::string> name = run.words.value("encoding")) {
     options.encoding = textEncodingNamed(*name).value_or(TextEncoding::kUtf8);
   }
-  return buildCommand(run.words.operands[0], *run.words.value("output"), run.messages, options);
+  const std::optional<std::filesystem::path> output = dataFileOutput(run);
+  if (!output) return 1;
+  return buildCommand(run.words.operands[0], *output, run.messages, options);
 }
 
 int runCheck(const CommandRun& run) {
@@ -61,8 +63,9 @@ int runGenerate(const CommandRun& run) {
   const std::optional<uint64_t> seed =
       seedText ? parseNumber<uint64_t>(*seedText) : std::optional<uint64_t>(1);
   if (!seed) return badValue(run, "not a seed: " + *seedText);
-  return generateCommand(*count, *run.words.value("output"), *seed, run.messages,
-                         progressWanted(run.quiet));
+  const std::optional<std::filesystem::path> output = dataFileOutput(run);
+  if (!output) return 1;
+  return generateCommand(*count, *output, *seed, run.messages, progressWanted(run.quiet));
 }
 
 }  // namespace
@@ -180,6 +183,11 @@ CommandSpec indexEntry() {
       {},
       ExitRule::kDone,
       [](const CommandRun& run) {
+        if (run.words.operands[0] == "-") {
+          run.messages << "roamr-data: -: index writes the sidecar beside the data file, and "
+                          "standard input has no place beside it; name the file\n";
+          return 1;
+        }
         return indexCommand(run.words.operands[0], run.messages, progressWanted(run.quiet));
       },
   };

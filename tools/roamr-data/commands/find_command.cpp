@@ -12,6 +12,7 @@
 #include "platform/system/runtime_error.h"
 #include "query/query_run.h"
 #include "query/sidecar_note.h"
+#include "roamr-data/base/standard_input_file.h"
 #include "roamr-data/commands/command_table.h"
 #include "roamr-data/commands/find_criteria.h"
 #include "roamr-data/commands/find_output.h"
@@ -55,10 +56,25 @@ FindWords findWordsOf(const CommandWords& words) {
   return found;
 }
 
+// The format --format names, else the one -o's name ends in, else CSV; a --format that an -o
+// of another format's ending contradicts is a problem, as either could be the slip.
+const ExportFormat& chooseFormat(const FindWords& words, std::string& problem) {
+  const ExportFormat* named = words.format ? exportFormatNamed(*words.format) : nullptr;
+  const ExportFormat* ending =
+      words.output && *words.output != "-" ? exportFormatForFile(*words.output) : nullptr;
+  if (named != nullptr && ending != nullptr && named != ending) {
+    problem = "--format=" + *words.format + " and -o " + *words.output + ", whose ending is " +
+              std::string(ending->name) + "'s: name one format (or rename the file)";
+  }
+  if (named != nullptr) return *named;
+  return ending != nullptr ? *ending : csvExportFormat();
+}
+
 // The data file as the program finds it: the file named (it must be a readable file), else
 // ROAMR.RL in the folders the program looks in.
 std::string chooseDataFile(FileTable& files, const FindWords& words,
-                           const EnvironmentLookup& environment) {
+                           const EnvironmentLookup& environment,
+                           std::optional<StandardInputFile>& input) {
   files.setSearchPath(dataSearchPath(programFolder(), environment));
   std::optional<std::string> named;
   std::string from;
@@ -76,6 +92,11 @@ std::string chooseDataFile(FileTable& files, const FindWords& words,
     from = "ROAMR_DATA";
   }
   if (!named) return {};
+  if (*named == "-") {
+    input.emplace();
+    files.setFileFor(kDataFileName, input->path());
+    return {};
+  }
   std::string problem;
   switch (checkNamedFile(*named, problem)) {
     case NamedFileFault::kNone:
@@ -134,27 +155,26 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
             const EnvironmentLookup& environment) {
   FindCriteria criteria = findCriteriaFor(words.asked);
   if (!criteria.problem.empty()) return fault(err, criteria.problem);
-  const ExportFormat* format = words.format ? exportFormatNamed(*words.format) : &csvExportFormat();
-  if (format == nullptr) {
-    return fault(err, "--format=" + *words.format + " is none of " + exportFormatNames());
-  }
+  std::string formatProblem;
+  const ExportFormat& format = chooseFormat(words, formatProblem);
+  if (!formatProblem.empty()) return fault(err, formatProblem);
   FindOrder order = FindOrder::kListing;
   if (words.sort && *words.sort == "distance") {
     if (!criteria.near) return fault(err, "--sort=distance needs --near");
     order = FindOrder::kDistance;
-  } else if (words.sort && *words.sort != "listing") {
-    return fault(err, "--sort=" + *words.sort + " is neither distance nor listing");
   }
   if (words.count && (words.output || words.format)) {
     return fault(err, "--count prints a count alone: no -o or --format with it");
   }
 
   FileTable files;
-  const std::string dataProblem = chooseDataFile(files, words, environment);
+  std::optional<StandardInputFile> input;
+  const std::string dataProblem = chooseDataFile(files, words, environment, input);
   if (!dataProblem.empty()) return fault(err, dataProblem);
-  // Opened before the scan, so that a target that cannot be written is told at once.
+  // Opened before the scan, so that a target that cannot be written is told at once. "-" is
+  // standard output, as no -o.
   std::optional<OutputFile> target;
-  if (words.output) target.emplace(*words.output);
+  if (words.output && *words.output != "-") target.emplace(*words.output);
 
   const RandomFile& file = openDataFile(files);
   const QueryOutcome outcome = runQuery(criteria.criteria, file);
@@ -174,7 +194,7 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
   }
   const bool withDistance = criteria.near.has_value();
   if (!target) {
-    writeHits(file, found, *format, withDistance, out, [] {});
+    writeHits(file, found, format, withDistance, out, [] {});
     return status;
   }
   // Passed on a megabyte at a time, so that a large selection is never held whole.
@@ -185,7 +205,7 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
     target->write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     buffer.str({});
   };
-  writeHits(file, found, *format, withDistance, buffer, [&] { pass(1 << 20); });
+  writeHits(file, found, format, withDistance, buffer, [&] { pass(1 << 20); });
   pass(0);
   target->commit();
   return status;

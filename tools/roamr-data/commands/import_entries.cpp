@@ -29,7 +29,9 @@ CommandSpec importImlsEntry() {
       {dataFileOutputOption()},
       ExitRule::kDone,
       [](const CommandRun& run) {
-        return importImlsCommand(inputsOf(run), *run.words.value("output"), run.messages, nullptr,
+        const std::optional<std::filesystem::path> output = dataFileOutput(run);
+        if (!output) return 1;
+        return importImlsCommand(inputsOf(run), *output, run.messages, nullptr,
                                  progressWanted(run.quiet));
       },
   };
@@ -49,8 +51,9 @@ CommandSpec importOsmEntry() {
       {dataFileOutputOption()},
       ExitRule::kDone,
       [](const CommandRun& run) {
-        return importOsmCommand(inputsOf(run), *run.words.value("output"), run.messages,
-                                progressWanted(run.quiet));
+        const std::optional<std::filesystem::path> output = dataFileOutput(run);
+        if (!output) return 1;
+        return importOsmCommand(inputsOf(run), *output, run.messages, progressWanted(run.quiet));
       },
   };
 }

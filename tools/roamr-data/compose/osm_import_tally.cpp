@@ -57,7 +57,7 @@ void printOsmSummary(const OsmImportTally& t, std::ostream& err) {
       {t.repeated, "already read from an earlier file"},
   }};
   for (const auto& [count, reason] : reasons) {
-    if (count > 0) err << "  left out " << count << ' ' << reason << '\n';
+    if (count > 0) err << "  left out " << groupedNumber(count) << ' ' << reason << '\n';
   }
   const OsmFieldTally& f = t.fields;
   err << "areas joined to the node of their name inside them: " << t.joinedToNode << '\n'

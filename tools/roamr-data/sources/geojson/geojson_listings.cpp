@@ -125,7 +125,7 @@ class GeoJsonBuild {
   int finish(const std::filesystem::path& output, OsmImportTally* tallyOut) {
     if (problems_.count() > 0) {
       problems_.finish(std::string(kTool) + input_.string() + ": ");
-      err_ << kTool << input_.string() << ": " << problems_.count() << " problem"
+      err_ << kTool << input_.string() << ": " << groupedNumber(problems_.count()) << " problem"
            << (problems_.count() == 1 ? "" : "s") << "; " << output.string() << " not written\n";
       return 1;
     }

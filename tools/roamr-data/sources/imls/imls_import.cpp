@@ -268,7 +268,7 @@ void printSummary(const ImportTally& t, const std::filesystem::path& output, std
   }};
   for (const auto& [count, reason] : skips) {
     if (count > 0) {
-      err << about << "  skipped " << count << ' ' << reason << '\n';
+      err << about << "  skipped " << groupedNumber(count) << ' ' << reason << '\n';
     }
   }
   err << about << "phones left blank: " << t.phonesMissing << " missing, " << t.phonesBad
