@@ -86,6 +86,15 @@ TEST_F(FindCommand, SelectsAsAskedAndExitsAsGrep) {
       {{"--in=CA-LOS ANGELES", "--subject=MUSEUM", "--count"}, 0, "3\n", ""},
       {{"--in=CA CALIFORNIA (state)", "--subject=museum", "--count"}, 0, "4\n", ""},
       {{"--in=tx texas", "--subject=ZOO", "--subject=history", "--count"}, 0, "3\n", ""},
+      // A state by its code or its name, in any case.
+      {{"--in=CA", "--subject=museum", "--count"}, 0, "4\n", ""},
+      {{"--in=ca", "--subject=museum", "--count"}, 0, "4\n", ""},
+      {{"--in=california", "--subject=museum", "--count"}, 0, "4\n", ""},
+      {{"--in=Texas", "--subject=ZOO", "--count"}, 0, "2\n", ""},
+      {{"--in=New Mexico", "--count"}, 0, "1\n", ""},
+      {{"--in=nm", "--count"}, 0, "1\n", ""},
+      {{"--in=District of Columbia", "--count"}, 1, "0\n", ""},
+      {{"--in=new mex", "--count"}, 2, "", "is no geography entry"},
       {{"--in=CA-Los Angeles", "--range=100", "--count"}, 0, "7\n", ""},
       // The form's start: the whole country and every subject.
       {{"--count"}, 0, "12\n", ""},
@@ -97,8 +106,8 @@ TEST_F(FindCommand, SelectsAsAskedAndExitsAsGrep) {
       {{"--near=34.05,-118.24", "--radius=6", "--count"}, 0, "5\n", ""},
       {{"--near=34.05,-118.24", "--radius=6", "--subject=MUSEUM", "--count"}, 0, "3\n", ""},
       // Faults: one line naming what was wrong (a fault of usage then shows the usage), and 2.
-      {{"--in=ca"}, 2, "", "could be any of 47 entries: \"CA CALIFORNIA (state)\", \"CA-Anaheim\""},
-      {{"--in=ca"}, 2, "", "... (37 more)"},
+      {{"--in=ca-"}, 2, "", "could be any of 46 entries: \"CA-Anaheim\", \"CA-Avalon\""},
+      {{"--in=ca-"}, 2, "", "... (36 more)"},
       {{"--in=CA-Los Angelos"}, 2, "", "is no geography entry; the nearest: \"CA-Los Angeles\""},
       {{"--in=CA-Los Angeles", "--range=20"}, 2, "", "--range=20 is none of 10, 50 or 100"},
       {{"--in=TX TEXAS (state)", "--range=10"}, 2, "", "--range is for a city"},

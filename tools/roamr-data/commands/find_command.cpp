@@ -273,8 +273,8 @@ CommandSpec findEntry() {
            "in",
            "ENTRY",
            "an entry of the geography list as the program shows it, in any case, or the start "
-           "of one alone: \"all of U.S.A.\", \"CA CALIFORNIA (state)\", \"ca-los a\" (default: "
-           "all of U.S.A.)",
+           "of one alone: \"all of U.S.A.\", \"CA-Los Angeles\", \"ca-los a\"; a state by its "
+           "code or name: CA, california, \"New Mexico\" (default: all of U.S.A.)",
            false,
            false,
            {}},
