@@ -21,6 +21,13 @@ std::string sourceText(const std::string& file) {
   return readText(std::filesystem::path(WAYFARLEX_SOURCE_DIR) / file);
 }
 
+// Text as the man page writes it: each - as \-.
+std::string manEscaped(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) escaped += c == '-' ? "\\-" : std::string(1, c);
+  return escaped;
+}
+
 // The texts a user reads on a terminal: the tool's usage and help, and each command's help.
 std::vector<std::pair<std::string, std::string>> helpTexts() {
   std::vector<std::pair<std::string, std::string>> texts = {
@@ -126,9 +133,7 @@ TEST(CommandTable, TheManPageNamesEveryOptionAndNoOther) {
   }
   inTable.insert("version");
   for (const std::string& name : inTable) {
-    std::string escaped;
-    for (const char c : name) escaped += c == '-' ? "\\-" : std::string(1, c);
-    EXPECT_THAT(page, HasSubstr("\\-\\-" + escaped)) << "--" << name;
+    EXPECT_THAT(page, HasSubstr("\\-\\-" + manEscaped(name))) << "--" << name;
   }
   const std::regex optionInPage(R"(\\-\\-([a-z](?:[a-z]|\\-)*))");
   for (auto it = std::sregex_iterator(page.begin(), page.end(), optionInPage);
@@ -137,6 +142,30 @@ TEST(CommandTable, TheManPageNamesEveryOptionAndNoOther) {
     name = std::regex_replace(name, std::regex(R"(\\-)"), "-");
     while (name.ends_with("-")) name.pop_back();
     EXPECT_TRUE(inTable.contains(name)) << "the man page names --" << name;
+  }
+}
+
+// The man page has the sections a user looks for, and an example of every command; the README's
+// summary of the tool has a line for every command.
+TEST(CommandTable, TheManPageAndTheReadmeShowEveryCommand) {
+  const std::string page = sourceText("doc/roamr-data.1");
+  for (const char* section : {".SH ENVIRONMENT", ".SH FILES", ".SH EXIT STATUS", ".SH EXAMPLES"}) {
+    EXPECT_THAT(page, HasSubstr(std::string("\n") + section + "\n"));
+  }
+  const size_t examples = page.find(".SH EXAMPLES");
+  const std::string readme = sourceText("README.md");
+  const size_t tool = readme.find("## The data tool");
+  ASSERT_NE(tool, std::string::npos);
+  const size_t blockStart = readme.find("```\n", tool);
+  const std::string block =
+      readme.substr(blockStart, readme.find("```\n", blockStart + 4) - blockStart);
+  for (const data::CommandSpec& command : data::commandTable()) {
+    SCOPED_TRACE(std::string(command.name));
+    EXPECT_NE(page.find("\nroamr\\-data " + manEscaped(command.name) + " ", examples),
+              std::string::npos);
+    const std::string line = "\nroamr-data " + std::string(command.name) + " ";
+    EXPECT_NE(block.find(line), std::string::npos);
+    EXPECT_EQ(block.find(line), block.rfind(line));
   }
 }
 
