@@ -121,8 +121,9 @@ bench-osm:
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target roamr-data bench_tool osm_extract_generator
 	@python3 bench/osm_import_compare.py --build $(BENCH_BUILD) --out $(BENCH_OSM_OUT) $(BENCH_ARGS)
 
-# In-process (Google Benchmark): the search's inner loop beside the same build's read() floor, and
-# the printed report. Needs the files make bench generates.
+# In-process (Google Benchmark): the search's inner loop beside the same build's read() floor, the
+# printed report, the look-ups of the state that holds a point, and find's maps. Needs the files
+# make bench generates.
 bench-micro:
 	@scripts/setup.sh libbenchmark-dev libsqlite3-dev
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
@@ -130,3 +131,5 @@ bench-micro:
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@$(BENCH_BUILD)/scan_bench $(BENCH_DATA) --benchmark_min_time=1
 	@$(BENCH_BUILD)/report_bench $(BENCH_DATA)/listings-100000.rl
+	@$(BENCH_BUILD)/state_locator_bench --benchmark_min_time=1
+	@$(BENCH_BUILD)/map_export_bench

@@ -102,20 +102,24 @@ TEST(BuildCommand, RefusesFaultyRowsWithRowColumnAndReasonAndWritesNothing) {
       {row("MUSEUM,,,Caf\xE2\x82\xAC,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc +
            "39.8,-89.65"),
        "2:name", "character U+20AC has no code page 850 code"},
-      {row("MUSEUM,,,Name,1 Main St,Spring\xC2\xA0\x66ield,IL,62701,217,555-0100" + kNoDesc +
+      {row("MUSEUM,,,Name,1 Main St,Spring\xC2\xB2\x66ield,IL,62701,217,555-0100" + kNoDesc +
            "39.8,-89.65"),
        "2:city", "its scrambled code would pass 255"},
-      {row("MUSEUM,,,Name,1\tMain St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),
-       "2:street", "control character U+0009"},
-      {row(good + ",\"two\nlines\",,,,,,,,,,,," + "39.8,-89.65"), "2:desc1",
-       "control character U+000A"},
+      {row("MUSEUM,,,Name,1\x1bMain St,Springfield,IL,62701,217,555-0100" + kNoDesc +
+           "39.8,-89.65"),
+       "2:street", "control character U+001B"},
+      {row(good + ",\"two\x07lines\",,,,,,,,,,,," + "39.8,-89.65"), "2:desc1",
+       "control character U+0007"},
       {row(good + ",\xE2\x98\xBA,,,,,,,,,,,," + "39.8,-89.65"), "2:desc1",
        "stands for a control code"},
       {row("MUSEUM,,,Name,1 Main St,Spring\xFF,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),
        "2:city", "not valid UTF-8"},
-      {row("MUSEUM,,," + std::string(41, 'N') + ",1 Main St,Springfield,IL,62701,217,555-0100" +
-           kNoDesc + "39.8,-89.65"),
-       "2:name", "too long: 41 characters, at most 40"},
+      {row("MUSEUM,,,,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),
+       "2:name", "no name: every listing needs one"},
+      {row("MUSEUM,,,  ,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),
+       "2:name", "no name: every listing needs one"},
+      {row(good + "," + std::string(12 * 71, 'x') + ",,,,,,,,,,,," + "39.8,-89.65"), "2:desc1",
+       "too long: the description takes more than 12 lines of 70 characters"},
       {row("MUSEUM,,,Name,1 Main St,Springfield,IL,62701,2170,555-0100" + kNoDesc + "39.8,-89.65"),
        "2:area_code", "not of a known form: \"2170\"; write 3 digits"},
       {row("Museums,,,Name,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),

@@ -109,6 +109,43 @@ TEST(CheckCommand, FailsWhatTheProgramCannotUseOrBuildWouldRefuse) {
   EXPECT_THAT(run.report, HasSubstr(at + "10 listings, 2 problems\n"));
 }
 
+// A listing whose point lies outside its state by more than the outlines' tolerance is warned
+// of, naming the state that holds the point; a point just off its own state's generalised
+// outline, or a state with no outline, is not. Warnings leave the status alone.
+TEST(CheckCommand, WarnsOfAPointOutsideItsState) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "ROAMR.RL";
+  std::vector<FixtureListing> listings = numberedListings(10);
+  listings[1].name = "BARNES MUSEUM";  // filed under CT, in Philadelphia
+  listings[1].state = "CT";
+  listings[1].latitude = "39.96";
+  listings[1].longitude = "75.172";
+  listings[3].name = "OUT AT SEA";
+  listings[3].latitude = "27";
+  listings[3].longitude = "90";
+  listings[5].name = "ADVENTURE AQUARIUM";  // on Camden's waterfront, just inside PA's outline
+  listings[5].state = "NJ";
+  listings[5].latitude = "39.9432";
+  listings[5].longitude = "75.1301";
+  listings[7].state = "PR";
+  listings[7].latitude = "18.4655";
+  listings[7].longitude = "66.1057";
+  writeDataFile(file, listings);
+  const CheckRun run = check(file);
+  EXPECT_EQ(run.status, 0) << run.report;
+  const std::string at = file.string() + ": ";
+  EXPECT_THAT(run.report, HasSubstr(at + "listing 2: warning: BARNES MUSEUM: state CT, but "
+                                         "39.96,-75.172 lies in PA, 107 miles from CT\n"));
+  EXPECT_THAT(run.report, HasSubstr(at + "listing 4: warning: OUT AT SEA: state IL, but 27,-90 "
+                                         "lies in no state, 691 miles from IL\n"));
+  EXPECT_THAT(run.report, Not(HasSubstr("listing 6:")));
+  EXPECT_THAT(run.report, Not(HasSubstr("listing 8:")));
+  EXPECT_THAT(run.report,
+              HasSubstr(at + "10 listings, no problems\nroamr-data: " + at +
+                        "warning: the points of 2 listings lie outside their state by more than "
+                        "0.5 miles\n"));
+}
+
 // The last line tells of the sidecar beside the file; the status stays the file's own.
 TEST(CheckCommand, SaysWhetherTheSidecarMatchesWithoutFailingForIt) {
   TempDir dir;

@@ -34,7 +34,6 @@ TEST(CommandLine, BadUsageShowsTheUsageAndExitsTwo) {
       {"frobnicate"},
       {"build", "in.csv"},
       {"build", "in.csv", "-o"},
-      {"build", "a.csv", "b.csv", "-o", "X.RL"},
       {"build", "in.csv", "-o", "X.RL", "-o", "Y.RL"},
       {"dump"},
       {"dump", "ROAMR.RL", "-o", "x.csv"},

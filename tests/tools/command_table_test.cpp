@@ -100,7 +100,6 @@ TEST(CommandTable, TheParserReadsWordsAsGetoptLongDoes) {
        "",
        "--encoding=ebcdic is none of utf-8, windows-1252 or latin1"},
       {{"in.csv"}, {}, "", "", "build needs -o ROAMR.RL"},
-      {{"a.csv", "b.csv", "-o", "X.RL"}, {}, "", "", "too many operands for build: b.csv"},
       {{"in.csv", "-o", "X.RL", "--seed=3"}, {}, "", "", "unknown option --seed=3 for build"},
       {{"in.csv", "-o", "X.RL", "-o", "Y.RL"}, {}, "", "", "--output given twice"},
       {{"in.csv", "-o"}, {}, "", "", "an option needs a value: -o"},
@@ -117,6 +116,8 @@ TEST(CommandTable, TheParserReadsWordsAsGetoptLongDoes) {
     EXPECT_EQ(parsed.words.value("output").value_or(""), c.output);
     EXPECT_EQ(parsed.words.value("encoding").value_or(""), c.encoding);
   }
+  EXPECT_EQ(data::parseCommandWords(*data::commandNamed("dump"), {{"a.RL", "b.RL"}}).problem,
+            "too many operands for dump: b.RL");
 }
 
 // Every option of the table is in the man page, and every option the man page names is one.

@@ -254,7 +254,9 @@ TEST_F(FindCommand, TakesTheFormatFromTheOutputsEnding) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string written = c.file.empty() ? r.out : readText(dir_ / c.file);
     EXPECT_TRUE(written.starts_with(c.starts)) << written.substr(0, 80);
-    if (!c.file.empty()) EXPECT_EQ(r.out, "");
+    if (!c.file.empty()) {
+      EXPECT_EQ(r.out, "");
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ / "-"));
 }

@@ -9,9 +9,12 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
+#include "platform/system/code_page.h"
 #include "roamr-data/base/csv.h"
+#include "roamr-data/commands/build_command.h"
 #include "roamr-data/commands/check_command.h"
 #include "roamr-data/commands/dump_command.h"
+#include "roamr-data/compose/import_summary.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -43,19 +46,20 @@ class OsmImportOfFixture : public ::testing::Test {
   void SetUp() override {
     if (!convertFixture(dir_ / "places.osm.pbf")) GTEST_SKIP() << "osmium-tool is not installed";
     const std::vector<std::filesystem::path> inputs = {dir_ / "places.osm.pbf"};
-    ASSERT_EQ(data::importOsmCommand(inputs, dir_ / "ROAMR.RL", err_, false, &tally_), 0)
-        << err_.str();
+    ASSERT_EQ(data::buildCommand(inputs, dir_ / "ROAMR.RL", err_, {}, &summary_), 0) << err_.str();
     listings_ = dumpedByName(dumpText(dir_ / "ROAMR.RL"));
   }
 
+  // A listing by its name as tagged: it is stored in capitals.
   DumpedListing& listing(const std::string& name) {
-    EXPECT_TRUE(listings_.contains(name)) << name;
-    return listings_[name];
+    const std::string stored = toCapitals(name);
+    EXPECT_TRUE(listings_.contains(stored)) << name;
+    return listings_[stored];
   }
 
   TempDir dir_;
   std::ostringstream err_;
-  data::OsmImportTally tally_;
+  data::ImportSummary summary_;
   std::map<std::string, DumpedListing> listings_;
 };
 
@@ -134,8 +138,9 @@ TEST_F(OsmImportOfFixture, AddressesAndPhonesInTheirCommonForms) {
                 ElementsAre(c.street, c.city, c.state, c.zip, c.areaCode, c.phone))
         << c.name;
   }
-  EXPECT_EQ(tally_.fields.phonesBad, 2);
-  EXPECT_EQ(tally_.fields.zipsBad, 1);
+  EXPECT_EQ(summary_.changed(data::Change::kPhoneBlank), 2);
+  EXPECT_EQ(summary_.changed(data::Change::kZipBlank), 1);
+  EXPECT_EQ(summary_.changed(data::Change::kExtensionDropped), 1);
 }
 
 TEST_F(OsmImportOfFixture, DescriptionInOwnWordsFromTheTags) {
@@ -147,7 +152,7 @@ TEST_F(OsmImportOfFixture, DescriptionInOwnWordsFromTheTags) {
   EXPECT_EQ(listing("Town Museum")["desc1"], "Admission is free.");
   // A long name is cut at a word, all of it in the description.
   DumpedListing& pottery = listing("The Extraordinarily Long Named Museum of");
-  EXPECT_EQ(pottery["desc1"], "The Extraordinarily Long Named Museum of Southwestern Pottery");
+  EXPECT_EQ(pottery["desc1"], "THE EXTRAORDINARILY LONG NAMED MUSEUM OF SOUTHWESTERN POTTERY");
 }
 
 TEST_F(OsmImportOfFixture, ControlCharactersInTheTagsBecomeBlanks) {
@@ -163,8 +168,7 @@ TEST_F(OsmImportOfFixture, StateFromTheBoundaryWhenTheTagsNameNone) {
   // Neither has addr:state; the New Mexico boundary holds both.
   EXPECT_EQ(listing("Atomic Technology Museum")["state"], "NM");
   EXPECT_EQ(listing("Bosque National Wildlife Refuge")["state"], "NM");
-  EXPECT_EQ(tally_.stateBoundaries, 1);
-  EXPECT_EQ(tally_.statesFromBoundary, 30);
+  EXPECT_EQ(summary_.changed(data::Change::kStateFromPlace), 30);
 }
 
 TEST_F(OsmImportOfFixture, AreasArePlacedInsideThemselves) {
@@ -183,30 +187,35 @@ TEST_F(OsmImportOfFixture, AreasArePlacedInsideThemselves) {
 }
 
 TEST_F(OsmImportOfFixture, ANodeInsideItsBuildingIsOneListing) {
-  EXPECT_FALSE(listings_.contains("OLD MILL MUSEUM"));
+  // The building is tagged "OLD MILL MUSEUM": one listing of that name.
+  const std::string dumped = dumpText(dir_ / "ROAMR.RL");
+  EXPECT_EQ(dumped.find(",OLD MILL MUSEUM,"), dumped.rfind(",OLD MILL MUSEUM,"));
   DumpedListing& mill = listing("Old Mill Museum");
   // The node's name and place, the building's street and phone.
   EXPECT_EQ(mill["latitude"], "35.085");
   EXPECT_EQ(mill["longitude"], "-106.65");
   EXPECT_EQ(mill["street"], "Mill Road");
   EXPECT_EQ(mill["phone"], "555-0120");
-  EXPECT_EQ(tally_.joinedToNode, 1);
+  EXPECT_EQ(summary_.joined(), 1);
 }
 
 TEST_F(OsmImportOfFixture, LeftOutPlacesAreCountedByReason) {
-  EXPECT_EQ(tally_.written, 34);
+  EXPECT_EQ(summary_.written(), 34);
   EXPECT_EQ(listings_.size(), 34u);
-  EXPECT_EQ(tally_.noSubject, 2);      // an observatory and a memorial closed to visitors
-  EXPECT_EQ(tally_.unnamed, 1);        // a museum without a name
-  EXPECT_EQ(tally_.outsideStates, 2);  // addr:state=PR, and one outside every boundary
-  EXPECT_EQ(tally_.noOutline, 0);
-  EXPECT_EQ(tally_.leftOut(), 5);
-  EXPECT_FALSE(listings_.contains("Plaza Hotel"));
+  // An observatory and a memorial closed to visitors.
+  EXPECT_EQ(summary_.leftOut(data::LeftOut::kNoSubject), 2);
+  EXPECT_EQ(summary_.leftOut(data::LeftOut::kUnnamed), 1);        // a museum without a name
+  EXPECT_EQ(summary_.leftOut(data::LeftOut::kOutsideStates), 1);  // addr:state=PR
+  EXPECT_EQ(summary_.leftOut(data::LeftOut::kNoState), 1);        // outside every boundary
+  EXPECT_EQ(summary_.leftOut(data::LeftOut::kNoOutline), 0);
+  EXPECT_EQ(summary_.leftOut(), 5);
+  EXPECT_FALSE(listings_.contains("PLAZA HOTEL"));
   const std::string summary = err_.str();
-  EXPECT_THAT(summary, HasSubstr("places written 34, left out 5\n"));
+  EXPECT_THAT(summary, HasSubstr("written 34, joined 1, left out 5\n"));
   EXPECT_THAT(summary, HasSubstr("left out 2 with no subject in the table"));
   EXPECT_THAT(summary, HasSubstr("left out 1 without a name\n"));
-  EXPECT_THAT(summary, HasSubstr("left out 2 outside the 50 states and DC"));
+  EXPECT_THAT(summary, HasSubstr("left out 1 outside the 50 states and DC\n"));
+  EXPECT_THAT(summary, HasSubstr("left out 1 in no state"));
   EXPECT_THAT(summary, HasSubstr("roamr-data: " + (dir_ / "ROAMR.RL").string() + ": 34 listings"));
 }
 
@@ -218,7 +227,7 @@ TEST(OsmImport, EveryFileFormatGivesTheSameListings) {
     if (!convertFixture(input)) GTEST_SKIP() << "osmium-tool is not installed";
     std::ostringstream err;
     const std::vector<std::filesystem::path> inputs = {input};
-    ASSERT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false), 0) << err.str();
+    ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err), 0) << err.str();
     const std::string dumped = dumpText(dir / "ROAMR.RL");
     if (first.empty()) first = dumped;
     EXPECT_EQ(dumped, first) << format;
@@ -229,31 +238,34 @@ TEST(OsmImport, TheSamePlaceInTwoFilesIsOneListing) {
   TempDir dir;
   if (!convertFixture(dir / "a.osm.pbf")) GTEST_SKIP() << "osmium-tool is not installed";
   std::ostringstream err;
-  data::OsmImportTally tally;
+  data::ImportSummary summary;
   const std::vector<std::filesystem::path> inputs = {dir / "a.osm.pbf", kFixture};
-  ASSERT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false, &tally), 0) << err.str();
-  EXPECT_EQ(tally.written, 34);
-  EXPECT_EQ(tally.repeated, 34);
-  EXPECT_THAT(err.str(), HasSubstr("left out 34 already read from an earlier file"));
+  ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
+  EXPECT_EQ(summary.written(), 34);
+  // Every place of the second file, the one in no state among them.
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kRepeated), 35);
+  EXPECT_THAT(err.str(), HasSubstr("left out 35 already read from an earlier file"));
 }
 
 TEST(OsmImport, WaysBeforeTheirNodesAreReadAsWell) {
   TempDir dir;
   std::ostringstream err;
-  data::OsmImportTally tally;
-  const std::vector<std::filesystem::path> inputs = {
-      kFixture,
-      std::filesystem::path(WAYFARLEX_SOURCE_DIR) / "tests/tools/fixtures/osm_ways_first.osm"};
-  ASSERT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false, &tally), 0) << err.str();
-  EXPECT_EQ(tally.written, 37);
-  EXPECT_EQ(tally.nodes, 78 + 6);  // each file's nodes counted once
-  EXPECT_EQ(tally.noOutline, 1);   // a way none of whose nodes the file holds
+  data::ImportSummary summary;
+  const std::filesystem::path waysFirst =
+      std::filesystem::path(WAYFARLEX_SOURCE_DIR) / "tests/tools/fixtures/osm_ways_first.osm";
+  const std::vector<std::filesystem::path> inputs = {kFixture, waysFirst};
+  ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
+  EXPECT_EQ(summary.written(), 37);
+  // Each file's nodes counted once.
+  EXPECT_THAT(err.str(), HasSubstr(waysFirst.string() + ": 6 nodes, "));
+  // A way none of whose nodes the file holds.
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kNoOutline), 1);
   std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
-  EXPECT_EQ(listings["Mesa Zoo"]["latitude"], "35.05");
-  EXPECT_EQ(listings["Mesa Zoo"]["longitude"], "-105.95");
-  EXPECT_EQ(listings["Mesa Aquarium"]["subject1"], "AQUARIUM");
+  EXPECT_EQ(listings["MESA ZOO"]["latitude"], "35.05");
+  EXPECT_EQ(listings["MESA ZOO"]["longitude"], "-105.95");
+  EXPECT_EQ(listings["MESA AQUARIUM"]["subject1"], "AQUARIUM");
   // Placed at the node nearest its middle that the file holds.
-  EXPECT_EQ(listings["Edge Railway"]["latitude"], "35.3");
+  EXPECT_EQ(listings["EDGE RAILWAY"]["latitude"], "35.3");
 }
 
 TEST(OsmImport, AFileThatCannotBeReadWritesNothing) {
@@ -263,15 +275,11 @@ TEST(OsmImport, AFileThatCannotBeReadWritesNothing) {
   for (const std::string name : {"broken.osm.pbf", "broken.osm", "missing.osm.pbf"}) {
     std::ostringstream err;
     const std::vector<std::filesystem::path> inputs = {kFixture, dir / name};
-    EXPECT_EQ(data::importOsmCommand(inputs, dir / "ROAMR.RL", err, false), 1) << name;
+    EXPECT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err), 1) << name;
     EXPECT_THAT(err.str(), HasSubstr("roamr-data: " + (dir / name).string() + ": cannot ")) << name;
     EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL")) << name;
   }
   EXPECT_EQ(filesIn(dir.path()).size(), 2u);
-  std::ostringstream err;
-  const std::vector<std::filesystem::path> standardInput = {"-"};
-  EXPECT_EQ(data::importOsmCommand(standardInput, dir / "ROAMR.RL", err, false), 1);
-  EXPECT_THAT(err.str(), HasSubstr("roamr-data: -: import-osm reads a file more than once"));
 }
 
 }  // namespace

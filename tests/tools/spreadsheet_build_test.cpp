@@ -248,8 +248,8 @@ TEST(SpreadsheetBuild, ACellOfNoKnownFormNamesTheFormsItMayTake) {
       {"zip", "87501-12",
        "zip: not of a known form: \"87501-12\"; write 5 digits, or ZIP+4 as "
        "87501-4321"},
-      {"phone", "555-0102 ext 3",
-       "phone: not of a known form: \"555-0102 ext 3\"; write "
+      {"phone", "555-0102 / 3",
+       "phone: not of a known form: \"555-0102 / 3\"; write "
        "555-0102 or (505) 555-0102"},
       {"area_code", "(5055)",
        "area_code: not of a known form: \"(5055)\"; write 3 digits, such "
@@ -257,9 +257,9 @@ TEST(SpreadsheetBuild, ACellOfNoKnownFormNamesTheFormsItMayTake) {
       {"phone", "(212) 555-0102",
        "phone: area code 212 differs from area_code 505; leave one "
        "of them out"},
-      {"state", "New Mexico",
-       "state: unknown state \"New Mexico\": the two-letter code of one of "
-       "the 50 states or DC, such as NM"},
+      {"state", "New Mexic",
+       "state: unknown state \"New Mexic\": the two-letter code or the name of one of "
+       "the 50 states or DC, such as NM or New Mexico"},
       {"latitude", "35,69",
        "latitude: not a plain decimal number: \"35,69\"; write signed "
        "decimal degrees, such as -105.94"},

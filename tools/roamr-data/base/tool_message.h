@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,11 +12,13 @@ inline constexpr std::string_view kTool = "roamr-data: ";
 
 // 1234567 as "1,234,567": every count a message gives, as the progress line gives it.
 inline std::string groupedNumber(int64_t number) {
-  std::string digits = std::to_string(number < 0 ? -number : number);
-  for (auto at = static_cast<ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<size_t>(at), ",");
+  const std::string digits = std::to_string(number < 0 ? -number : number);
+  std::string text = number < 0 ? "-" : "";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
   }
-  return number < 0 ? "-" + digits : digits;
+  return text;
 }
 
 // "1 listing", "3,000,000 listings".

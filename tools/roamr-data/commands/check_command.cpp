@@ -1,10 +1,12 @@
 #include "roamr-data/commands/check_command.h"
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
 #include "listing/listing_index.h"
 #include "listing/listing_scanner.h"
+#include "listing/state_locator.h"
 #include "platform/system/code_page.h"
 #include "platform/system/runtime_error.h"
 #include "roamr-data/base/coordinate_text.h"
@@ -22,7 +24,8 @@ std::string inQuotes(const std::string& cp850) { return "\"" + cp850ToUtf8(cp850
 
 class ListingChecker {
  public:
-  ListingChecker(const std::filesystem::path& file, std::ostream& out) : file_(file), out_(out) {}
+  ListingChecker(const std::filesystem::path& file, std::ostream& out, const StateLocator& states)
+      : file_(file), out_(out), states_(states) {}
 
   void check(int32_t number, ListingBytes listing) {
     decodeListing(listing, fields_, bad_);
@@ -46,17 +49,22 @@ class ListingChecker {
         report(number, i, "unknown subject " + inQuotes(fields_[i]));
       }
     }
-    checkCoordinate(number, slot::kLatitude, isBad[slot::kLatitude], isLatitude);
-    checkCoordinate(number, slot::kLongitude, isBad[slot::kLongitude], isLongitude);
+    const bool latitudeRead =
+        checkCoordinate(number, slot::kLatitude, isBad[slot::kLatitude], isLatitude);
+    const bool longitudeRead =
+        checkCoordinate(number, slot::kLongitude, isBad[slot::kLongitude], isLongitude);
+    if (latitudeRead && longitudeRead && !isBad[slot::kState]) warnOfPointOutsideState(number);
     warnOfSentenceAcrossBreak(file_, number, fields_, out_);
   }
 
   int64_t problems() const { return problems_; }
+  int64_t outsideState() const { return outsideState_; }
 
  private:
-  void checkCoordinate(int32_t number, size_t fieldSlot, bool bad, bool (*inRange)(double)) {
+  // Returns whether the coordinate is a clean number in range.
+  bool checkCoordinate(int32_t number, size_t fieldSlot, bool bad, bool (*inRange)(double)) {
     if (bad) {
-      return;
+      return false;
     }
     const std::string& text = fields_[fieldSlot];
     const std::optional<double> value = readStoredCoordinate(text);
@@ -64,7 +72,30 @@ class ListingChecker {
       report(number, fieldSlot, "unreadable coordinate " + inQuotes(text));
     } else if (!inRange(*value)) {
       report(number, fieldSlot, "coordinate " + inQuotes(text) + " out of range");
+    } else {
+      return true;
     }
+    return false;
+  }
+
+  // A listing whose point lies outside its state by more than the outlines' tolerance: a
+  // warning only, as the program finds a listing by its state field whatever its point. A state
+  // that is none of the 51 has no outline to be outside of.
+  void warnOfPointOutsideState(int32_t number) {
+    const std::string& state = fields_[slot::kState];
+    const double lat = *readStoredCoordinate(fields_[slot::kLatitude]);
+    const double lon = -*readStoredCoordinate(fields_[slot::kLongitude]);  // west positive
+    const std::optional<double> miles = states_.milesFromState(state, lat, lon);
+    if (!miles || *miles <= kStateToleranceMiles) return;
+    const std::string_view holder = states_.stateAt(lat, lon);
+    char distance[32];
+    std::snprintf(distance, sizeof distance, *miles < 10 ? "%.1f" : "%.0f", *miles);
+    out_ << kTool << file_.string() << ": listing " << number
+         << ": warning: " << cp850ToUtf8(fields_[slot::kName]) << ": state " << state << ", but "
+         << degreesText(lat) << ',' << degreesText(lon) << " lies "
+         << (holder.empty() ? std::string("in no state") : "in " + std::string(holder)) << ", "
+         << distance << " miles from " << state << '\n';
+    ++outsideState_;
   }
 
   void report(int32_t number, size_t fieldSlot, const std::string& reason) {
@@ -76,8 +107,10 @@ class ListingChecker {
   const std::filesystem::path& file_;
   std::ostream& out_;
   ListingFields fields_;
+  const StateLocator& states_;
   std::vector<BadBytes> bad_;
   int64_t problems_ = 0;
+  int64_t outsideState_ = 0;
 };
 
 // Returns whether the program can use a file of this length: a short tail is only a warning,
@@ -174,7 +207,8 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool 
     // Read rather than mapped: a file cut short under the tool then fails at the first listing
     // it lacks, and no listing is reported or written from filler.
     ListingScanner scanner(file, kToolBlockListings);
-    ListingChecker checker(dataFile, out);
+    const StateLocator states;
+    ListingChecker checker(dataFile, out, states);
     for (number = 1; number <= scanner.listingCount(); ++number) {
       checker.check(number, scanner.listing(number));
     }
@@ -186,6 +220,11 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool 
       out << "no problems\n";
     } else {
       out << groupedNumber(problems) << (problems == 1 ? " problem\n" : " problems\n");
+    }
+    if (checker.outsideState() > 0) {
+      out << kTool << dataFile.string() << ": warning: the points of "
+          << listingCount(checker.outsideState()) << " lie outside their state by more than "
+          << kStateToleranceMiles << " miles\n";
     }
     if (!entryByEntry) {
       // Standard input has nothing beside it.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "roamr-data/base/progress_line.h"
 #include "roamr-data/base/text_decoding.h"
@@ -42,7 +43,9 @@ int runBuild(const CommandRun& run) {
   }
   const std::optional<std::filesystem::path> output = dataFileOutput(run);
   if (!output) return 1;
-  return buildCommand(run.words.operands[0], *output, run.messages, options);
+  const std::vector<std::filesystem::path> inputs(run.words.operands.begin(),
+                                                  run.words.operands.end());
+  return buildCommand(inputs, *output, run.messages, options);
 }
 
 int runCheck(const CommandRun& run) {
@@ -73,9 +76,10 @@ int runGenerate(const CommandRun& run) {
 CommandSpec buildEntry() {
   return {
       "build",
-      "LISTINGS.csv",
-      "a data file from a CSV or GeoJSON file of listings",
-      "Writes the listings of a CSV (\"-\": standard input) into a data file. The first line "
+      "INPUT...",
+      "a data file from listings in CSV, museum files, GeoJSON or OpenStreetMap files",
+      "Writes the listings of every input (\"-\": standard input), of any kind, into one data "
+      "file: a place found in two inputs becomes one listing. A CSV's first line "
       "names the columns, in any order and case (Area Code for area_code): subject1, subject2, "
       "subject3, name, street, city, state, zip, area_code, phone, desc1 to desc12, latitude, "
       "longitude; subject1, name, city, state, desc1, latitude and longitude are needed, the "
@@ -88,7 +92,7 @@ CommandSpec buildEntry() {
       "named .geojson or .json is read as GeoJSON: what find writes, or a query tool's "
       "OpenStreetMap export, whose tags go through import-osm's table.",
       1,
-      1,
+      kAnyOperands,
       "a file",
       {dataFileOutputOption(),
        {0,

@@ -194,7 +194,7 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
   }
   const bool withDistance = criteria.near.has_value();
   if (!target) {
-    writeHits(file, found, format, withDistance, out, [] {});
+    writeHits(file, found, format, withDistance, criteriaWords(criteria), out, [] {});
     return status;
   }
   // Passed on a megabyte at a time, so that a large selection is never held whole.
@@ -205,7 +205,8 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
     target->write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     buffer.str({});
   };
-  writeHits(file, found, format, withDistance, buffer, [&] { pass(1 << 20); });
+  writeHits(file, found, format, withDistance, criteriaWords(criteria), buffer,
+            [&] { pass(1 << 20); });
   pass(0);
   target->commit();
   return status;

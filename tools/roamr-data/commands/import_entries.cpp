@@ -3,15 +3,21 @@
 #include <vector>
 
 #include "roamr-data/base/progress_line.h"
+#include "roamr-data/commands/build_command.h"
 #include "roamr-data/commands/command_table.h"
-#include "roamr-data/sources/imls/imls_import.h"
-#include "roamr-data/sources/osm/osm_import.h"
 
 namespace wayfarlex::data {
 namespace {
 
-std::vector<std::filesystem::path> inputsOf(const CommandRun& run) {
-  return {run.words.operands.begin(), run.words.operands.end()};
+// The imports are names for build, kept for the scripts that use them.
+int runAsBuild(const CommandRun& run) {
+  const std::optional<std::filesystem::path> output = dataFileOutput(run);
+  if (!output) return 1;
+  BuildOptions options;
+  options.showProgress = progressWanted(run.quiet);
+  const std::vector<std::filesystem::path> inputs(run.words.operands.begin(),
+                                                  run.words.operands.end());
+  return buildCommand(inputs, *output, run.messages, options);
 }
 
 }  // namespace
@@ -28,12 +34,7 @@ CommandSpec importImlsEntry() {
       "a file",
       {dataFileOutputOption()},
       ExitRule::kDone,
-      [](const CommandRun& run) {
-        const std::optional<std::filesystem::path> output = dataFileOutput(run);
-        if (!output) return 1;
-        return importImlsCommand(inputsOf(run), *output, run.messages, nullptr,
-                                 progressWanted(run.quiet));
-      },
+      runAsBuild,
   };
 }
 
@@ -50,11 +51,7 @@ CommandSpec importOsmEntry() {
       "a file",
       {dataFileOutputOption()},
       ExitRule::kDone,
-      [](const CommandRun& run) {
-        const std::optional<std::filesystem::path> output = dataFileOutput(run);
-        if (!output) return 1;
-        return importOsmCommand(inputsOf(run), *output, run.messages, progressWanted(run.quiet));
-      },
+      runAsBuild,
   };
 }
 

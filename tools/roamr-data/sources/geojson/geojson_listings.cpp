@@ -15,10 +15,11 @@
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/base/vocabulary.h"
 #include "roamr-data/compose/csv_listing.h"
+#include "roamr-data/compose/listing_sink.h"
+#include "roamr-data/compose/osm_import_tally.h"
 #include "roamr-data/compose/osm_place.h"
 #include "roamr-data/compose/osm_place_set.h"
 #include "roamr-data/compose/osm_subjects.h"
-#include "roamr-data/files/listing_file_writer.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -98,8 +99,9 @@ bool isListingFeature(const Json& properties) {
 
 class GeoJsonBuild {
  public:
-  GeoJsonBuild(const std::filesystem::path& input, std::ostream& err)
-      : input_(input), err_(err), problems_(err) {
+  GeoJsonBuild(const std::filesystem::path& input, ListingSink& sink, ImportSummary& summary,
+               std::ostream& err)
+      : input_(input), sink_(sink), summary_(summary), err_(err), problems_(err) {
     std::vector<FieldProblem> unused;
     std::vector<std::string> ignored;
     columns_ = CsvColumns::fromHeader(csvHeader(), unused, ignored);
@@ -122,28 +124,20 @@ class GeoJsonBuild {
     }
   }
 
-  int finish(const std::filesystem::path& output, OsmImportTally* tallyOut) {
+  // False, with the problems on `err`, when a listing feature is at fault.
+  bool finish(std::string_view output) {
     if (problems_.count() > 0) {
       problems_.finish(std::string(kTool) + input_.string() + ": ");
       err_ << kTool << input_.string() << ": " << groupedNumber(problems_.count()) << " problem"
-           << (problems_.count() == 1 ? "" : "s") << "; " << output.string() << " not written\n";
-      return 1;
+           << (problems_.count() == 1 ? "" : "s") << "; " << output << " not written\n";
+      return false;
     }
-    std::vector<OsmPlace> places = finishedPlaces(osmPlaces_, tally_);
-    ListingFileWriter out(output);
-    std::array<uint8_t, kBlockSize> bytes{};
-    const auto write = [&](const ListingFields& fields) {
-      if (!encodeListingFields(bytes, fields)) {
-        throw std::logic_error("a feature's fields do not fit a listing");
-      }
-      out.write(bytes);
-    };
-    for (const ListingFields& listing : listings_) write(listing);
-    for (const OsmPlace& place : places) write(place.fields);
-    tally_.written = static_cast<int64_t>(places.size());
-    if (tally_.written + tally_.leftOut() > 0) printOsmSummary(tally_, err_);
-    if (tallyOut != nullptr) *tallyOut = tally_;
-    return out.commit(err_) ? 0 : 1;
+    for (Listing& listing : listings_) sink_.add(std::move(listing.fields), listing.point);
+    for (OsmPlace& place : finishedPlaces(osmPlaces_, tally_, summary_)) {
+      sink_.add(std::move(place.fields), place.point);
+    }
+    sink_.addStateBoundaries(osmPlaces_.takeStates());
+    return true;
   }
 
  private:
@@ -176,8 +170,10 @@ class GeoJsonBuild {
         return;
       }
     }
-    ListingFields listing;
-    const std::vector<FieldProblem> faults = listingFromCsvRow(row, *columns_, decoder_, listing);
+    summary_.countRead();
+    Listing listing;
+    const std::vector<FieldProblem> faults =
+        listingFromCsvRow(row, *columns_, decoder_, summary_, listing.fields, listing.point);
     for (const FieldProblem& fault : faults) problem(number, fault.column, fault.reason);
     if (faults.empty()) listings_.push_back(std::move(listing));
   }
@@ -197,10 +193,10 @@ class GeoJsonBuild {
     if (!candidate) return;
     const OsmObjectKind kind = place && place->isPoint ? OsmObjectKind::kNode : OsmObjectKind::kWay;
     std::optional<OsmPlace> osmPlace = osmPlaceFrom(lookup, place ? place->point : GeoPoint{}, kind,
-                                                    static_cast<int64_t>(number), tally_);
+                                                    static_cast<int64_t>(number), summary_);
     if (!osmPlace) return;
     if (!place) {
-      ++tally_.noOutline;
+      summary_.leaveOut(LeftOut::kNoOutline);
       return;
     }
     osmPlace->outline = place->outline;
@@ -218,13 +214,19 @@ class GeoJsonBuild {
     return code->size() == 5 && code->starts_with("US-") && isStateCode(code->substr(3));
   }
 
- private:
+  struct Listing {
+    ListingFields fields;
+    GeoPoint point;
+  };
+
   const std::filesystem::path& input_;
+  ListingSink& sink_;
+  ImportSummary& summary_;
   std::ostream& err_;
   ProblemLog problems_;
   std::optional<CsvColumns> columns_;
   TextDecoder decoder_{TextEncoding::kUtf8};
-  std::vector<ListingFields> listings_;
+  std::vector<Listing> listings_;
   OsmPlaceSet osmPlaces_;
   OsmImportTally tally_;
 };
@@ -238,15 +240,14 @@ bool isGeoJsonPath(const std::filesystem::path& path) {
   return extension == ".geojson" || extension == ".json";
 }
 
-int buildFromGeoJson(const std::filesystem::path& input, std::istream& in,
-                     const std::filesystem::path& output, std::ostream& err,
-                     OsmImportTally* tally) {
+bool readGeoJson(const std::filesystem::path& input, std::istream& in, ListingSink& sink,
+                 ImportSummary& summary, std::ostream& err, std::string_view output) {
   Json document;
   try {
     document = Json::parse(in);
   } catch (const Json::exception& e) {
     err << kTool << input.string() << ": not GeoJSON: " << printableText(e.what(), 200) << '\n';
-    return 1;
+    return false;
   }
   const Json* features = nullptr;
   Json single = Json::array();
@@ -258,17 +259,12 @@ int buildFromGeoJson(const std::filesystem::path& input, std::istream& in,
     features = &single;
   } else {
     err << kTool << input.string() << ": not GeoJSON: no FeatureCollection or Feature\n";
-    return 1;
+    return false;
   }
-  try {
-    GeoJsonBuild build(input, err);
-    size_t number = 0;
-    for (const Json& feature : *features) build.feature(feature, ++number);
-    return build.finish(output, tally);
-  } catch (const std::runtime_error& e) {
-    err << kTool << e.what() << '\n';
-    return 1;
-  }
+  GeoJsonBuild build(input, sink, summary, err);
+  size_t number = 0;
+  for (const Json& feature : *features) build.feature(feature, ++number);
+  return build.finish(output);
 }
 
 }  // namespace wayfarlex::data

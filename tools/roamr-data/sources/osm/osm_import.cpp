@@ -35,8 +35,8 @@
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/base/vocabulary.h"
 #include "roamr-data/compose/osm_geometry.h"
+#include "roamr-data/compose/osm_import_tally.h"
 #include "roamr-data/compose/osm_place_set.h"
-#include "roamr-data/files/listing_file_writer.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -147,10 +147,11 @@ struct NotInTypeOrder {};
 class FileImport {
  public:
   FileImport(const std::filesystem::path& input, ObjectOrder order, OsmImportTally& tally,
-             ProgressLine& progress, int64_t placesBefore)
+             ImportSummary& summary, ProgressLine& progress, int64_t placesBefore)
       : file_(input.string()),
         order_(order),
         tally_(tally),
+        summary_(summary),
         progress_(progress),
         placesBefore_(placesBefore),
         manager_(Assembler::config_type{}, areaFilter()) {}
@@ -160,9 +161,12 @@ class FileImport {
     readWays();
     readNodesAndWays();
     finishPendingWays();
-    tally_.noOutline += static_cast<int64_t>(keptRelations_.size()) - relationAreas_;
-    return finishedPlaces(places_, tally_);
+    summary_.leaveOut(LeftOut::kNoOutline,
+                      static_cast<int64_t>(keptRelations_.size()) - relationAreas_);
+    return finishedPlaces(places_, tally_, summary_);
   }
+
+  StateBoundaries takeStates() { return places_.takeStates(); }
 
   // The third reading's handler: locations of the needed nodes, places of the tagged nodes,
   // and the locations of the needed ways' nodes filled in for the outline assembler.
@@ -232,9 +236,10 @@ class FileImport {
         if (std::optional<std::string> state = stateOfBoundary(relation.tags())) {
           stateRelations_.emplace(relation.id(), std::move(*state));
         } else if (hasCandidateTag(relation.tags())) {
-          const OsmListing listing = osmListing(lookupIn(relation.tags()), scratchTally_);
+          const ComposedListing listing = osmListing(lookupIn(relation.tags()), scratch_);
           if (listing.leftOut) {
-            tally_.countLeftOut(*listing.leftOut);
+            summary_.countRead();
+            summary_.leaveOut(*listing.leftOut);
             continue;
           }
           keptRelations_.insert(relation.id());
@@ -261,8 +266,8 @@ class FileImport {
       while (osmium::memory::Buffer buffer = reader.read()) {
         for (const osmium::Way& way : buffer.select<osmium::Way>()) {
           const bool member = members.find(way.id()) != IdCursor::npos;
-          const bool kept = hasCandidateTag(way.tags()) &&
-                            !osmListing(lookupIn(way.tags()), scratchTally_).leftOut;
+          const bool kept =
+              hasCandidateTag(way.tags()) && !osmListing(lookupIn(way.tags()), scratch_).leftOut;
           if (!member && !kept) continue;
           if (kept) tagged.push_back(way.id());
           for (const osmium::NodeRef& ref : way.nodes()) nodeIds_.push_back(ref.ref());
@@ -308,7 +313,7 @@ class FileImport {
 
   std::optional<OsmPlace> placeFrom(const osmium::TagList& tags, GeoPoint point, OsmObjectKind kind,
                                     ObjectId id) {
-    return osmPlaceFrom(lookupIn(tags), point, kind, id, tally_);
+    return osmPlaceFrom(lookupIn(tags), point, kind, id, summary_);
   }
 
   void addNode(const osmium::Node& node) {
@@ -338,7 +343,7 @@ class FileImport {
       }
     }
     if (!location.valid()) {
-      ++tally_.noOutline;
+      summary_.leaveOut(LeftOut::kNoOutline);
       return;
     }
     place->point = {location.lon(), location.lat()};
@@ -378,9 +383,10 @@ class FileImport {
   osmium::io::File file_;
   ObjectOrder order_;
   OsmImportTally& tally_;
+  ImportSummary& summary_;
   ProgressLine& progress_;
   int64_t placesBefore_;
-  OsmFieldTally scratchTally_;  // for tags weighed before the reading that counts them
+  ImportSummary scratch_;  // for tags weighed before the reading that counts them
   AreaManager manager_;
   std::map<ObjectId, std::string> stateRelations_;
   std::set<ObjectId> keptRelations_;
@@ -402,74 +408,76 @@ std::pair<OsmObjectKind, ObjectId> objectKey(const OsmPlace& place) {
 
 }  // namespace
 
-int importOsmCommand(std::span<const std::filesystem::path> inputs,
-                     const std::filesystem::path& output, std::ostream& err, bool showProgress,
-                     OsmImportTally* tallyOut) {
-  OsmImportTally tally;
-  try {
-    ListingFileWriter out(output);
-    // Drawn from the first file on, each file's line with its name and share.
-    std::optional<ProgressLine> progress;
-    std::set<std::pair<OsmObjectKind, ObjectId>> written;
-    std::array<uint8_t, kBlockSize> bytes{};
-    for (const std::filesystem::path& input : inputs) {
-      if (input == "-") {
-        err << kTool
-            << "-: import-osm reads a file more than once, so not standard input; save "
-               "it to a file first\n";
-        return 1;
-      }
-      std::error_code sizeError;
-      const uintmax_t size = std::filesystem::file_size(input, sizeError);
-      if (std::ifstream probe(input, std::ios::binary); !probe || sizeError) {
-        err << kTool << input.string()
-            << ": cannot open: " << (sizeError ? sizeError.message() : std::strerror(errno))
-            << '\n';
-        return 1;
-      }
-      if (progress) {
-        progress->restart(input.string(), 3 * static_cast<uint64_t>(size));
-      } else {
-        progress.emplace(err, showProgress, input.string(), 3 * static_cast<uint64_t>(size));
-      }
-      std::vector<OsmPlace> places;
-      const OsmImportTally before = tally;
-      try {
-        try {
-          places = FileImport(input, ObjectOrder::kByType, tally, *progress, tally.written).run();
-        } catch (const NotInTypeOrder&) {
-          tally = before;
-          places = FileImport(input, ObjectOrder::kAny, tally, *progress, tally.written).run();
-        }
-      } catch (const std::exception& e) {
-        progress->clear();
-        err << kTool << input.string() << ": cannot read: " << printableText(e.what(), 200) << '\n';
-        return 1;
-      }
-      for (const OsmPlace& place : places) {
-        if (!written.insert(objectKey(place)).second) {
-          ++tally.repeated;
-          continue;
-        }
-        if (!encodeListingFields(bytes, place.fields)) {
-          throw std::logic_error("a place's fields do not fit a listing");
-        }
-        out.write(bytes);
-        ++tally.written;
-      }
-      progress->clear();
-      err << kTool << input.string() << ": " << (tally.nodes - before.nodes) << " nodes, "
-          << (tally.ways - before.ways) << " ways, " << (tally.relations - before.relations)
-          << " relations\n";
-    }
-    if (progress) progress->clear();
-    printOsmSummary(tally, err);
-    if (tallyOut != nullptr) *tallyOut = tally;
-    return out.commit(err) ? 0 : 1;
-  } catch (const std::runtime_error& e) {
-    err << kTool << e.what() << '\n';
-    return 1;
+bool isOsmPath(const std::filesystem::path& path) {
+  std::string name = path.filename().string();
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const std::string_view ending :
+       {".osm", ".osm.pbf", ".pbf", ".osm.bz2", ".osm.gz", ".osc"}) {
+    if (name.ends_with(ending)) return true;
   }
+  return false;
+}
+
+OsmFiles::OsmFiles(ListingSink& sink, ImportSummary& summary, std::ostream& err, bool showProgress)
+    : sink_(sink), summary_(summary), err_(err), showProgress_(showProgress) {}
+
+OsmFiles::~OsmFiles() = default;
+
+bool OsmFiles::read(const std::filesystem::path& input) {
+  if (input == "-") {
+    err_ << kTool
+         << "-: an OpenStreetMap file is read more than once, so not from standard input; save "
+            "it to a file first\n";
+    return false;
+  }
+  std::error_code sizeError;
+  const uintmax_t size = std::filesystem::file_size(input, sizeError);
+  if (std::ifstream probe(input, std::ios::binary); !probe || sizeError) {
+    err_ << kTool << input.string()
+         << ": cannot open: " << (sizeError ? sizeError.message() : std::strerror(errno)) << '\n';
+    return false;
+  }
+  if (progress_) {
+    progress_->restart(input.string(), 3 * static_cast<uint64_t>(size));
+  } else {
+    progress_.emplace(err_, showProgress_, input.string(), 3 * static_cast<uint64_t>(size));
+  }
+  std::vector<OsmPlace> places;
+  StateBoundaries states;
+  const OsmImportTally before = tally_;
+  const ImportSummary summaryBefore = summary_;
+  try {
+    try {
+      FileImport import(input, ObjectOrder::kByType, tally_, summary_, *progress_,
+                        summary_.written());
+      places = import.run();
+      states = import.takeStates();
+    } catch (const NotInTypeOrder&) {
+      tally_ = before;
+      summary_ = summaryBefore;
+      FileImport import(input, ObjectOrder::kAny, tally_, summary_, *progress_, summary_.written());
+      places = import.run();
+      states = import.takeStates();
+    }
+  } catch (const std::exception& e) {
+    progress_->clear();
+    err_ << kTool << input.string() << ": cannot read: " << printableText(e.what(), 200) << '\n';
+    return false;
+  }
+  sink_.addStateBoundaries(std::move(states));
+  for (OsmPlace& place : places) {
+    if (!read_.insert(objectKey(place)).second) {
+      summary_.leaveOut(LeftOut::kRepeated);
+      continue;
+    }
+    sink_.add(std::move(place.fields), place.point);
+  }
+  progress_->clear();
+  err_ << kTool << input.string() << ": " << (tally_.nodes - before.nodes) << " nodes, "
+       << (tally_.ways - before.ways) << " ways, " << (tally_.relations - before.relations)
+       << " relations\n";
+  return true;
 }
 
 }  // namespace wayfarlex::data
