@@ -102,6 +102,8 @@ TEST(CommandTable, TheParserReadsWordsAsGetoptLongDoes) {
       {{"in.csv"}, {}, "", "", "build needs -o ROAMR.RL"},
       {{"in.csv", "-o", "X.RL", "--seed=3"}, {}, "", "", "unknown option --seed=3 for build"},
       {{"in.csv", "-o", "X.RL", "-o", "Y.RL"}, {}, "", "", "--output given twice"},
+      {{"in.csv", "-o", "X.RL", "-xq"}, {}, "", "", "unknown option -x for build"},
+      {{"in.csv", "-o", "X.RL", "--quiet=yes"}, {}, "", "", "--quiet takes no value"},
       {{"in.csv", "-o"}, {}, "", "", "an option needs a value: -o"},
   };
   for (const Case& c : cases) {

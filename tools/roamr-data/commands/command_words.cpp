@@ -43,6 +43,25 @@ std::string takeValue(const OptionSpec& option, const char* given, ParsedWords& 
   return value;
 }
 
+// What is wrong with a word getopt_long did not take: a flag given a value, or an option the
+// command has not. optopt holds the letter of a short option.
+std::string unknownOption(const CommandSpec& command, const std::vector<const OptionSpec*>& options,
+                          std::string_view word) {
+  if (!word.starts_with("--")) {
+    return "unknown option -" + std::string(1, static_cast<char>(optopt)) + " for " +
+           std::string(command.name);
+  }
+  const size_t equals = word.find('=');
+  const std::string_view name =
+      word.substr(2, equals == std::string_view::npos ? word.npos : equals - 2);
+  for (const OptionSpec* option : options) {
+    if (equals != std::string_view::npos && option->longName == name && option->valueName.empty()) {
+      return "--" + std::string(name) + " takes no value";
+    }
+  }
+  return "unknown option " + std::string(word) + " for " + std::string(command.name);
+}
+
 }  // namespace
 
 ParsedWords parseCommandWords(const CommandSpec& command, std::span<const std::string> words) {
@@ -93,8 +112,7 @@ ParsedWords parseCommandWords(const CommandSpec& command, std::span<const std::s
     const auto found = std::ranges::find(codes, code);
     if (code == '?' || found == codes.end()) {
       if (parsed.problem.empty())
-        parsed.problem =
-            "unknown option " + std::string(argv[optind - 1]) + " for " + std::string(command.name);
+        parsed.problem = unknownOption(command, options, argv[optind - 1]);
       continue;
     }
     const OptionSpec& spec = *options[static_cast<size_t>(found - codes.begin())];
