@@ -138,6 +138,18 @@ TEST(CommandTable, TheManPageNamesEveryOptionAndNoOther) {
   for (const std::string& name : inTable) {
     EXPECT_THAT(page, HasSubstr("\\-\\-" + manEscaped(name))) << "--" << name;
   }
+  // And the choices of each option, as its --help shows them.
+  for (const data::CommandSpec& command : data::commandTable()) {
+    for (const data::OptionSpec& option : command.options) {
+      if (option.choices.empty()) continue;
+      std::string choices;
+      for (const std::string& choice : option.choices) {
+        choices += (choices.empty() ? "" : " | ") + manEscaped(choice);
+      }
+      const std::string line = ".BR \\-\\-" + manEscaped(option.longName) + "= " + choices + "\n";
+      EXPECT_NE(page.find(line), std::string::npos) << command.name << ": no line " << line;
+    }
+  }
   const std::regex optionInPage(R"(\\-\\-([a-z](?:[a-z]|\\-)*))");
   for (auto it = std::sregex_iterator(page.begin(), page.end(), optionInPage);
        it != std::sregex_iterator(); ++it) {
