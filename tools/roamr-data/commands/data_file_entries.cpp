@@ -133,7 +133,8 @@ CommandSpec checkEntry() {
       "whether the program can use data files as they are, and their sidecars",
       "Reads every listing of each file (\"-\": standard input) and reports bytes that decode to "
       "nothing or to control codes, unknown subjects, unreadable coordinates, and a file too "
-      "small for the program to use, then says whether the column sidecar beside it (ROAMR.RLX "
+      "small for the program to use, and warns of a point outside its state; then says whether "
+      "the column sidecar beside it (ROAMR.RLX "
       "beside ROAMR.RL) matches it. The exit status is 0 only when the program can use the file "
       "as it is; a missing or stale sidecar does not change it, as the program then reads the "
       "listings themselves. With --quiet nothing is written unless a file fails.",

@@ -28,7 +28,8 @@ CommandSpec importImlsEntry() {
       "FILE...",
       "listings of the institutions in Museum Universe Data Files",
       "Makes listings of the institutions in Museum Universe Data Files (Windows-1252 CSV; "
-      "\"-\": standard input), with a summary of what was skipped or changed.",
+      "\"-\": standard input), with a summary of what was skipped or changed. A name for "
+      "build, which tells the files by their header, kept for the scripts that use it.",
       1,
       kAnyOperands,
       "a file",
@@ -45,7 +46,8 @@ CommandSpec importOsmEntry() {
       "listings of the places in OpenStreetMap files",
       "Makes listings of the places in OpenStreetMap files (.osm.pbf, .osm, .osm.bz2, .osm.gz): "
       "nodes, ways and multipolygons whose tags the table in roamr-data(1) gives a subject, in "
-      "the 50 states and DC, with a summary of what was left out and why.",
+      "the 50 states and DC, with a summary of what was left out and why. A name for build, "
+      "which tells the files by their content, kept for the scripts that use it.",
       1,
       kAnyOperands,
       "a file",
