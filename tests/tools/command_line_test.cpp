@@ -159,6 +159,28 @@ TEST(CommandLine, QuietLeavesOnlyTheErrors) {
   EXPECT_THAT(run({"build", (dir / "extra.csv").string(), "-o", built}).err, HasSubstr("colour"));
 }
 
+// A data file is read by number and has its sidecar beside it: it cannot be written to standard
+// output, nor indexed from standard input.
+TEST(CommandLine, ADataFileIsNoStandardStream) {
+  TempDir dir;
+  const std::string csv = (dir / "in.csv").string();
+  writeText(csv, kCsvHeader + fillerRows());
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"generate", "12", "-o", "-"}, "-o -: a data file cannot go to standard output"},
+      {{"build", csv, "-o", "-"}, "-o -: a data file cannot go to standard output"},
+      {{"import-osm", csv, "--output=-"}, "-o -: a data file cannot go to standard output"},
+      {{"index", "-"}, "-: index writes the sidecar beside the data file"},
+  };
+  for (const auto& [words, message] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(words));
+    const ToolRun r = run(words);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, ::testing::StartsWith("roamr-data: " + message));
+  }
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"in.csv"});
+}
+
 // -- ends the options, so that an operand may start with a dash.
 TEST(CommandLine, TheDoubleDashEndsTheOptions) {
   TempDir dir;
