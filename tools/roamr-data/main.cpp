@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/system/standard_output.h"
+#include "roamr-data/base/standard_output_buffer.h"
 #include "roamr-data/commands/command_line.h"
 #include "roamr-data/files/temporary_cleanup.h"
 
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
   // A reader that goes away ends every command at once and quietly, by SIGPIPE, as the GNU
   // tools end: even when the caller ignored it, so that there is one rule.
   std::signal(SIGPIPE, SIG_DFL);
+  // Kept to the end of main: it holds why a write to standard output failed.
+  wayfarlex::data::StandardOutputBuffer output;
+  std::streambuf* const given = std::cout.rdbuf(&output);
   wayfarlex::data::removeTemporaryOnSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const int failed = wayfarlex::data::failureStatus(args);
@@ -26,16 +30,16 @@ int main(int argc, char** argv) {
     std::cerr << "roamr-data: " << error.what() << '\n';
     status = failed;
   }
-  // A full disk behind standard output is a failure, not a success. The reason is the errno of
-  // the write that failed: during the command, or now.
-  const int failedEarlier = std::cout ? 0 : errno;
-  errno = 0;
+  // A full disk behind standard output is a failure, not a success.
   std::cout.flush();
-  if (errno == 0) errno = failedEarlier;
+  const bool written = static_cast<bool>(std::cout);
+  std::cout.rdbuf(given);  // which clears the stream's state
   std::string problem;
   // A command that failed has told why already; find's 1 (nothing selected) is no failure.
   const bool succeeded = !wayfarlex::data::failed(args, status);
-  if (!std::cout && succeeded) problem = errno != 0 ? std::strerror(errno) : "write error";
+  if (!written && succeeded) {
+    problem = output.error() != 0 ? std::strerror(output.error()) : "write error";
+  }
   const std::string closing = wayfarlex::closeStandardOutput();
   if (problem.empty()) problem = closing;
   if (!problem.empty()) {

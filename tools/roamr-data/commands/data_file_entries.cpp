@@ -78,8 +78,9 @@ CommandSpec buildEntry() {
       "build",
       "INPUT...",
       "a data file from listings in CSV, museum files, GeoJSON or OpenStreetMap files",
-      "Writes the listings of every input (\"-\": standard input), of any kind, into one data "
-      "file: a place found in two inputs becomes one listing. A CSV's first line "
+      "Writes the listings of every input into one data file: CSV (\"-\": standard input), the "
+      "museum files of import-imls, GeoJSON and OpenStreetMap files, in any mix; a place found "
+      "in two inputs (names equal, within 150 m) is one listing. A CSV's first line "
       "names the columns, in any order and case (Area Code for area_code): subject1, subject2, "
       "subject3, name, street, city, state, zip, area_code, phone, desc1 to desc12, latitude, "
       "longitude; subject1, name, city, state, desc1, latitude and longitude are needed, the "
@@ -179,8 +180,9 @@ CommandSpec indexEntry() {
       "ROAMR.RL, OTHER.RLX beside OTHER.RL): 56 bytes a listing, what the geography search "
       "reads and the stored place name, so that the searches skip the listings. build, "
       "import-imls, import-osm and generate write it with every file they write; the program "
-      "reads it only while it matches the file: the same size, time of change to the second, "
-      "and sampled listings. A copy that keeps the time (cp -p, rsync -t, tar, dpkg) keeps it "
+      "reads it only while it matches the file: the same size, time of change to the nanosecond "
+      "(the second for a copy that kept only the second) and sampled listings. A copy that keeps "
+      "the time (cp -p, rsync -t, tar, dpkg) keeps it "
       "matching; after any other copy or an edit, run index again.",
       1,
       1,

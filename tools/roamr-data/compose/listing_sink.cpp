@@ -1,5 +1,6 @@
 #include "roamr-data/compose/listing_sink.h"
 
+#include <iterator>
 #include <utility>
 
 #include "query/great_circle.h"
@@ -48,20 +49,24 @@ void ListingSink::addStateBoundary(std::string code, Outline outline) {
 }
 
 void ListingSink::addStateBoundaries(StateBoundaries boundaries) {
-  for (auto& [code, outline] : boundaries) addStateBoundary(std::move(code), std::move(outline));
+  boundaries_.insert(boundaries_.end(), std::make_move_iterator(boundaries.begin()),
+                     std::make_move_iterator(boundaries.end()));
 }
 
 void ListingSink::finish() {
   for (Held& held : held_) {
     std::string& state = held.fields[slot::kState];
     if (state.empty()) {
-      const std::optional<std::string> found = stateHolding(held.point, boundaries_);
-      if (!found) {
+      if (std::optional<std::string> found = stateHolding(held.point, boundaries_)) {
+        state = std::move(*found);
+        summary_.change(Change::kStateFromPlace);
+      } else if (std::optional<std::string> outline = outlines_.stateAt(held.point)) {
+        state = std::move(*outline);
+        summary_.change(Change::kStateFromOutline);
+      } else {
         summary_.leaveOut(LeftOut::kNoState);
         continue;
       }
-      state = *found;
-      summary_.change(Change::kStateFromPlace);
     }
     write(held.fields);
   }
