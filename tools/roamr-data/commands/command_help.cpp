@@ -10,33 +10,54 @@ constexpr size_t kOptionHelpColumn = 25;
 
 std::string indentOf(size_t width) { return std::string(width, ' '); }
 
+// The widest name a row of a paragraph may have before its text.
+constexpr size_t kWidestRowName = 20;
+
+// Where the lines of a paragraph after its first start: under the text after its name when it
+// is laid out as a row ("  csv      the columns..."), else where it starts.
+size_t hangingIndent(std::string_view paragraph) {
+  const size_t start = paragraph.find_first_not_of(' ');
+  if (start == std::string_view::npos) return 0;
+  const size_t gap = paragraph.find("  ", start);
+  if (gap == std::string_view::npos || gap > kWidestRowName) return start;
+  const size_t column = paragraph.find_first_not_of(' ', gap);
+  return column == std::string_view::npos ? start : column;
+}
+
 }  // namespace
 
 std::string wrapped(std::string_view text, std::string_view first, std::string_view rest) {
   std::string out;
-  std::string line(first);
-  bool lineHasWord = false;
-  const auto finishLine = [&] {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + '\n';
-    line = std::string(rest);
-    lineHasWord = false;
-  };
+  bool firstLine = true;
   while (true) {
     const size_t end = text.find('\n');
-    std::string_view paragraph = text.substr(0, end);
-    while (!paragraph.empty()) {
-      const size_t space = paragraph.find(' ');
-      const std::string_view word = paragraph.substr(0, space);
-      paragraph =
-          space == std::string_view::npos ? std::string_view() : paragraph.substr(space + 1);
-      if (word.empty()) continue;
-      if (lineHasWord && line.size() + 1 + word.size() > kHelpColumns) finishLine();
-      if (lineHasWord) line += ' ';
+    const std::string_view paragraph = text.substr(0, end);
+    const std::string lead(firstLine ? first : rest);
+    const size_t hang = hangingIndent(paragraph);
+    // The blanks of the paragraph are kept as written up to the first line's end; words are
+    // broken between lines only there.
+    std::string line = lead;
+    size_t at = 0;
+    while (at < paragraph.size()) {
+      const size_t wordStart = paragraph.find_first_not_of(' ', at);
+      if (wordStart == std::string_view::npos) break;
+      const size_t wordEnd = std::min(paragraph.find(' ', wordStart), paragraph.size());
+      const std::string_view blanks = paragraph.substr(at, wordStart - at);
+      const std::string_view word = paragraph.substr(wordStart, wordEnd - wordStart);
+      const bool lineHasWord =
+          line.size() > lead.size() && line.find_first_not_of(' ') != line.npos;
+      if (lineHasWord && line.size() + blanks.size() + word.size() > kHelpColumns) {
+        out += line + '\n';
+        line = std::string(rest) + indentOf(hang);
+      } else {
+        line += blanks;
+      }
       line += word;
-      lineHasWord = true;
+      at = wordEnd;
     }
-    finishLine();
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + '\n';
+    firstLine = false;
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }

@@ -234,6 +234,27 @@ std::string formatEndings() {
   return endings;
 }
 
+// The description, with a line for each format of the table; built once and kept for the entry
+// to point at.
+std::string_view findDescription() {
+  static const std::string kDescription = [] {
+    std::string text =
+        "Selects listings as the program's searches do and writes them out. Without --in, "
+        "--name or --near the whole country is searched, and without --subject every subject.\n"
+        "The data file: ROAMR.RL or --data=FILE, else ROAMR_DATA, else ROAMR.RL where the "
+        "program looks for it. Exit status: 0 when listings were selected, 1 when none, 2 on "
+        "any fault.\n"
+        "Formats:";
+    for (const ExportFormat& format : exportFormats()) {
+      std::string name = "  " + std::string(format.name);
+      name.resize(11, ' ');
+      text += "\n" + name + std::string(format.description);
+    }
+    return text;
+  }();
+  return kDescription;
+}
+
 // Built once from the table of formats, and kept for the entry to point at.
 std::string_view formatHelp() {
   static const std::string kHelp =
@@ -269,11 +290,7 @@ CommandSpec findEntry() {
       "find",
       "[ROAMR.RL]",
       "listings selected as the program's searches select them, in CSV, GeoJSON, GPX...",
-      "Selects listings as the program's searches do and writes them out. Without --in, --name "
-      "or --near the whole country is searched, and without --subject every subject.\n"
-      "The data file: ROAMR.RL or --data=FILE, else ROAMR_DATA, else ROAMR.RL where the "
-      "program looks for it. Exit status: 0 when listings were selected, 1 when none, 2 on any "
-      "fault.",
+      findDescription(),
       0,
       1,
       "a data file",
