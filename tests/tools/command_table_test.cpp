@@ -54,6 +54,31 @@ TEST(CommandTable, EveryLineOfEveryHelpFitsEightyColumns) {
   }
 }
 
+// Lines broken between words within 80 columns; a row's further lines under its text; a word
+// wider than a line left whole on a line of its own.
+TEST(CommandTable, HelpTextIsWrappedBetweenWords) {
+  const std::string words = "word " + std::string(20, 'x') + " ";
+  std::string paragraph;
+  for (int i = 0; i < 6; ++i) paragraph += words;
+  EXPECT_EQ(data::wrapped("two words", "", ""), "two words\n");
+  EXPECT_EQ(data::wrapped("one\ntwo", "> ", "  "), "> one\n  two\n");
+  const std::string para = data::wrapped(paragraph, "", "");
+  EXPECT_EQ(para, words + words + words.substr(0, words.size() - 1) + "\n" + words + words +
+                      words.substr(0, words.size() - 1) + "\n");
+  const std::string row = data::wrapped("  csv      " + paragraph, "", "");
+  EXPECT_TRUE(row.starts_with("  csv      word ")) << row;
+  std::istringstream rowLines(row);
+  std::string line;
+  std::getline(rowLines, line);
+  int further = 0;
+  for (; std::getline(rowLines, line); ++further) {
+    EXPECT_TRUE(line.starts_with(std::string(11, ' ')) && line[11] != ' ') << line;
+  }
+  EXPECT_EQ(further, 2) << row;
+  const std::string wide(90, 'w');
+  EXPECT_EQ(data::wrapped("a " + wide + " b", "", ""), "a\n" + wide + "\nb\n");
+}
+
 TEST(CommandTable, EachCommandsHelpListsItsOptionsAndTheToolsHelpEachCommand) {
   const std::string tool = data::toolHelp(data::commandTable());
   for (const data::CommandSpec& command : data::commandTable()) {
