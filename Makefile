@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup configure build run test package check format-check tidy sanitize tsan clean format \
-  lint fuzz fuzz-build fuzz-smoke bench bench-micro bench-osm bench-inputs
+  lint fuzz fuzz-build fuzz-smoke bench bench-micro bench-osm bench-inputs bench-outline
 
 all: build
 
@@ -133,9 +133,18 @@ bench-inputs:
 	@python3 bench/build_inputs_compare.py --build $(BENCH_BUILD) --out $(BENCH_INPUTS_OUT) \
 	  $(BENCH_ARGS)
 
+# The peak memory of placing comb-shaped outlines of 10,000 to 160,000 nodes in import-osm and
+# build (bench/outline_memory.py, /usr/bin/time -v); BENCH_ARGS passes options on (--nodes N,M).
+bench-outline:
+	@scripts/setup.sh python3 time
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
+	  -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target roamr-data
+	@python3 bench/outline_memory.py --tool $(BENCH_BUILD)/roamr-data $(BENCH_ARGS)
+
 # In-process (Google Benchmark): the search's inner loop beside the same build's read() floor, the
-# printed report, and the look-ups of the state that holds a point. Needs the files make bench
-# generates.
+# printed report, the look-ups of the state that holds a point, and find's maps. Needs the files
+# make bench generates.
 bench-micro:
 	@scripts/setup.sh libbenchmark-dev libsqlite3-dev
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
@@ -144,3 +153,4 @@ bench-micro:
 	@$(BENCH_BUILD)/scan_bench $(BENCH_DATA) --benchmark_min_time=1
 	@$(BENCH_BUILD)/report_bench $(BENCH_DATA)/listings-100000.rl
 	@$(BENCH_BUILD)/state_locator_bench --benchmark_min_time=1
+	@$(BENCH_BUILD)/map_export_bench

@@ -1,6 +1,6 @@
-// libFuzzer harness for the museum import: arbitrary bytes as a Museum Universe Data File. The
-// import ends with a status; what it writes is one listing per row it counts as written, and
-// every listing it writes passes check.
+// libFuzzer harness for the museum import: arbitrary bytes as a Museum Universe Data File (or,
+// without its header, a listing CSV), given to build. The import ends with a status; what it writes
+// is one listing per row it counts as written, and every listing it writes passes check.
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -8,8 +8,9 @@
 
 #include "fuzz/fuzz_files.h"
 #include "listing/listing_record.h"
+#include "roamr-data/commands/build_command.h"
 #include "roamr-data/commands/check_command.h"
-#include "roamr-data/sources/imls/imls_import.h"
+#include "roamr-data/compose/import_summary.h"
 
 using namespace wayfarlex;
 
@@ -20,14 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove(output);
   fuzz::writeFile(input, data, size);
   std::ostringstream messages;
-  data::ImportTally tally;
+  data::ImportSummary summary;
   const std::vector<std::filesystem::path> inputs = {input};
-  const int status = data::importImlsCommand(inputs, output, messages, &tally);
+  const int status = data::buildCommand(inputs, output, messages, {}, &summary);
   if (status != 0) {
     if (status != 1 || std::filesystem::exists(output)) std::abort();
     return 0;
   }
-  if (std::filesystem::file_size(output) != static_cast<uint64_t>(tally.written) * kBlockSize) {
+  if (std::filesystem::file_size(output) != static_cast<uint64_t>(summary.written()) * kBlockSize) {
     std::abort();
   }
   // A problem in a listing names it; too few listings for the program is no fault of the import,

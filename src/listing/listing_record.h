@@ -37,6 +37,8 @@ inline constexpr FieldSlot kAreaCode{142, 3, "area_code"};
 inline constexpr FieldSlot kPhoneNumber{145, 8, "phone"};
 inline constexpr int kDescLineCount = 12;
 inline constexpr int kDescLineWidth = 70;
+// The screen and the printed report put a blank line after this many description lines.
+inline constexpr int kDescLinesBeforeBlank = 2;
 // Description line k (1 to 12).
 FieldSlot descLine(int k);
 inline constexpr FieldSlot kLatitudeText{993, 8, "latitude"};

@@ -217,10 +217,11 @@ void Report::listing() {
   field(field::kPlaceName);
   field(field::kStreetAddress);
   line(cityLine(state_, ListingBytes(record_)));
-  field(field::descLine(1));
-  field(field::descLine(2));
+  for (int k = 1; k <= field::kDescLinesBeforeBlank; ++k) field(field::descLine(k));
   line(" ");
-  for (int k = 3; k <= field::kDescLineCount; ++k) field(field::descLine(k));
+  for (int k = field::kDescLinesBeforeBlank + 1; k <= field::kDescLineCount; ++k) {
+    field(field::descLine(k));
+  }
   line(std::string(kRuleWidth, '-'));
 }
 

@@ -189,10 +189,11 @@ void Outscren::showListing() {
   print(indentedField(state, listing, field::kPlaceName));
   print(indentedField(state, listing, field::kStreetAddress));
   print(cityLine(state, listing));
-  print(indentedField(state, listing, field::descLine(1)));
-  print(indentedField(state, listing, field::descLine(2)));
+  for (int k = 1; k <= field::kDescLinesBeforeBlank; ++k) {
+    print(indentedField(state, listing, field::descLine(k)));
+  }
   blankLine();
-  for (int k = 3; k <= field::kDescLineCount; ++k) {
+  for (int k = field::kDescLinesBeforeBlank + 1; k <= field::kDescLineCount; ++k) {
     print(indentedField(state, listing, field::descLine(k)));
   }
   print(std::string(22, ' ') + std::string(kVendorNotice));

@@ -13,7 +13,6 @@ namespace wayfarlex::testing {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 const std::filesystem::path kSource(WAYFARLEX_SOURCE_DIR);
 const std::filesystem::path kFixtures = kSource / "tests/tools/fixtures";
@@ -131,15 +130,6 @@ TEST(BuildInputs, AUtf16CsvWithALoneSurrogateIsReportedNotLost) {
   const BuildRun run = buildFrom(dir / "unicode.txt", dir / "ROAMR.RL");
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.messages, HasSubstr("unicode.txt:2:name: "));
-}
-
-TEST(BuildInputs, InputsOfDifferentKindsTogetherAreRefusedBeforeAnythingIsWritten) {
-  TempDir dir;
-  writeText(dir / "a.csv", kListings);
-  const BuildRun run = buildAll({dir / "a.csv", kFixtures / "osm_places.osm"}, dir / "ROAMR.RL");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_THAT(run.messages, HasSubstr("several inputs"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
 }
 
 }  // namespace

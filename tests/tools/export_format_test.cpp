@@ -32,7 +32,8 @@ TEST(ExportFormat, TakesTheOptionNamesInAnyCaseAndTheFileEndings) {
   const std::pair<std::string, const char*> files[] = {
       {"zoos.geojson", "geojson"},  {"zoos.json", "geojson"}, {"ZOOS.GeoJSON", "geojson"},
       {"a/b.csv", "csv"},           {"x.jsonl", "jsonl"},     {"unit.GPX", "gpx"},
-      {"earth.kml", "kml"},         {"zoos.txt", nullptr},    {"zoos", nullptr},
+      {"earth.kml", "kml"},         {"map.SVG", "svg"},       {"map.htm", "html"},
+      {"map.html", "html"},         {"zoos.txt", nullptr},    {"zoos", nullptr},
       {"zoos.geojson.gz", nullptr}, {"kml", nullptr},
   };
   for (const auto& [file, name] : files) {
@@ -41,7 +42,7 @@ TEST(ExportFormat, TakesTheOptionNamesInAnyCaseAndTheFileEndings) {
               name == nullptr ? std::string_view() : name)
         << file;
   }
-  EXPECT_EQ(data::exportFormatNames(), "csv, jsonl, geojson, gpx, kml");
+  EXPECT_EQ(data::exportFormatNames(), "csv, jsonl, geojson, gpx, kml, svg, html");
   for (const data::ExportFormat& each : data::exportFormats()) {
     EXPECT_FALSE(each.extensions.empty() || each.mediaType.empty() || each.description.empty())
         << each.name;

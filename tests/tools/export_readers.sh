@@ -4,7 +4,8 @@
 # and the coordinates, longitude and latitude each in their place.
 # Usage: export_readers.sh READER /path/to/export_fixture_writer
 #   READER: ogrinfo (GeoJSON, GPX, KML, CSV), gpsbabel (GPX, KML), jq (JSON lines, GeoJSON) or
-#   xmllint (GPX and KML well formed, GPX children in schema order).
+#   xmllint (GPX, KML and the SVG map well formed, GPX children in schema order, a dot a
+#   listing on the map).
 set -uo pipefail
 reader=${1:?usage: export_readers.sh READER WRITER}
 writer=${2:?usage: export_readers.sh READER WRITER}
@@ -18,7 +19,7 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for format in csv jsonl geojson gpx kml; do
+for format in csv jsonl geojson gpx kml svg; do
   "$writer" "$format" "$work/listings.$format" --distance || {
     echo "FAIL: the writer could not write $format"
     exit 1
@@ -94,12 +95,17 @@ POINT (-147.7164 64.8378)"
         "$work/listings.geojson" 2>&1)"
     ;;
   xmllint)
-    for format in gpx kml; do
+    for format in gpx kml svg; do
       xmllint --noout "$work/listings.$format" || {
         echo "FAIL: $format is not well formed"
         failures=$((failures + 1))
       }
     done
+    # The map: a dot a listing, the nasty name's text intact in no attribute or element.
+    expect_same "svg: dots" 4 \
+      "$(xmllint --xpath 'count(//*[local-name()="circle"][@class="dot"])' "$work/listings.svg")"
+    expect_same "svg: title" "4 listings" \
+      "$(xmllint --xpath 'string(/*/*[local-name()="title"])' "$work/listings.svg")"
     gpx=$work/listings.gpx
     xpath() { xmllint --xpath "$1" "$gpx" 2>&1; }
     expect_same "gpx: namespace" "http://www.topografix.com/GPX/1/1" "$(xpath 'namespace-uri(/*)')"

@@ -8,7 +8,7 @@
 #include "roamr-data/commands/build_command.h"
 #include "roamr-data/commands/command_line.h"
 #include "roamr-data/commands/dump_command.h"
-#include "roamr-data/sources/geojson/geojson_listings.h"
+#include "roamr-data/compose/import_summary.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -51,26 +51,26 @@ TEST(GeoJsonBuild, AFaultInAListingFeatureWritesNothing) {
 TEST(GeoJsonBuild, AnOpenStreetMapExportGoesThroughTheTagTable) {
   TempDir dir;
   std::ostringstream err;
-  std::ifstream in(kSource / "tests/tools/fixtures/osm_export.geojson", std::ios::binary);
-  data::OsmImportTally tally;
-  ASSERT_EQ(data::buildFromGeoJson("osm_export.geojson", in, dir / "ROAMR.RL", err, &tally), 0)
-      << err.str();
+  data::ImportSummary summary;
+  const std::vector<std::filesystem::path> inputs = {kSource /
+                                                     "tests/tools/fixtures/osm_export.geojson"};
+  ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
   const std::string dumped = dumpText(dir / "ROAMR.RL");
   // Tags as properties and in a "tags" member; the state from the file's boundary feature.
-  EXPECT_THAT(dumped, HasSubstr("ART,MUSEUM,,Sunset Art Museum,100 Canyon Road,Santa Fe,NM,"
+  EXPECT_THAT(dumped, HasSubstr("ART,MUSEUM,,SUNSET ART MUSEUM,100 Canyon Road,Santa Fe,NM,"
                                 "87501,505,555-0102,Open Tu-Su 10:00-17:00.,"));
-  EXPECT_THAT(dumped, HasSubstr("ZOO,,,Rio Zoo,,,NM,,505,555-0103,"));
+  EXPECT_THAT(dumped, HasSubstr("ZOO,,,RIO ZOO,,,NM,,505,555-0103,"));
   // The refuge placed out of its hole, the line at its middle, the museum node in its building.
-  EXPECT_THAT(dumped, HasSubstr("Bosque National Wildlife Refuge,,,NM,,,,,,,,,,,,,,,,34.5,-106.9"));
-  EXPECT_THAT(dumped, HasSubstr("RAILROAD,HISTORY,,Cumbres Scenic Railway,"));
-  EXPECT_THAT(dumped, HasSubstr("MUSEUM,,,Old Mill Museum,,,NM,,505,555-0120,"));
-  EXPECT_EQ(tally.written, 12);
-  EXPECT_EQ(tally.joinedToNode, 1);
-  EXPECT_EQ(tally.stateBoundaries, 1);
-  EXPECT_EQ(tally.noSubject, 1);
-  EXPECT_EQ(tally.unnamed, 1);
-  EXPECT_EQ(tally.outsideStates, 1);
-  EXPECT_THAT(err.str(), HasSubstr("places written 12, left out 3"));
+  EXPECT_THAT(dumped, HasSubstr("BOSQUE NATIONAL WILDLIFE REFUGE,,,NM,,,,,,,,,,,,,,,,34.5,-106.9"));
+  EXPECT_THAT(dumped, HasSubstr("RAILROAD,HISTORY,,CUMBRES SCENIC RAILWAY,"));
+  EXPECT_THAT(dumped, HasSubstr("MUSEUM,,,OLD MILL MUSEUM,,,NM,,505,555-0120,"));
+  EXPECT_EQ(summary.written(), 12);
+  EXPECT_EQ(summary.joined(), 1);  // the museum node and its building
+  EXPECT_EQ(summary.changed(data::Change::kStateFromPlace), 11);
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kNoSubject), 1);
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kUnnamed), 1);
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kNoState), 1);
+  EXPECT_THAT(err.str(), HasSubstr("written 12, joined 1, left out 3"));
 }
 
 TEST(GeoJsonBuild, TextThatIsNotGeoJsonIsRefused) {
@@ -140,7 +140,7 @@ TEST(GeoJsonBuild, PropertyKeysAreMatchedInAnyCase) {
   const std::string dumped = dumpText(dir / "CAPS.RL");
   EXPECT_EQ(dumped, dumpText(dir / "LOWER.RL"));
   EXPECT_THAT(dumped, HasSubstr(",ZOO 9,"));
-  EXPECT_THAT(dumped, HasSubstr(",Shorey House,"));
+  EXPECT_THAT(dumped, HasSubstr(",SHOREY HOUSE,"));
 }
 
 // Nesting past the documented depth ends the build with a message naming the file and the
@@ -186,6 +186,37 @@ TEST(GeoJsonBuild, OpenStreetMapFeaturesOffTheEarthAreFaults) {
     EXPECT_THAT(err.str(), HasSubstr("osm.geojson:feature 6:geometry: "));
     EXPECT_THAT(err.str(), HasSubstr("no place on the earth"));
     EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
+  }
+}
+
+// A value of the wrong kind anywhere is told with the file and the feature, never as the JSON
+// library's own words.
+TEST(GeoJsonBuild, AValueOfTheWrongKindNamesTheFileAndTheFeature) {
+  const std::string feature =
+      R"({"type":"Feature","geometry":{"type":"Point","coordinates":[-106,35]},)"
+      R"("properties":{"tourism":"museum","name":"A","addr:state":"NM"}})";
+  struct Case {
+    std::string json;
+    std::string said;  // after the file's name
+  };
+  const std::vector<Case> cases = {
+      {R"({"type":5,"features":[]})", ": not GeoJSON: no FeatureCollection or Feature"},
+      {R"({"type":"FeatureCollection","features":[)" + feature + R"(,5]})",
+       ":feature 2:feature: not a GeoJSON feature with properties"},
+      {R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":5}]})",
+       ":feature 1:feature: not a GeoJSON feature with properties"},
+      {R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":)"
+       R"({"subject1":5,"name":"A"},"geometry":{"type":"Point","coordinates":[-106,35]}}]})",
+       ":feature 1:subject1: not text"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeText(dir / "in.geojson", c.json);
+    std::ostringstream err;
+    EXPECT_EQ(data::buildCommand(dir / "in.geojson", dir / "ROAMR.RL", err), 1) << c.json;
+    EXPECT_THAT(err.str(), HasSubstr("roamr-data: " + (dir / "in.geojson").string() + c.said))
+        << c.json;
+    EXPECT_THAT(err.str(), ::testing::Not(HasSubstr("json.exception"))) << c.json;
   }
 }
 

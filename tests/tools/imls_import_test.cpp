@@ -1,8 +1,8 @@
-#include "roamr-data/sources/imls/imls_import.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -10,8 +10,10 @@
 #include "fixtures/listing_fixture.h"
 #include "fixtures/shared_data.h"
 #include "roamr-data/base/csv.h"
+#include "roamr-data/commands/build_command.h"
 #include "roamr-data/commands/check_command.h"
 #include "roamr-data/commands/dump_command.h"
+#include "roamr-data/compose/import_summary.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -29,18 +31,18 @@ std::vector<std::string> subjectsOf(DumpedListing& listing) {
 TEST(ImlsImport, TurnsFixtureRowsIntoListings) {
   TempDir dir;
   std::ostringstream err;
-  data::ImportTally tally;
+  data::ImportSummary summary;
   const std::vector<std::filesystem::path> inputs = {kFixture};
-  ASSERT_EQ(data::importImlsCommand(inputs, dir / "ROAMR.RL", err, &tally), 0) << err.str();
+  ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
 
-  EXPECT_EQ(tally.rowsRead, 11);
-  EXPECT_EQ(tally.written, 10);
-  EXPECT_EQ(tally.noCoordinates, 1);  // the Catalina garden
-  EXPECT_EQ(tally.skipped(), 1);
-  EXPECT_EQ(tally.phonesBad, 1);  // 8625474
-  EXPECT_EQ(tally.replacedCharacters, 1);
-  EXPECT_THAT(err.str(), HasSubstr("rows read 11, written 10, skipped 1"));
-  EXPECT_THAT(err.str(), HasSubstr("skipped 1 without coordinates"));
+  EXPECT_EQ(summary.read(), 11);
+  EXPECT_EQ(summary.written(), 10);
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kNoCoordinates), 1);  // the Catalina garden
+  EXPECT_EQ(summary.leftOut(), 1);
+  EXPECT_EQ(summary.changed(data::Change::kPhoneBlank), 1);  // 8625474
+  EXPECT_EQ(summary.changed(data::Change::kTransliterated), 1);
+  EXPECT_THAT(err.str(), HasSubstr("read 11, written 10, joined 0, left out 1"));
+  EXPECT_THAT(err.str(), HasSubstr("left out 1 without coordinates"));
 
   std::map<std::string, DumpedListing> byName = dumpedByName(dumpText(dir / "ROAMR.RL"));
   ASSERT_EQ(byName.size(), 10u);
@@ -102,10 +104,35 @@ TEST(ImlsImport, AFileWithoutTheNeededColumnsWritesNothing) {
   writeText(dir / "other.csv", "MID,NAME\r\n1,X\r\n");
   std::ostringstream err;
   const std::vector<std::filesystem::path> inputs = {kFixture, dir / "other.csv"};
-  EXPECT_EQ(data::importImlsCommand(inputs, dir / "ROAMR.RL", err), 1);
+  EXPECT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err), 1);
   EXPECT_THAT(err.str(), HasSubstr("other.csv: not a museum data file: no column DISCIPL"));
   EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
   EXPECT_EQ(filesIn(dir.path()).size(), 1u);
+}
+
+// A museum whose addresses name no state takes the state its point lies in.
+TEST(ImlsImport, ARowWithoutAStateTakesTheStateOfItsPoint) {
+  std::ifstream in(kFixture, std::ios::binary);
+  data::CsvReader reader(in);
+  std::vector<data::CsvRecord> rows;
+  for (data::CsvRecord record; reader.next(record);) rows.push_back(record);
+  const auto& header = rows.front().fields;
+  const auto column = [&](std::string_view name) {
+    return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  // The railroad museum of Calera, Alabama.
+  for (const char* name : {"ADSTATE", "PHSTATE"}) rows[1].fields[column(name)] = " ";
+  TempDir dir;
+  std::ostringstream csv;
+  for (const data::CsvRecord& row : rows) data::writeCsvRecord(csv, row.fields);
+  writeText(dir / "museums.csv", csv.str());
+  std::ostringstream err;
+  data::ImportSummary summary;
+  const std::vector<std::filesystem::path> inputs = {dir / "museums.csv"};
+  ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
+  EXPECT_EQ(summary.changed(data::Change::kStateFromOutline), 1);
+  std::map<std::string, DumpedListing> byName = dumpedByName(dumpText(dir / "ROAMR.RL"));
+  EXPECT_EQ(byName.at("HEART OF DIXIE RAILROAD MUSEUM")["state"], "AL");
 }
 
 TEST(ImlsImport, BothMuseumFilesGiveACleanDataFile) {
@@ -119,14 +146,15 @@ TEST(ImlsImport, BothMuseumFilesGiveACleanDataFile) {
   }
   TempDir dir;
   std::ostringstream err;
-  data::ImportTally tally;
-  ASSERT_EQ(data::importImlsCommand(inputs, dir / "ROAMR.RL", err, &tally), 0) << err.str();
-  EXPECT_EQ(tally.rowsRead, 15392);
-  EXPECT_GE(tally.written, 15000);
-  EXPECT_EQ(tally.written + tally.skipped(), tally.rowsRead);
-  EXPECT_EQ(tally.noCoordinates, 52);
-  EXPECT_EQ(tally.zeroCoordinates, 1);
-  EXPECT_EQ(tally.phonesBad, 8);
+  data::ImportSummary summary;
+  ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
+  EXPECT_EQ(summary.read(), 15392);
+  EXPECT_GE(summary.written(), 15000);
+  // Two files: a museum in both is one listing.
+  EXPECT_EQ(summary.written() + summary.joined() + summary.leftOut(), summary.read());
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kNoCoordinates), 52);
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kZeroCoordinates), 1);
+  EXPECT_EQ(summary.changed(data::Change::kPhoneBlank), 6);
   std::ostringstream report;
   EXPECT_EQ(data::checkCommand(dir / "ROAMR.RL", report), 0) << report.str();
   // Some museums' coordinates lie far from their address's state: 126 in another state, 6 in

@@ -8,6 +8,7 @@
 #include "roamr-data/compose/imls_text.h"
 #include "roamr-data/compose/osm_place.h"
 #include "roamr-data/compose/osm_subjects.h"
+#include "roamr-data/compose/state_rule.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -62,12 +63,15 @@ TEST(OsmSubjects, CandidateTagsAreTheRowsMainTags) {
   EXPECT_FALSE(data::isOsmCandidateTag("museum", "art"));  // only beside tourism=museum
 }
 
-TEST(StateFromAddress, CodesNamesAndPlacesOutside) {
+TEST(StateFromText, CodesNamesInAnyCaseAndPlacesOutside) {
   const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
       {"NM", "NM"},
       {"nm", "NM"},
       {"US-NM", "NM"},
       {"New Mexico", "NM"},
+      {"new mexico", "NM"},
+      {"COLORADO", "CO"},
+      {" co ", "CO"},
       {"DC", "DC"},
       {"District of Columbia", "DC"},
       {"PR", std::string(data::kOutsideStates)},
@@ -76,7 +80,7 @@ TEST(StateFromAddress, CodesNamesAndPlacesOutside) {
       {"", std::nullopt},
   };
   for (const auto& [text, state] : cases) {
-    EXPECT_EQ(data::stateFromAddress(text), state) << text;
+    EXPECT_EQ(data::stateFromText(text), state) << text;
   }
 }
 
@@ -95,13 +99,13 @@ TEST(OsmListing, NoSentenceRunsAcrossTheBlankLineAfterTheSecondLine) {
   const std::string firstLine = "A sentence of some forty-five characters here. A sentence of some";
   const std::vector<std::array<std::string, 4>> expected = {
       {firstLine, "forty-five characters here.", sentence.substr(0, 46), ""},
-      {"The Very Long Name of a Museum That Does Not Fit in Forty", "", firstLine,
+      {"THE VERY LONG NAME OF A MUSEUM THAT DOES NOT FIT IN FORTY", "", firstLine,
        "forty-five characters here."},
       {std::string(70, 'x'), std::string(70, 'x'), std::string(10, 'x'), ""},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
-    data::OsmFieldTally tally;
-    const data::OsmListing listing = data::osmListing(lookupIn(cases[i]), tally);
+    data::ImportSummary summary;
+    const data::ComposedListing listing = data::osmListing(lookupIn(cases[i]), summary);
     const data::ListingFields& f = listing.fields;
     EXPECT_THAT((std::array<std::string, 4>{f[data::slot::kDesc1], f[data::slot::kDesc1 + 1],
                                             f[data::slot::kDesc1 + 2], f[data::slot::kDesc1 + 3]}),

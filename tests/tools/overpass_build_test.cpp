@@ -7,7 +7,7 @@
 #include "data_tool_support.h"
 #include "roamr-data/base/other_tags.h"
 #include "roamr-data/commands/build_command.h"
-#include "roamr-data/sources/overpass/overpass_listings.h"
+#include "roamr-data/compose/import_summary.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -20,35 +20,32 @@ const std::filesystem::path kFixtures =
 
 TEST(OverpassBuild, NodesWaysAndRelationsGoThroughTheTagTable) {
   TempDir dir;
-  std::ifstream in(kFixtures / "overpass_places.json", std::ios::binary);
   std::ostringstream err;
-  data::OsmImportTally tally;
-  ASSERT_EQ(data::buildFromOverpass("overpass_places.json", in, dir / "ROAMR.RL", err, &tally), 0)
-      << err.str();
+  data::ImportSummary summary;
+  const std::vector<std::filesystem::path> inputs = {kFixtures / "overpass_places.json"};
+  ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
   const std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
   const auto at = [&](const std::string& name) {
     const auto it = listings.find(name);
     return it == listings.end() ? std::string("missing")
                                 : it->second.at("latitude") + "," + it->second.at("longitude");
   };
-  EXPECT_EQ(at("Sunset Art Museum"), "35.687,-105.9378");  // a node
-  EXPECT_EQ(at("Bosque Park"), "34.5,-106.9");             // a way by its center
-  EXPECT_EQ(at("Splash Valley"), "33.3,-105.7");           // a relation by its center
-  EXPECT_EQ(at("Three Piece Caverns"), "32.5,-106.5");     // its outline joined from three ways
-  EXPECT_EQ(at("Cliff Rides"), "35.81,-106.79");           // a way by nodes listed after it
-  EXPECT_EQ(at("Cumbres Scenic Railway"), "36.9,-106.4");  // an open way at its middle node
+  EXPECT_EQ(at("SUNSET ART MUSEUM"), "35.687,-105.9378");  // a node
+  EXPECT_EQ(at("BOSQUE PARK"), "34.5,-106.9");             // a way by its center
+  EXPECT_EQ(at("SPLASH VALLEY"), "33.3,-105.7");           // a relation by its center
+  EXPECT_EQ(at("THREE PIECE CAVERNS"), "32.5,-106.5");     // its outline joined from three ways
+  EXPECT_EQ(at("CLIFF RIDES"), "35.81,-106.79");           // a way by nodes listed after it
+  EXPECT_EQ(at("CUMBRES SCENIC RAILWAY"), "36.9,-106.4");  // an open way at its middle node
   // The node inside the building of the same name is one listing, filled from the building.
-  EXPECT_EQ(at("Old Mill Museum"), "36.4,-105.6");
-  EXPECT_EQ(listings.at("Old Mill Museum").at("city"), "Taos");
-  EXPECT_FALSE(listings.contains("OLD MILL MUSEUM"));
+  EXPECT_EQ(at("OLD MILL MUSEUM"), "36.4,-105.6");
+  EXPECT_EQ(listings.at("OLD MILL MUSEUM").at("city"), "Taos");
   // The state from the boundary relation, whose outline comes in two pieces.
-  EXPECT_EQ(listings.at("Desert Aquarium").at("state"), "NM");
-  EXPECT_EQ(tally.written, 12);
-  EXPECT_EQ(tally.stateBoundaries, 1);
-  EXPECT_EQ(tally.joinedToNode, 1);
-  EXPECT_EQ(tally.unnamed, 1);
-  EXPECT_EQ(tally.outsideStates, 1);  // Lake Museum, in no boundary of the file
-  EXPECT_EQ(tally.noOutline, 1);      // Lost Zoo, a way with neither geometry nor center
+  EXPECT_EQ(listings.at("DESERT AQUARIUM").at("state"), "NM");
+  EXPECT_EQ(summary.written(), 12);
+  EXPECT_EQ(summary.joined(), 1);
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kUnnamed), 1);
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kNoState), 1);    // Lake Museum, in Mexico
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kNoOutline), 1);  // Lost Zoo: no geometry, no center
   EXPECT_THAT(err.str(), HasSubstr("16 nodes, 5 ways, 3 relations"));
 }
 
@@ -57,7 +54,7 @@ TEST(OverpassBuild, BuildTellsItByItsElements) {
   std::filesystem::copy_file(kFixtures / "overpass_places.json", dir / "export.txt");
   const BuildRun run = buildFrom(dir / "export.txt", dir / "ROAMR.RL");
   ASSERT_EQ(run.status, 0) << run.messages;
-  EXPECT_THAT(run.messages, HasSubstr("places written 12"));
+  EXPECT_THAT(run.messages, HasSubstr("written 12"));
 }
 
 TEST(OverpassBuild, FaultsAreOneLineEachAndWriteNothing) {
@@ -107,8 +104,8 @@ TEST(OtherTags, AGisExportsOtherTagsAreReadAsTags) {
   const BuildRun run = buildFrom(kFixtures / "gdal_osm_points.geojson", dir / "ROAMR.RL");
   ASSERT_EQ(run.status, 0) << run.messages;
   const std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
-  ASSERT_TRUE(listings.contains("Sunset Art Museum"));
-  const DumpedListing& museum = listings.at("Sunset Art Museum");
+  ASSERT_TRUE(listings.contains("SUNSET ART MUSEUM"));
+  const DumpedListing& museum = listings.at("SUNSET ART MUSEUM");
   EXPECT_EQ(museum.at("subject1"), "ART");
   EXPECT_EQ(museum.at("city"), "Santa Fe");
   EXPECT_EQ(museum.at("state"), "NM");

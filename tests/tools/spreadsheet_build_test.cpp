@@ -18,6 +18,7 @@ namespace wayfarlex::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
 // The listing every case below holds, as dump writes it.
@@ -248,8 +249,8 @@ TEST(SpreadsheetBuild, ACellOfNoKnownFormNamesTheFormsItMayTake) {
       {"zip", "87501-12",
        "zip: not of a known form: \"87501-12\"; write 5 digits, or ZIP+4 as "
        "87501-4321"},
-      {"phone", "555-0102 ext 3",
-       "phone: not of a known form: \"555-0102 ext 3\"; write "
+      {"phone", "555-0102 / 3",
+       "phone: not of a known form: \"555-0102 / 3\"; write "
        "555-0102 or (505) 555-0102"},
       {"area_code", "(5055)",
        "area_code: not of a known form: \"(5055)\"; write 3 digits, such "
@@ -257,9 +258,9 @@ TEST(SpreadsheetBuild, ACellOfNoKnownFormNamesTheFormsItMayTake) {
       {"phone", "(212) 555-0102",
        "phone: area code 212 differs from area_code 505; leave one "
        "of them out"},
-      {"state", "New Mexico",
-       "state: unknown state \"New Mexico\": the two-letter code of one of "
-       "the 50 states or DC, such as NM"},
+      {"state", "New Mexic",
+       "state: unknown state \"New Mexic\": the two-letter code or the name of one of "
+       "the 50 states or DC, such as NM or New Mexico"},
       {"latitude", "35,69",
        "latitude: not a plain decimal number: \"35,69\"; write signed "
        "decimal degrees, such as -105.94"},
@@ -277,6 +278,91 @@ TEST(SpreadsheetBuild, ACellOfNoKnownFormNamesTheFormsItMayTake) {
   }
 }
 
+// What Excel and LibreOffice save: other names for the columns, empty columns and rows of bare
+// delimiters after the table, state names, line breaks, dashes and long text in a cell, an
+// extension on a phone, CR line ends, and Unicode text with its byte-order mark. Each builds.
+TEST(SpreadsheetBuild, WhatSpreadsheetsSaveBuilds) {
+  const auto renamed = [](const std::map<std::string, std::string>& names) {
+    std::vector<Column> columns = allColumns();
+    for (Column& c : columns) {
+      if (const auto it = names.find(c.canonical); it != names.end()) c.written = it->second;
+    }
+    return columns;
+  };
+  const auto withRow = [](const std::map<std::string, std::string>& cells) {
+    Row row = listingRow();
+    for (const auto& [column, value] : cells) row[column] = value;
+    return row;
+  };
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  // Unicode text as a spreadsheet saves it: UTF-16, little-endian, with its byte-order mark.
+  const auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii) {
+      out += c;
+      out += '\0';
+    }
+    return out;
+  };
+  const std::string plain = csvOf(allColumns(), ',', listingRow());
+  const std::string ascii = csvOf(allColumns(), ',', withRow({{"name", "Cafe"}}));
+  const std::string kAsciiListing = replaced(kListing, "CAF\xC3\x89 EL NI\xC3\x91O", "CAFE");
+  const std::string longText(170, 'w');
+  struct Case {
+    std::string what;
+    std::string csv;
+    std::string expected;  // the first listing as dumped
+    std::string message;   // a line of the messages
+  };
+  const Case cases[] = {
+      {"Description, Zip Code, Telephone",
+       csvOf(renamed({{"desc1", "Description"}, {"zip", "Zip Code"}, {"phone", "Telephone"}}), ',',
+             listingRow()),
+       kListing, ""},
+      {"lat and lon",
+       csvOf(renamed({{"latitude", "lat"}, {"longitude", "lon"}}), ',', listingRow()), kListing,
+       ""},
+      {"Y and X", csvOf(renamed({{"latitude", "Y"}, {"longitude", "X"}}), ';', listingRow()),
+       kListing, ""},
+      {"a trailing empty column", replaced(plain, "\r\n", ",\r\n"), kListing,
+       "in.csv: 1 column without a name skipped"},
+      {"rows of bare commas after the data", plain + ",,,,\r\n" + std::string(23, ',') + "\r\n",
+       kListing, "in.csv: 2 rows of only delimiters skipped"},
+      {"a state name", csvOf(allColumns(), ',', withRow({{"state", "new mexico"}})), kListing, ""},
+      {"a line break in a cell", csvOf(allColumns(), ',', withRow({{"desc1", "\"Old\nmill\""}})),
+       replaced(kListing, "Old mill,,", "Old,mill,"),
+       "changed 1 line breaks and tabs taken as blanks or new description lines"},
+      {"an en dash", csvOf(allColumns(), ',', withRow({{"desc1", "Old \xE2\x80\x93 mill"}})),
+       replaced(kListing, "Old mill", "Old - mill"),
+       "changed 1 characters given their plain reading"},
+      {"a description of 170 characters", csvOf(allColumns(), ',', withRow({{"desc1", longText}})),
+       replaced(kListing, "Old mill,,",
+                std::string(70, 'w') + "," + std::string(70, 'w') + "," + std::string(30, 'w')),
+       ""},
+      {"an extension on the phone",
+       csvOf(allColumns(), ',', withRow({{"phone", "555-0102 ext. 5"}})), kListing,
+       "changed 1 phone extensions dropped"},
+      {"CR line ends", replaced(plain, "\r\n", "\r"), kListing, ""},
+      {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" + plain, kListing, ""},
+      {"UTF-16 with its byte-order mark", utf16(ascii), kAsciiListing, "in.csv: UTF-16 text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const BuildResult result = buildAndDump(dir, c.csv);
+    ASSERT_EQ(result.status, 0) << result.messages;
+    EXPECT_EQ(result.dumped, kCsvHeader + c.expected + fillersDumped());
+    EXPECT_THAT(result.messages, HasSubstr(c.message));
+    EXPECT_THAT(result.messages, Not(HasSubstr("not a listing field")));
+  }
+}
+
 // "-" is standard input; the messages call it so.
 TEST(SpreadsheetBuild, ADashReadsStandardInput) {
   TempDir dir;
@@ -291,6 +377,35 @@ TEST(SpreadsheetBuild, ADashReadsStandardInput) {
   std::ostringstream dumpErr;
   ASSERT_EQ(data::dumpCommand(dir / "ROAMR.RL", out, dumpErr), 0);
   EXPECT_EQ(out.str(), kCsvHeader + kListing + fillersDumped());
+}
+
+// A UTF-8 file built as a single-byte set is still built, but said to read as UTF-8: its "é"
+// is stored as "Ã©".
+TEST(SpreadsheetBuild, UtfEightTextReadAsASingleByteSetIsWarnedOf) {
+  const std::string utf8Row =
+      "MUSEUM,,,CAF\xC3\xA9 CR\xC3\xA8ME,1 Elm St,Bend,OR,97701,541,555-0100" +
+      std::string(13, ',') + "44.05,-121.31\n";
+  const std::string latin1Row = "MUSEUM,,,CAF\xE9 CR\xE8ME,1 Elm St,Bend,OR,97701,541,555-0100" +
+                                std::string(13, ',') + "44.05,-121.31\n";
+  struct Case {
+    std::string row;
+    data::TextEncoding encoding;
+    bool warned;
+  };
+  const std::vector<Case> cases = {{utf8Row, data::TextEncoding::kLatin1, true},
+                                   {utf8Row, data::TextEncoding::kWindows1252, true},
+                                   {latin1Row, data::TextEncoding::kLatin1, false},
+                                   {utf8Row, data::TextEncoding::kUtf8, false}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const BuildResult result = buildAndDump(dir, kCsvHeader + c.row + fillerRows(), c.encoding);
+    EXPECT_EQ(result.status, 0) << result.messages;
+    const std::string warning =
+        "in.csv:2:name: warning: the text reads as UTF-8 (\"CAF\xC3\xA9 "
+        "CR\xC3\xA8ME\"); if the file is UTF-8, build it with "
+        "--encoding=utf-8\n";
+    EXPECT_EQ(result.messages.find(warning) != std::string::npos, c.warned) << result.messages;
+  }
 }
 
 }  // namespace

@@ -67,10 +67,11 @@ TEST(ZipAndPhone, PhoneNumbersInTheCommonUsForms) {
       // Without an area code: a spreadsheet may leave it to its own column, a tag may not.
       {"555-0102", "555-0102", {}},
       {"5550102", "555-0102", {}},
-      // Only in a tag: a slash, an extension, several numbers.
+      // An extension is dropped from any source.
+      {"505-555-0102 x12", "505 555-0102", "505 555-0102"},
+      {"505-555-0102 ext. 12", "505 555-0102", "505 555-0102"},
+      // Only in a tag: a slash, several numbers.
       {"505/555-0102", {}, "505 555-0102"},
-      {"505-555-0102 x12", {}, "505 555-0102"},
-      {"505-555-0102 ext. 12", {}, "505 555-0102"},
       {"505-555-0102; 505-555-0199", {}, "505 555-0102"},
       {"555-0102/3", {}, {}},
       {"555-010", {}, {}},           // six digits

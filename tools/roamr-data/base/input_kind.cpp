@@ -109,7 +109,9 @@ bool isMuseumHeader(std::string_view text) {
   const auto has = [&](std::string_view name) {
     return std::find(fields.begin(), fields.end(), name) != fields.end();
   };
-  return has("MID") && has("COMMONNAME");
+  // The register's id first, or its name column anywhere: a museum file that lacks a column
+  // the listings need is then told so by the museum reader.
+  return (!fields.empty() && fields.front() == "MID") || has("COMMONNAME");
 }
 
 InputKind textKind(std::string_view text) {

@@ -1,19 +1,20 @@
 #include "roamr-data/commands/build_command.h"
 
-#include <algorithm>
 #include <array>
-#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
-#include <vector>
 
 #include "roamr-data/base/compressed_start.h"
 #include "roamr-data/base/csv.h"
 #include "roamr-data/base/input_kind.h"
 #include "roamr-data/base/input_source.h"
+#include "roamr-data/base/listing_fields.h"
 #include "roamr-data/base/tool_message.h"
-#include "roamr-data/base/utf16_input.h"
+#include "roamr-data/compose/listing_sink.h"
+#include "roamr-data/files/input_overwrite.h"
+#include "roamr-data/files/listing_file_writer.h"
 #include "roamr-data/sources/csv/csv_build.h"
 #include "roamr-data/sources/geojson/geojson_listings.h"
 #include "roamr-data/sources/imls/imls_import.h"
@@ -23,146 +24,153 @@
 namespace wayfarlex::data {
 namespace {
 
-// One input named on the command line, opened and its first block looked at.
-struct BuildInput {
-  std::filesystem::path path;
-  std::string name;
-  OpenedInput opened;
-  std::unique_ptr<CountingInput> counted;
-  DetectedInput detected;
-};
-
-bool isOsmFile(InputKind kind) {
-  return kind == InputKind::kOsmXml || kind == InputKind::kOsmPbf || kind == InputKind::kGzip ||
-         kind == InputKind::kBzip2;
-}
-
-// Why an input that opened cannot be built, in one line after its name; empty when it can.
-std::string problemOf(const BuildInput& input) {
-  const DetectedInput& detected = input.detected;
+// Why an input cannot be built, in one line after its name; empty when it can.
+std::string problemOf(const std::filesystem::path& path, const DetectedInput& detected) {
   if (std::optional<std::string> refusal = refusalOf(detected.kind)) return *refusal;
   if (detected.form != TextForm::kUtf8 && detected.kind != InputKind::kDelimitedText) {
     return std::string(kindName(detected.kind)) + " in UTF-16: save it as UTF-8 and build that";
   }
-  if (detected.kind == InputKind::kGzip || detected.kind == InputKind::kBzip2) {
-    const bool gzip = detected.kind == InputKind::kGzip;
-    if (input.path == "-") {
-      return std::string(kindName(detected.kind)) + ": save it to a file first";
-    }
-    const InputKind inner = detectInput(decompressedStart(input.path, detected.kind)).kind;
-    if (inner != InputKind::kOsmXml) {
+  // What a compressed file holds, when it can be opened again by name (the OpenStreetMap
+  // reader says why it cannot read standard input or a FIFO).
+  if ((detected.kind == InputKind::kGzip || detected.kind == InputKind::kBzip2) &&
+      std::filesystem::is_regular_file(path)) {
+    // Nothing to be read (a damaged file) is the OpenStreetMap reader's to tell.
+    const InputKind inner = detectInput(decompressedStart(path, detected.kind)).kind;
+    if (inner != InputKind::kOsmXml && inner != InputKind::kEmpty) {
       return std::string(kindName(detected.kind)) + " of " + std::string(kindName(inner)) +
              ": build reads only OpenStreetMap XML compressed; decompress it (" +
-             (gzip ? "gunzip" : "bunzip2") + ") and build that";
+             (detected.kind == InputKind::kGzip ? "gunzip" : "bunzip2") + ") and build that";
     }
-  }
-  // These readers open their files by name, and an OpenStreetMap file is read more than once.
-  if (input.path == "-" && isOsmFile(detected.kind)) {
-    return std::string(kindName(detected.kind)) + ", which is read more than once: save it to a " +
-           "file first";
-  }
-  if (input.path == "-" && detected.kind == InputKind::kMuseumFile) {
-    return "a museum data file: save it to a file first, or give it to import-imls -";
   }
   return {};
 }
 
-int buildOne(BuildInput& input, const std::filesystem::path& outputPath, std::ostream& err,
-             const BuildOptions& options) {
-  switch (input.detected.kind) {
-    case InputKind::kGeoJson:
-    case InputKind::kGeoJsonSequence: {
-      std::istream in(input.counted.get());
-      return buildFromGeoJson(input.name, in, outputPath, err);
-    }
-    case InputKind::kOverpassJson: {
-      std::istream in(input.counted.get());
-      return buildFromOverpass(input.name, in, outputPath, err);
-    }
-    case InputKind::kMuseumFile: {
-      const std::array<std::filesystem::path, 1> paths = {input.path};
-      return importImlsCommand(paths, outputPath, err, nullptr, options.showProgress);
-    }
-    case InputKind::kOsmXml:
-    case InputKind::kOsmPbf:
-    case InputKind::kGzip:
-    case InputKind::kBzip2: {
-      const std::array<std::filesystem::path, 1> paths = {input.path};
-      return importOsmCommand(paths, outputPath, err, options.showProgress);
-    }
-    default:
-      break;
-  }
-  if (input.detected.form != TextForm::kUtf8) {
-    // The text goes on as UTF-8, whatever --encoding says: the byte order mark decides.
-    Utf16Input utf8(*input.counted, input.detected.form);
-    CountingInput counted(utf8);
-    return buildFromCsv(input.name, counted, input.opened.size / 2, outputPath, err,
-                        CsvReadOptions{TextEncoding::kUtf8, options.showProgress});
-  }
-  return buildFromCsv(input.name, *input.counted, input.opened.size, outputPath, err,
-                      CsvReadOptions{options.encoding, options.showProgress});
-}
+// The readers of one build, each kept from one input to the next of its kind.
+class BuildInputs {
+ public:
+  BuildInputs(ListingSink& sink, ImportSummary& summary, std::ostream& err,
+              const BuildOptions& options, std::string output)
+      : sink_(sink),
+        summary_(summary),
+        err_(err),
+        options_(options),
+        output_(std::move(output)),
+        osm_(sink, summary, err, options.showProgress),
+        imls_(sink, summary, err, options.showProgress) {}
 
-// Several inputs make one file when a reader takes them together.
-int buildSeveral(std::vector<BuildInput>& inputs, const std::filesystem::path& outputPath,
-                 std::ostream& err, const BuildOptions& options) {
-  std::vector<std::filesystem::path> paths;
-  paths.reserve(inputs.size());
-  for (const BuildInput& input : inputs) paths.push_back(input.path);
-  const auto all = [&](auto test) {
-    return std::all_of(inputs.begin(), inputs.end(),
-                       [&](const BuildInput& input) { return test(input.detected.kind); });
-  };
-  if (all(isOsmFile)) return importOsmCommand(paths, outputPath, err, options.showProgress);
-  if (all([](InputKind kind) { return kind == InputKind::kMuseumFile; })) {
-    return importImlsCommand(paths, outputPath, err, nullptr, options.showProgress);
+  // False, with the reason on `err`, when the input cannot be read or holds a fault. Each input
+  // goes to the reader of what its first bytes hold, whatever its name.
+  bool read(const std::filesystem::path& path) {
+    sink_.startInput();
+    const std::string name = inputName(path);
+    const OpenedInput opened = openInput(path);
+    if (!opened.problem.empty()) {
+      err_ << kTool << opened.problem << '\n';
+      return false;
+    }
+    try {
+      CountingInput counted(*opened.stream->rdbuf());
+      const DetectedInput detected = detectInput(counted.start());
+      // Bytes that say nothing of their own, named as OpenStreetMap: its reader says what is
+      // wrong with them.
+      if (isOsmPath(path) &&
+          (detected.kind == InputKind::kDelimitedText || detected.kind == InputKind::kBinary ||
+           detected.kind == InputKind::kEmpty)) {
+        return osm_.read(path);
+      }
+      if (const std::string problem = problemOf(path, detected); !problem.empty()) {
+        err_ << kTool << name << ": " << problem << '\n';
+        return false;
+      }
+      std::istream in(&counted);
+      switch (detected.kind) {
+        case InputKind::kOsmXml:
+        case InputKind::kOsmPbf:
+        case InputKind::kGzip:
+        case InputKind::kBzip2:
+          // Read more than once, by name.
+          return osm_.read(path);
+        case InputKind::kMuseumFile:
+          return imls_.read(name, counted, opened.size);
+        case InputKind::kGeoJson:
+        case InputKind::kGeoJsonSequence:
+          return readGeoJson(name, in, sink_, summary_, err_, output_);
+        case InputKind::kOverpassJson:
+          return readOverpass(name, in, sink_, summary_, err_, output_);
+        default:
+          return readCsv(name, counted, opened.size, sink_, summary_, err_,
+                         CsvReadOptions{options_.encoding, options_.showProgress, output_});
+      }
+    } catch (const std::ios_base::failure& failure) {
+      err_ << kTool << name << ": cannot read: " << readFailureReason(failure) << '\n';
+      return false;
+    }
   }
-  err << kTool << "several inputs make one file only when all are OpenStreetMap files or all "
-      << "museum data files; build the others one at a time\n";
-  return 1;
-}
+
+ private:
+  ListingSink& sink_;
+  ImportSummary& summary_;
+  std::ostream& err_;
+  const BuildOptions& options_;
+  std::string output_;
+  OsmFiles osm_;
+  ImlsFiles imls_;
+};
 
 }  // namespace
 
-int buildCommand(std::span<const std::filesystem::path> paths,
+int buildCommand(std::span<const std::filesystem::path> inputs,
                  const std::filesystem::path& outputPath, std::ostream& err,
-                 const BuildOptions& options) {
-  std::vector<BuildInput> inputs;
-  std::string current;
-  try {
-    for (const std::filesystem::path& path : paths) {
-      BuildInput input{path, inputName(path), openInput(path), nullptr, {}};
-      current = input.name;
-      if (!input.opened.problem.empty()) {
-        err << kTool << input.opened.problem << '\n';
-        return 1;
-      }
-      input.counted = std::make_unique<CountingInput>(*input.opened.stream->rdbuf());
-      input.detected = detectInput(input.counted->start());
-      if (const std::string problem = problemOf(input); !problem.empty()) {
-        err << kTool << input.name << ": " << problem << '\n';
-        return 1;
-      }
-      inputs.push_back(std::move(input));
+                 const BuildOptions& options, ImportSummary* summaryOut) {
+  // Both before any input is opened: nothing is read, and nothing changes.
+  if (const std::optional<std::string> refusal =
+          overwrittenInput(outputPath, inputs, OutputSidecar::kWritten)) {
+    err << kTool << *refusal << '\n';
+    return kOverwriteStatus;
+  }
+  // An input named as an OpenStreetMap file is not opened when it cannot be read as one (a FIFO
+  // would wait for a writer); one named otherwise is told by what it holds.
+  for (const std::filesystem::path& input : inputs) {
+    if (!isOsmPath(input)) continue;
+    if (const std::optional<std::string> refusal = osmInputRefusal(input)) {
+      err << kTool << *refusal << '\n';
+      return 1;
     }
-    if (inputs.size() == 1) return buildOne(inputs.front(), outputPath, err, options);
-    return buildSeveral(inputs, outputPath, err, options);
-  } catch (const std::ios_base::failure& failure) {
-    // The output, if begun, has been removed on the way here.
-    err << kTool << current << ": cannot read: " << readFailureReason(failure) << '\n';
-    return 1;
+  }
+  try {
+    ListingFileWriter output(outputPath);
+    ImportSummary summary;
+    std::array<uint8_t, kBlockSize> bytes{};
+    ListingSink sink(
+        [&](const ListingFields& fields) {
+          if (!encodeListingFields(bytes, fields)) {
+            throw std::logic_error("a composed listing does not fit the file");
+          }
+          output.write(bytes);
+        },
+        summary, inputs.size() > 1);
+    BuildInputs readers(sink, summary, err, options, outputPath.string());
+    for (const std::filesystem::path& input : inputs) {
+      // The output, if begun, is removed on the way out.
+      if (!readers.read(input)) return 1;
+    }
+    sink.finish();
+    summary.print(err);
+    if (summaryOut != nullptr) *summaryOut = summary;
+    return output.commit(err) ? 0 : 1;
   } catch (const std::system_error& error) {
     // A write that failed, or a character set the system cannot convert: what() names it.
     err << kTool << error.what() << '\n';
+    return 1;
+  } catch (const std::runtime_error& e) {
+    err << kTool << e.what() << '\n';
     return 1;
   }
 }
 
 int buildCommand(const std::filesystem::path& input, const std::filesystem::path& outputPath,
                  std::ostream& err, const BuildOptions& options) {
-  const std::array<std::filesystem::path, 1> paths = {input};
-  return buildCommand(paths, outputPath, err, options);
+  return buildCommand(std::span<const std::filesystem::path>(&input, 1), outputPath, err, options);
 }
 
 }  // namespace wayfarlex::data

@@ -11,6 +11,7 @@
 #include "query/great_circle.h"
 #include "query/name_match.h"
 #include "roamr-data/base/geography_entry.h"
+#include "roamr-data/base/markup_text.h"
 #include "roamr-data/base/text_conversion.h"
 
 namespace wayfarlex::data {
@@ -183,6 +184,26 @@ FindCriteria findCriteriaFor(const FindAsked& asked) {
     }
   }
   return found;
+}
+
+std::string criteriaWords(const FindCriteria& found) {
+  const Criteria& c = found.criteria;
+  if (c.SearchType == SearchKind::kName) return "names with \"" + cp850ToUtf8(c.NameShown) + "\"";
+  std::string subjects;
+  for (const std::string* subject : {&c.Subject1, &c.Subject2, &c.Subject3}) {
+    if (subject->empty() || *subject == kNotUsed) continue;
+    subjects += (subjects.empty() ? "" : ", ") + *subject;
+  }
+  std::string where;
+  if (found.near) {
+    where = "within " + numberText(found.near->radiusMiles) + " miles of " +
+            numberText(found.near->latitude) + "," + numberText(found.near->longitude);
+  } else {
+    where = c.GeoChoice;
+    // A state or the country leaves the range blank.
+    if (c.RangeText.find_first_not_of(' ') != std::string::npos) where += ", " + c.RangeText;
+  }
+  return subjects.empty() ? where : where + ", " + subjects;
 }
 
 }  // namespace wayfarlex::data

@@ -38,4 +38,8 @@ struct FindCriteria {
 // subject, as the criteria form starts.
 FindCriteria findCriteriaFor(const FindAsked& asked);
 
+// What the criteria select, in words for a map's title: "CA-Los Angeles, 10 miles  16 km,
+// MUSEUM", "within 25 miles of 37.81,-122.29, all subjects", "names with \"ZOO\"".
+std::string criteriaWords(const FindCriteria& found);
+
 }  // namespace wayfarlex::data

@@ -78,11 +78,14 @@ FindHits findHits(const RandomFile& file, const Selection& selection,
 }
 
 void writeHits(const RandomFile& file, FindHits& found, const ExportFormat& format,
-               bool withDistance, std::ostream& out, const std::function<void()>& drain) {
+               bool withDistance, std::string_view criteria, std::ostream& out,
+               const std::function<void()>& drain) {
   const std::unique_ptr<ListingWriter> writer = format.makeWriter(out);
   ListingReader reader(file);
   std::vector<ListingProblem> problems;  // told already, when the hit was found
-  writer->begin(exportStart(found.hits.size(), found.extent, withDistance));
+  ExportStart start = exportStart(found.hits.size(), found.extent, withDistance);
+  start.criteria = criteria;
+  writer->begin(start);
   for (FindHit& hit : found.hits) {
     if (!hit.listing) {
       hit.listing = std::make_unique<DecodedListing>(

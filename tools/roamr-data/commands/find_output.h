@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "platform/system/random_file.h"
@@ -50,7 +51,9 @@ FindHits findHits(const RandomFile& file, const Selection& selection,
 // Writes the hits in `format` to `out`, the writer told their count, extent and columns first;
 // `drain` is called after each listing, so that a caller that buffers can pass the text on.
 // Throws RuntimeError when a listing cannot be read.
+// `criteria` says in words what was selected, for a map's title.
 void writeHits(const RandomFile& file, FindHits& found, const ExportFormat& format,
-               bool withDistance, std::ostream& out, const std::function<void()>& drain);
+               bool withDistance, std::string_view criteria, std::ostream& out,
+               const std::function<void()>& drain);
 
 }  // namespace wayfarlex::data

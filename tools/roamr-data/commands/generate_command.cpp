@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "listing/geography_table.h"
+#include "listing/state_locator.h"
 #include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/listing_fields.h"
 #include "roamr-data/base/progress_line.h"
@@ -65,16 +66,8 @@ std::vector<City> tableCities() {
   return cities;
 }
 
-std::vector<std::string> stateCodes() {
-  std::vector<std::string> codes;
-  for (const GeographyRow& row : geographyTable()) {
-    const std::string code(row.text.substr(0, 2));
-    if (isStateRow(row.text) && isStateCode(code)) {
-      codes.push_back(code);
-    }
-  }
-  return codes;
-}
+// How many points round a city are tried before the city's own centre is taken.
+constexpr int kPlacingTries = 16;
 
 constexpr std::array<std::string_view, 12> kNameWords = {
     "PIONEER", "RIVERSIDE", "LAKESIDE", "HERITAGE", "CENTRAL", "VALLEY",
@@ -88,8 +81,7 @@ constexpr std::array<std::string_view, 6> kTowns = {"Springfield", "Riverton",  
 
 class ListingMaker {
  public:
-  explicit ListingMaker(uint64_t seed)
-      : random_(seed), cities_(tableCities()), states_(stateCodes()) {}
+  explicit ListingMaker(uint64_t seed) : random_(seed), cities_(tableCities()) {}
 
   void make(int64_t number, ListingFields& listing) {
     const auto& subjects = subjectNames();
@@ -115,13 +107,28 @@ class ListingMaker {
       const City& city = cities_[random_.below(cities_.size())];
       listing[slot::kCity] = city.name;
       listing[slot::kState] = city.state;
-      latitude = city.latitude + random_.between(-0.1, 0.1);
-      westLongitude = city.longitude + random_.between(-0.1, 0.1);
+      // Round the city, but inside its state: a city by a border or a coast would otherwise
+      // lend its state to points across the line, and check would rightly warn of them.
+      for (int tries = 0;; ++tries) {
+        latitude = city.latitude + random_.between(-0.1, 0.1);
+        westLongitude = city.longitude + random_.between(-0.1, 0.1);
+        if (states_.withinState(city.state, latitude, -westLongitude)) break;
+        if (tries == kPlacingTries) {
+          latitude = city.latitude;
+          westLongitude = city.longitude;
+          break;
+        }
+      }
     } else {
       listing[slot::kCity] = kTowns[random_.below(kTowns.size())];
-      listing[slot::kState] = states_[random_.below(states_.size())];
-      latitude = random_.between(24.5, 49.0);
-      westLongitude = random_.between(67.0, 125.0);
+      // Anywhere in the box of the lower 48, in the state that holds the point.
+      std::string_view state;
+      while (state.empty()) {
+        latitude = random_.between(24.5, 49.0);
+        westLongitude = random_.between(67.0, 125.0);
+        state = states_.stateAt(latitude, -westLongitude);
+      }
+      listing[slot::kState] = state;
     }
     listing[slot::kZip] = random_.digits(5);
     listing[slot::kAreaCode] = std::to_string(201 + random_.below(789));
@@ -136,7 +143,7 @@ class ListingMaker {
  private:
   Random random_;
   std::vector<City> cities_;
-  std::vector<std::string> states_;
+  StateLocator states_;
 };
 
 }  // namespace

@@ -1,34 +1,17 @@
 #include "roamr-data/compose/csv_listing.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
-#include "platform/system/code_page.h"
 #include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/text_conversion.h"
-#include "roamr-data/base/vocabulary.h"
-#include "roamr-data/compose/zip_and_phone.h"
+#include "roamr-data/compose/listing_composer.h"
 
 namespace wayfarlex::data {
 namespace {
 
 constexpr size_t kUnset = static_cast<size_t>(-1);
-
-// A cell of the input in a message: printable, whatever it holds.
-std::string inQuotes(std::string_view text) { return "\"" + printableText(text) + "\""; }
-
-std::string trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// ASCII letters in capitals; code page 850 letters above 127 are left as they are.
-std::string asciiCapitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 // A header cell as a column name: blanks round it dropped, small letters, and blanks, hyphens
 // and underscores inside it left out ("Area Code" and "area-code" are area_code, "Subject 1"
@@ -40,6 +23,49 @@ std::string columnKey(std::string_view cell) {
     key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
   return key;
+}
+
+// Other names spreadsheets give the columns, as column keys, and the field each stands for.
+struct ColumnAlias {
+  std::string_view key;
+  size_t fieldSlot;
+};
+constexpr std::array<ColumnAlias, 24> kAliases = {{
+    {"subject", slot::kSubject1},
+    {"category", slot::kSubject1},
+    {"placename", slot::kName},
+    {"address", slot::kStreet},
+    {"streetaddress", slot::kStreet},
+    {"town", slot::kCity},
+    {"statecode", slot::kState},
+    {"statename", slot::kState},
+    {"zipcode", slot::kZip},
+    {"postcode", slot::kZip},
+    {"postalcode", slot::kZip},
+    {"telephone", slot::kPhone},
+    {"tel", slot::kPhone},
+    {"phonenumber", slot::kPhone},
+    {"telephonenumber", slot::kPhone},
+    {"description", slot::kDesc1},
+    {"desc", slot::kDesc1},
+    {"lat", slot::kLatitude},
+    {"y", slot::kLatitude},
+    {"lon", slot::kLongitude},
+    {"lng", slot::kLongitude},
+    {"long", slot::kLongitude},
+    {"x", slot::kLongitude},
+    {"areacode", slot::kAreaCode},
+}};
+
+// The field a header cell names, by its own name or another name for it.
+std::optional<size_t> fieldNamed(std::string_view cell, const std::vector<std::string>& keys) {
+  const std::string key = columnKey(cell);
+  const auto it = std::find(keys.begin(), keys.end(), key);
+  if (it != keys.end()) return static_cast<size_t>(it - keys.begin());
+  for (const ColumnAlias& alias : kAliases) {
+    if (alias.key == key) return alias.fieldSlot;
+  }
+  return std::nullopt;
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -57,97 +83,21 @@ std::string requiredColumns() {
   return joined(names);
 }
 
-std::string subjectList() {
-  std::string out;
-  for (const std::string_view name : subjectNames()) {
-    out += (out.empty() ? "" : ", ") + std::string(name);
-  }
-  return out;
-}
-
-// The stored text of a coordinate column; the CSV holds signed degrees, west negative, the
-// file west positive.
-std::optional<std::string> coordinateField(size_t fieldSlot, std::string_view text,
-                                           std::string& reason) {
+// The degrees of a coordinate cell (signed, west negative), or why it holds none.
+std::optional<double> coordinateDegrees(std::string_view text, std::string& reason) {
   const std::optional<double> degrees = parseCleanNumber(text);
   if (!degrees) {
     reason = text.empty() ? "no coordinate: signed decimal degrees are needed, such as 35.69"
-                          : "not a plain decimal number: " + inQuotes(text) +
-                                "; write signed decimal degrees, such as -105.94";
-    return std::nullopt;
+                          : "not a plain decimal number: \"" + printableText(text) +
+                                "\"; write signed decimal degrees, such as -105.94";
   }
-  if (fieldSlot == slot::kLatitude) {
-    if (!isLatitude(*degrees)) {
-      reason = "latitude " + printableText(text) + " out of range -90 to 90";
-      return std::nullopt;
-    }
-    return storedCoordinateText(*degrees);
-  }
-  if (!isLongitude(*degrees)) {
-    reason = "longitude " + printableText(text) + " out of range -180 to 180";
-    return std::nullopt;
-  }
-  return storedCoordinateText(-*degrees);
-}
-
-// Subjects and states in the capitals the vocabulary writes them with; empty when the text is
-// fine, or why not.
-std::string vocabularyProblem(size_t fieldSlot, std::string& text, std::string_view raw) {
-  if (isSubjectSlot(fieldSlot)) {
-    text = asciiCapitals(trimmed(text));
-    if (text.empty()) {
-      return fieldSlot == slot::kSubject1 ? "no subject: the first subject is required" : "";
-    }
-    return isSubjectName(text) ? ""
-                               : "unknown subject " + inQuotes(raw) + ": one of " + subjectList();
-  }
-  if (fieldSlot == slot::kState) {
-    text = asciiCapitals(trimmed(text));
-    if (isStateCode(text)) return "";
-    return (text.empty() ? std::string("no state") : "unknown state " + inQuotes(raw)) +
-           ": the two-letter code of one of the 50 states or DC, such as NM";
-  }
-  return "";
-}
-
-// A ZIP code or telephone field in its stored form. Text of none of the accepted forms that
-// fits the field as it is stays as written; longer text is refused with the forms.
-std::string contactProblem(size_t fieldSlot, std::string& text, std::string_view raw) {
-  if (trimmed(text).empty()) {
-    text.clear();
-    return "";
-  }
-  const auto width = static_cast<size_t>(allFields()[fieldSlot].width);
-  std::optional<std::string> stored;
-  std::string_view forms;
-  if (fieldSlot == slot::kZip) {
-    stored = normalizedZip(text);
-    forms = kZipForms;
-  } else if (fieldSlot == slot::kAreaCode) {
-    stored = normalizedAreaCode(text);
-    forms = "3 digits, such as 505";
-  } else {
-    if (const std::optional<PhoneNumber> phone = normalizedPhone(text)) {
-      stored = phone->number;
-    }
-    forms = kPhoneForms;
-  }
-  if (stored) {
-    text = *stored;
-    return "";
-  }
-  if (text.size() <= width) return "";
-  return "not of a known form: " + inQuotes(raw) + "; write " + std::string(forms);
+  return degrees;
 }
 
 // "0x81".
 std::string byteName(unsigned char byte) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
   return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0x0F];
-}
-
-bool isContactSlot(size_t fieldSlot) {
-  return fieldSlot == slot::kZip || fieldSlot == slot::kAreaCode || fieldSlot == slot::kPhone;
 }
 
 }  // namespace
@@ -185,13 +135,13 @@ std::optional<CsvColumns> CsvColumns::fromHeader(std::span<const std::string> he
   const size_t before = problems.size();
   size_t known = 0;
   for (size_t column = 0; column < header.size(); ++column) {
-    const auto it = std::find(wantedKeys.begin(), wantedKeys.end(), columnKey(header[column]));
-    if (it == wantedKeys.end()) {
+    const std::optional<size_t> fieldSlot = fieldNamed(header[column], wantedKeys);
+    if (!fieldSlot) {
       ignored.push_back(header[column]);
       continue;
     }
     ++known;
-    size_t& seat = columns.columns_[static_cast<size_t>(it - wantedKeys.begin())];
+    size_t& seat = columns.columns_[*fieldSlot];
     if (seat != kUnset) {
       problems.push_back({header[column], "column given twice; keep one of them"});
       continue;
@@ -224,7 +174,8 @@ std::optional<CsvColumns> CsvColumns::fromHeader(std::span<const std::string> he
 
 std::vector<FieldProblem> listingFromCsvRow(std::span<const std::string> row,
                                             const CsvColumns& columns, TextDecoder& decoder,
-                                            ListingFields& listing) {
+                                            ImportSummary& summary, ListingFields& listing,
+                                            GeoPoint& point) {
   std::vector<FieldProblem> problems;
   if (row.size() != columns.columnCount()) {
     const std::string counts = "the row has " + std::to_string(row.size()) +
@@ -236,78 +187,57 @@ std::vector<FieldProblem> listingFromCsvRow(std::span<const std::string> row,
     return problems;
   }
   const auto& slots = allFields();
-  // The area code a phone number was written with, for an area code column left empty.
-  std::string phoneAreaCode;
-  std::string utf8Cell;  // a cell's text in UTF-8 when it had to be converted
+  // The column as the header names it: needed only for a fault.
+  const auto columnName = [&](size_t fieldSlot) {
+    const std::optional<size_t> column = columns.columnOf(fieldSlot);
+    return column ? columns.nameOf(*column) : std::string(slots[fieldSlot].name);
+  };
+  ListingFields cells;
   for (size_t i = 0; i < kFieldCount; ++i) {
     const std::optional<size_t> column = columns.columnOf(i);
-    // The column as the header names it: needed only for a fault.
-    const std::string_view columnName =
-        column ? std::string_view(columns.nameOf(*column)) : slots[i].name;
+    if (!column) continue;
     int undefined = 0;
     unsigned char firstUndefined = 0;
-    const std::string_view raw =
-        column ? decoder.toUtf8(row[*column], utf8Cell, undefined, firstUndefined)
-               : std::string_view();
+    cells[i] = decoder.toUtf8(row[*column], undefined, firstUndefined);
     if (undefined > 0) {
-      problems.push_back(
-          {std::string(columnName), "byte " + byteName(firstUndefined) +
-                                        " is no Windows-1252 character; is the file latin1?"});
-      continue;
-    }
-    TextConversion converted = utf8ToStorableCp850(raw);
-    if (!converted.ok()) {
-      if (decoder.encoding() == TextEncoding::kUtf8 && converted.refusal == "not valid UTF-8") {
-        problems.push_back({std::string(columnName),
-                            "not valid UTF-8: the file is in another character set; for "
-                            "Windows-1252 (Excel's CSV) give --encoding=windows-1252, for "
-                            "ISO-8859-1 --encoding=latin1",
-                            true});
-        return problems;
-      }
-      problems.push_back({std::string(columnName), converted.refusal});
-      continue;
-    }
-    std::string text = std::move(converted.text);
-    if (i == slot::kLatitude || i == slot::kLongitude) {
-      std::string reason;
-      const std::optional<std::string> stored = coordinateField(i, raw, reason);
-      if (!stored) {
-        problems.push_back({std::string(columnName), reason});
-        continue;
-      }
-      text = *stored;
-    } else if (i == slot::kName) {
-      // The name search compares typed capitals byte for byte with the stored name.
-      text = toCapitals(text);
-    } else if (i == slot::kPhone) {
-      if (const std::optional<PhoneNumber> phone = normalizedPhone(text)) {
-        phoneAreaCode = phone->areaCode;
-      }
-    }
-    std::string problem =
-        isContactSlot(i) ? contactProblem(i, text, raw) : vocabularyProblem(i, text, raw);
-    if (!problem.empty()) {
-      problems.push_back({std::string(columnName), std::move(problem)});
-      continue;
-    }
-    if (text.size() > static_cast<size_t>(slots[i].width)) {
-      problems.push_back({std::string(columnName), "too long: " + std::to_string(text.size()) +
-                                                       " characters, at most " +
-                                                       std::to_string(slots[i].width)});
-      continue;
-    }
-    listing[i] = std::move(text);
-  }
-  if (!phoneAreaCode.empty()) {
-    std::string& areaCode = listing[slot::kAreaCode];
-    if (areaCode.empty()) {
-      areaCode = phoneAreaCode;
-    } else if (areaCode != phoneAreaCode) {
-      problems.push_back({"phone", "area code " + phoneAreaCode + " differs from area_code " +
-                                       areaCode + "; leave one of them out"});
+      problems.push_back({columnName(i), "byte " + byteName(firstUndefined) +
+                                             " is no Windows-1252 character; is the file latin1?"});
     }
   }
+  PlaceRecord record;
+  for (size_t i = 0; i < record.subjects.size(); ++i) {
+    record.subjects[i] = std::move(cells[slot::kSubject1 + i]);
+  }
+  record.name = std::move(cells[slot::kName]);
+  record.street = std::move(cells[slot::kStreet]);
+  record.city = std::move(cells[slot::kCity]);
+  record.state = std::move(cells[slot::kState]);
+  record.zip = std::move(cells[slot::kZip]);
+  record.areaCode = std::move(cells[slot::kAreaCode]);
+  record.phone = std::move(cells[slot::kPhone]);
+  record.descLines.reserve(field::kDescLineCount);
+  for (size_t k = 0; k < static_cast<size_t>(field::kDescLineCount); ++k) {
+    record.descLines.push_back(std::move(cells[slot::kDesc1 + k]));
+  }
+  std::optional<double> degrees[2];
+  for (const size_t i : {slot::kLatitude, slot::kLongitude}) {
+    std::string reason;
+    degrees[i - slot::kLatitude] = coordinateDegrees(cells[i], reason);
+    if (!reason.empty()) problems.push_back({columnName(i), reason});
+  }
+  if (degrees[0] && degrees[1]) record.point = GeoPoint{*degrees[1], *degrees[0]};
+  ComposedListing composed = composeListing(record, summary);
+  for (FieldFault& fault : composed.faults) {
+    if (fault.wholeFile && decoder.encoding() == TextEncoding::kUtf8) {
+      return {{columnName(fault.fieldSlot),
+               "not valid UTF-8: the file is in another character set; for Windows-1252 (Excel's "
+               "CSV) give --encoding=windows-1252, for ISO-8859-1 --encoding=latin1",
+               true}};
+    }
+    problems.push_back({columnName(fault.fieldSlot), std::move(fault.reason)});
+  }
+  listing = std::move(composed.fields);
+  point = record.point.value_or(GeoPoint{});
   return problems;
 }
 

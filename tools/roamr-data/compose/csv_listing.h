@@ -8,6 +8,8 @@
 
 #include "roamr-data/base/listing_fields.h"
 #include "roamr-data/base/text_decoding.h"
+#include "roamr-data/compose/import_summary.h"
+#include "roamr-data/compose/osm_geometry.h"
 
 namespace wayfarlex::data {
 
@@ -27,7 +29,11 @@ std::vector<std::string> csvHeader();
 bool isRequiredColumn(size_t fieldSlot);
 
 // Where each listing field sits in a CSV, found by the names in its header, in any order and
-// any case, blanks, hyphens and underscores aside ("Area Code" stands for area_code).
+// any case, blanks, hyphens and underscores aside ("Area Code" stands for area_code), or by the
+// other names spreadsheets give them: subject or category (subject1), place name, address or
+// street address (street), town, state code or state name, zip code, postcode or postal code,
+// telephone, tel, phone number or telephone number, description or desc (desc1), lat or y
+// (latitude), lon, lng, long or x (longitude).
 class CsvColumns {
  public:
   // Refused, with the problems (each a line for the user), when a required column is missing,
@@ -49,13 +55,12 @@ class CsvColumns {
   size_t columnCount_ = 0;
 };
 
-// The listing held by one CSV row (text in `decoder`'s character set, signed degrees): converted
-// to code page 850; the name in capitals; subjects and state in capitals as the vocabulary
-// writes them; ZIP codes and telephone numbers in their stored forms (a phone with an area code
-// fills an empty area code); the coordinates in the file's form. Empty when the row is fit to
-// store.
+// The listing held by one CSV row (text in `decoder`'s character set, signed degrees), made by
+// the composer (composeListing, which counts what it changed in `summary`), and its place.
+// Empty when the row is fit to store.
 std::vector<FieldProblem> listingFromCsvRow(std::span<const std::string> row,
                                             const CsvColumns& columns, TextDecoder& decoder,
-                                            ListingFields& listing);
+                                            ImportSummary& summary, ListingFields& listing,
+                                            GeoPoint& point);
 
 }  // namespace wayfarlex::data

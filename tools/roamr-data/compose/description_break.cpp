@@ -20,7 +20,8 @@ bool endsSentence(std::string_view text) {
   return !text.empty() && std::string_view(".!?").find(text.back()) != std::string_view::npos;
 }
 
-constexpr size_t kThirdLine = slot::kDesc1 + 2;
+// The first line after the screen's blank one.
+constexpr size_t kThirdLine = slot::kDesc1 + field::kDescLinesBeforeBlank;
 
 }  // namespace
 
@@ -28,8 +29,10 @@ bool thirdLineStartsSentence(const ListingFields& fields) {
   const std::string_view third = trimmed(fields[kThirdLine]);
   if (third.empty()) return true;
   if (third.front() >= 'a' && third.front() <= 'z') return false;
-  std::string_view before = trimmed(fields[slot::kDesc1 + 1]);
-  if (before.empty()) before = trimmed(fields[slot::kDesc1]);
+  std::string_view before;
+  for (size_t line = kThirdLine; line > slot::kDesc1 && before.empty(); --line) {
+    before = trimmed(fields[line - 1]);
+  }
   return before.empty() || endsSentence(before);
 }
 

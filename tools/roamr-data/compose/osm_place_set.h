@@ -8,6 +8,7 @@
 
 #include "roamr-data/base/listing_fields.h"
 #include "roamr-data/compose/osm_geometry.h"
+#include "roamr-data/compose/state_rule.h"
 
 namespace wayfarlex::data {
 
@@ -26,12 +27,9 @@ struct OsmPlace {
 // What finishing a file's places did.
 struct OsmPlaceSetTally {
   int64_t joinedToNode = 0;  // areas given as one listing with the node of their name inside
-  int64_t statesFromBoundary = 0;
-  int64_t outsideStates = 0;  // in no state boundary of the file
 };
 
-// The places of one file and its state boundaries, made into listings at the end, when every
-// boundary is known.
+// The places of one file and its state boundaries, made into listings at the end.
 class OsmPlaceSet {
  public:
   void add(OsmPlace place) { places_.push_back(std::move(place)); }
@@ -40,20 +38,19 @@ class OsmPlaceSet {
   }
   size_t size() const { return places_.size(); }
   size_t stateCount() const { return states_.size(); }
+  // The state boundaries, for the places of every input.
+  StateBoundaries takeStates() { return std::move(states_); }
 
-  // The listings, their coordinates set. A place mapped as a node and as the building or area
-  // round it is one listing: the node's, when the area has the same name (in any case) and
-  // holds the node; the area fills the fields the node leaves empty and adds its subjects up to
-  // three. A place whose tags name no state takes the state whose boundary holds it, and is left
-  // out when none does.
+  // The places. A place mapped as a node and as the building or area round it is one listing:
+  // the node's, when the area has the same name (both in capitals) and holds the node; the area
+  // fills the fields the node leaves empty and adds its subjects up to three (fillEmptyFields).
   std::vector<OsmPlace> finish(OsmPlaceSetTally& tally);
 
  private:
   void joinNodesAndAreas(OsmPlaceSetTally& tally);
-  void giveStates(OsmPlaceSetTally& tally);
 
   std::vector<OsmPlace> places_;
-  std::vector<std::pair<std::string, Outline>> states_;
+  StateBoundaries states_;
 };
 
 }  // namespace wayfarlex::data

@@ -21,6 +21,12 @@ bool isLeadDigit(char c) { return c >= '2' && c <= '9'; }
 
 // Where an extension starts ("x12", "ext 12", "ext. 12", "extension 12", "#12"), or npos.
 size_t extensionStart(std::string_view text) {
+  // Most numbers hold no letter at all.
+  if (std::none_of(text.begin(), text.end(), [](char c) {
+        return c == '#' || std::isalpha(static_cast<unsigned char>(c)) != 0;
+      })) {
+    return std::string_view::npos;
+  }
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -31,10 +37,9 @@ size_t extensionStart(std::string_view text) {
   return std::string_view::npos;
 }
 
-// The one number an OSM phone tag gives: the first of several, without its extension.
+// The one number an OSM phone tag gives: the first of several.
 std::string_view firstNumberOfTag(std::string_view text) {
-  text = text.substr(0, text.find_first_of(";,"));
-  return text.substr(0, extensionStart(text));
+  return text.substr(0, text.find_first_of(";,"));
 }
 
 }  // namespace
@@ -56,7 +61,10 @@ std::optional<std::string> normalizedZip(std::string_view text, UsTextSource sou
 
 std::optional<PhoneNumber> normalizedPhone(std::string_view text, UsTextSource source) {
   const bool fromTag = source == UsTextSource::kOsmTag;
-  text = trimmed(fromTag ? firstNumberOfTag(text) : text);
+  if (fromTag) text = firstNumberOfTag(text);
+  const size_t extension = extensionStart(text);
+  const bool extensionDropped = extension != std::string_view::npos;
+  text = trimmed(text.substr(0, extension));
   std::string digits;
   bool plus = false;
   int opened = 0;  // parentheses: at most one pair, round the area code
@@ -91,11 +99,12 @@ std::optional<PhoneNumber> normalizedPhone(std::string_view text, UsTextSource s
     if (!isLeadDigit(digits[0])) return std::nullopt;
     phone.areaCode = digits.substr(0, 3);
     digits.erase(0, 3);
-  } else if (digits.size() != 7 || opened != 0 || fromTag) {
+  } else if (digits.size() != 7 || opened != 0 || source != UsTextSource::kTable) {
     return std::nullopt;
   }
   if (!isLeadDigit(digits[0])) return std::nullopt;
   phone.number = digits.substr(0, 3) + "-" + digits.substr(3);
+  phone.extensionDropped = extensionDropped;
   return phone;
 }
 

@@ -17,6 +17,9 @@ enum class UsTextSource {
   // An OSM tag: always a full number, but written freely ("505/555-0102", an extension after it,
   // several numbers in one tag), and a ZIP+4 may be split by a blank.
   kOsmTag,
+  // A register's column (the museum files): a ZIP may have lost its leading zeros, a number is
+  // always a full one with its area code.
+  kRegister,
 };
 
 // "87501", "87501-4321" and "875014321" give "87501". From a table, three or four digits ("6040",
@@ -32,14 +35,16 @@ inline constexpr std::string_view kZipForms = "5 digits, or ZIP+4 as 87501-4321"
 struct PhoneNumber {
   std::string areaCode;
   std::string number;
+  bool extensionDropped = false;  // an extension followed the number
 };
 // "555-0102", "5550102", "(505) 555-0102", "505-555-0102", "505.555.0102", "505 555 0102",
 // "5055550102", "+1 505 555 0102" and "1-505-555-0102": digits with blanks, hyphens, dots and
 // a parenthesised area code between them; seven digits, ten, or eleven with the country code 1
 // first. An area code or exchange starting with 0 or 1 is no US number, nor one with another
-// country's "+" code. From an OSM tag the first of several numbers separated by ";" or "," is
-// read, an extension ("x12", "ext. 12") is dropped, a "/" may separate the area code, and seven
-// digits without an area code are refused.
+// country's "+" code. An extension after the number ("x12", "ext. 12") is dropped, from any
+// source. From an OSM tag the first of several numbers separated by ";" or "," is read and a "/"
+// may separate the area code; from an OSM tag or a register, seven digits without an area code
+// are refused.
 std::optional<PhoneNumber> normalizedPhone(std::string_view text,
                                            UsTextSource source = UsTextSource::kTable);
 inline constexpr std::string_view kPhoneForms = "555-0102 or (505) 555-0102";

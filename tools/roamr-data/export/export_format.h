@@ -32,8 +32,14 @@ struct ExportStart {
   // The columns as they go out: the fields in the order build reads them, then
   // distance_miles when each listing carries its distance.
   std::vector<std::string> columns;
+  // What was asked for, in words ("CA CALIFORNIA (state), MUSEUM"), for a map's title; empty
+  // when it is not known.
+  std::string criteria;
 
   bool withDistance() const;
+  // The criteria and the count, as a map's title says them: "CA CALIFORNIA (state), MUSEUM:
+  // 42 listings".
+  std::string title() const;
 };
 
 // The start of `count` listings in `extent`, with or without the distance column.

@@ -2,6 +2,7 @@
 #include <array>
 #include <cctype>
 
+#include "roamr-data/base/tool_message.h"
 #include "roamr-data/compose/csv_listing.h"
 #include "roamr-data/export/export_format.h"
 #include "roamr-data/export/writer_text.h"
@@ -14,6 +15,8 @@ std::unique_ptr<ListingWriter> makeJsonLinesWriter(std::ostream& out);
 std::unique_ptr<ListingWriter> makeGeoJsonWriter(std::ostream& out);
 std::unique_ptr<ListingWriter> makeGpxWriter(std::ostream& out);
 std::unique_ptr<ListingWriter> makeKmlWriter(std::ostream& out);
+std::unique_ptr<ListingWriter> makeSvgMapWriter(std::ostream& out);
+std::unique_ptr<ListingWriter> makeHtmlMapWriter(std::ostream& out);
 
 namespace {
 
@@ -30,6 +33,12 @@ constexpr std::array kFormats{
                  "GPX 1.1 waypoints for a GPS unit: name, description, type", makeGpxWriter},
     ExportFormat{"kml", ".kml", "application/vnd.google-earth.kml+xml",
                  "KML 2.2 Placemarks, the fields as ExtendedData", makeKmlWriter},
+    ExportFormat{"svg", ".svg", "image/svg+xml",
+                 "a map: state outlines, a dot a listing coloured by first subject, a legend",
+                 makeSvgMapWriter},
+    ExportFormat{"html", ".html .htm", "text/html",
+                 "one page that opens offline: the map, the listing of a dot, a sortable table",
+                 makeHtmlMapWriter},
 };
 
 bool sameInAnyCase(std::string_view a, std::string_view b) {
@@ -61,8 +70,13 @@ bool ExportStart::withDistance() const {
   return !columns.empty() && columns.back() == kDistanceName;
 }
 
+std::string ExportStart::title() const {
+  const std::string counted = listingCount(static_cast<int64_t>(count));
+  return criteria.empty() ? counted : criteria + ": " + counted;
+}
+
 ExportStart exportStart(size_t count, std::optional<Extent> extent, bool withDistance) {
-  ExportStart start{count, extent, csvHeader()};
+  ExportStart start{count, extent, csvHeader(), {}};
   if (withDistance) start.columns.emplace_back(kDistanceName);
   return start;
 }

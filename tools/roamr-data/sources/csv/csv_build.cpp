@@ -1,8 +1,7 @@
 #include "roamr-data/sources/csv/csv_build.h"
 
-#include <array>
+#include <algorithm>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "roamr-data/base/csv.h"
@@ -11,7 +10,7 @@
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/compose/csv_listing.h"
-#include "roamr-data/files/listing_file_writer.h"
+#include "roamr-data/sources/csv/utf16_text.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -29,6 +28,20 @@ std::string columnName(const CsvColumns* columns, const std::vector<std::string>
     return columns->nameOf(column);
   }
   return column < header.size() ? header[column] : "field " + std::to_string(column + 1);
+}
+
+// Warns, once, of a field that reads as UTF-8 in a file read as a single-byte set; returns
+// whether it did.
+bool warnIfUtf8(const std::string& csv, const CsvRecord& record, const CsvColumns& columns,
+                const std::vector<std::string>& header, std::ostream& err) {
+  for (size_t c = 0; c < record.fields.size(); ++c) {
+    if (!readsAsUtf8(record.fields[c])) continue;
+    err << location(csv, record.number, columnName(&columns, header, c))
+        << "warning: the text reads as UTF-8 (\"" << printableText(record.fields[c], 40)
+        << "\"); if the file is UTF-8, build it with --encoding=utf-8\n";
+    return true;
+  }
+  return false;
 }
 
 // The header's cells as UTF-8, for matching and messages.
@@ -60,26 +73,51 @@ void warnIgnored(const std::string& csv, const std::vector<std::string>& ignored
       << (ignored.size() == 1 ? " is" : " are") << " not a listing field, ignored\n";
 }
 
+// A row of nothing but delimiters, as spreadsheets leave after the data.
+bool isBareDelimiters(const CsvRecord& record) {
+  return !record.error && record.fields.size() > 1 &&
+         std::all_of(record.fields.begin(), record.fields.end(),
+                     [](const std::string& cell) { return cell.empty(); });
+}
+
+// Cells past the header's columns that hold nothing (a spreadsheet's empty columns) are no
+// fault of the row.
+void dropEmptyCellsPast(std::vector<std::string>& cells, size_t columns) {
+  while (cells.size() > columns && cells.back().empty()) cells.pop_back();
+}
+
 }  // namespace
 
-int buildFromCsv(const std::string& csv, CountingInput& counted, uint64_t size,
-                 const std::filesystem::path& outputPath, std::ostream& err,
-                 const CsvReadOptions& options) {
-  TextDecoder decoder(options.encoding);
-  const char delimiter = detectDelimiter(counted.start());
-  std::istream in(&counted);
-  CsvReader reader(in, delimiter);
+bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, ListingSink& sink,
+             ImportSummary& summary, std::ostream& err, const CsvReadOptions& options) {
+  // UTF-16 ("Unicode text" of a spreadsheet) is read as the UTF-8 it stands for.
+  Utf16Order order = Utf16Order::kLittleEndian;
+  std::optional<Utf16ToUtf8> utf16;
+  std::optional<CountingInput> utf8;
+  CountingInput* text = &counted;
+  TextEncoding encoding = options.encoding;
+  if (utf16Order(counted.start(), order)) {
+    utf16.emplace(counted, order);
+    text = &utf8.emplace(*utf16);
+    encoding = TextEncoding::kUtf8;
+    err << kTool << csv << ": UTF-16 text\n";
+  }
+  TextDecoder decoder(encoding);
+  const std::string_view start = text->start();
+  const char delimiter = detectDelimiter(start);
+  std::istream in(text);
+  CsvReader reader(in, delimiter, detectLineEnds(start));
   CsvRecord record;
   if (!reader.next(record)) {
     err << location(csv, 1, "") << "no header row: the file is empty; the first line names the "
         << "columns\n";
-    return 1;
+    return false;
   }
   const std::vector<std::string> header = decodedHeader(record.fields, decoder);
   if (record.error) {
     err << location(csv, 1, columnName(nullptr, header, record.error->field))
         << record.error->reason << '\n';
-    return 1;
+    return false;
   }
   std::vector<FieldProblem> headerProblems;
   std::vector<std::string> ignored;
@@ -88,21 +126,23 @@ int buildFromCsv(const std::string& csv, CountingInput& counted, uint64_t size,
     for (const FieldProblem& problem : headerProblems) {
       err << location(csv, 1, problem.column) << problem.reason << '\n';
     }
-    return 1;
+    return false;
   }
   err << kTool << csv << ": " << columns->columnCount() << " columns separated by "
       << delimiterName(delimiter) << '\n';
-  warnIgnored(csv, ignored, err);
-
-  std::optional<ListingFileWriter> output;
-  try {
-    output.emplace(outputPath);
-  } catch (const std::runtime_error& e) {
-    err << kTool << e.what() << '\n';
-    return 1;
+  // Spreadsheets save the empty columns after the table too.
+  const auto unnamed = std::erase_if(ignored, [](const std::string& name) {
+    return name.find_first_not_of(" \t") == std::string::npos;
+  });
+  if (unnamed > 0) {
+    err << kTool << csv << ": " << unnamed << (unnamed == 1 ? " column" : " columns")
+        << " without a name skipped\n";
   }
+  warnIgnored(csv, ignored, err);
+  int64_t bareRows = 0;
+
   ProblemLog problems(err);
-  std::array<uint8_t, kBlockSize> bytes{};
+  bool utf8Told = decoder.encoding() == TextEncoding::kUtf8;
   {
     ProgressLine progress(err, options.showProgress, csv, size);
     const auto report = [&](const std::string& line) {
@@ -110,39 +150,43 @@ int buildFromCsv(const std::string& csv, CountingInput& counted, uint64_t size,
       problems.report(line);
     };
     while (reader.next(record)) {
-      progress.advance(counted.consumed(), output->count());
+      progress.advance(counted.consumed(), summary.written());
       if (record.isBlankLine()) {
         continue;
       }
+      if (isBareDelimiters(record)) {
+        ++bareRows;
+        continue;
+      }
+      dropEmptyCellsPast(record.fields, columns->columnCount());
       if (record.error) {
         report(location(csv, record.number, columnName(&*columns, header, record.error->field)) +
                record.error->reason);
         continue;
       }
+      summary.countRead();
+      if (!utf8Told) utf8Told = warnIfUtf8(csv, record, *columns, header, err);
       ListingFields listing;
+      GeoPoint point;
       for (const FieldProblem& problem :
-           listingFromCsvRow(record.fields, *columns, decoder, listing)) {
+           listingFromCsvRow(record.fields, *columns, decoder, summary, listing, point)) {
         if (problem.wholeFile) {
           progress.clear();
           err << location(csv, record.number, problem.column) << problem.reason << "; "
-              << outputPath.string() << " not written\n";
-          return 1;
+              << options.output << " not written\n";
+          return false;
         }
         report(location(csv, record.number, problem.column) + problem.reason);
       }
       // After the first fault nothing will be kept; the rest is only read for its faults.
-      if (problems.count() == 0 && encodeListingFields(bytes, listing)) {
-        output->write(bytes);
-      }
+      if (problems.count() == 0) sink.add(std::move(listing), point);
     }
   }
-  if (problems.count() > 0) {
-    problems.finish(std::string(kTool) + csv + ": ");
-    err << kTool << csv << ": " << problems.count() << " problem"
-        << (problems.count() == 1 ? "" : "s") << "; " << outputPath.string() << " not written\n";
-    return 1;
+  if (bareRows > 0) {
+    err << kTool << csv << ": " << groupedNumber(bareRows) << (bareRows == 1 ? " row" : " rows")
+        << " of only delimiters skipped\n";
   }
-  return output->commit(err) ? 0 : 1;
+  return !problems.refuse(csv, options.output);
 }
 
 }  // namespace wayfarlex::data

@@ -19,11 +19,12 @@
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/base/vocabulary.h"
 #include "roamr-data/compose/csv_listing.h"
+#include "roamr-data/compose/listing_sink.h"
+#include "roamr-data/compose/osm_import_tally.h"
 #include "roamr-data/compose/osm_place.h"
 #include "roamr-data/compose/osm_place_set.h"
 #include "roamr-data/compose/osm_state_boundary.h"
 #include "roamr-data/compose/osm_subjects.h"
-#include "roamr-data/files/listing_file_writer.h"
 #include "roamr-data/json/json_items.h"
 
 namespace wayfarlex::data {
@@ -159,9 +160,9 @@ bool isListingFeature(const std::vector<Member>& properties) {
 
 class GeoJsonBuild {
  public:
-  GeoJsonBuild(const std::filesystem::path& input, const std::filesystem::path& output,
+  GeoJsonBuild(const std::filesystem::path& input, ListingSink& sink, ImportSummary& summary,
                std::ostream& err)
-      : input_(input), output_(output), err_(err), problems_(err) {
+      : input_(input), sink_(sink), summary_(summary), problems_(err) {
     std::vector<FieldProblem> unused;
     std::vector<std::string> ignored;
     columns_ = CsvColumns::fromHeader(header_, unused, ignored);
@@ -199,36 +200,17 @@ class GeoJsonBuild {
 
   size_t features() const { return features_; }
 
-  int finish(OsmImportTally* tallyOut) {
-    if (problems_.count() > 0) {
-      problems_.finish(std::string(kTool) + input_.string() + ": ");
-      err_ << kTool << input_.string() << ": " << problems_.count() << " problem"
-           << (problems_.count() == 1 ? "" : "s") << "; " << output_.string() << " not written\n";
-      return 1;
+  // False, with the problems on `err`, when a listing feature is at fault.
+  bool finish(std::string_view output) {
+    if (problems_.refuse(input_.string(), output)) return false;
+    for (OsmPlace& place : finishedPlaces(osmPlaces_, tally_, summary_)) {
+      sink_.add(std::move(place.fields), place.point);
     }
-    std::vector<OsmPlace> places = finishedPlaces(osmPlaces_, tally_);
-    for (const OsmPlace& place : places) write(place.fields);
-    tally_.written = static_cast<int64_t>(places.size());
-    if (tally_.written + tally_.leftOut() > 0) printOsmSummary(tally_, err_);
-    if (tallyOut != nullptr) *tallyOut = tally_;
-    return output().commit(err_) ? 0 : 1;
+    sink_.addStateBoundaries(osmPlaces_.takeStates());
+    return true;
   }
 
  private:
-  // Opened with the first listing: a listing feature is written as it is read, so that memory
-  // does not grow with the file.
-  ListingFileWriter& output() {
-    if (!out_) out_.emplace(output_);
-    return *out_;
-  }
-
-  void write(const ListingFields& fields) {
-    if (!encodeListingFields(bytes_, fields)) {
-      throw std::logic_error("a feature's fields do not fit a listing");
-    }
-    output().write(bytes_);
-  }
-
   void problem(size_t number, std::string_view column, const std::string& reason) {
     problems_.report(std::string(kTool) + input_.string() + ":feature " + std::to_string(number) +
                      ":" + printableText(column) + ": " + reason);
@@ -258,11 +240,15 @@ class GeoJsonBuild {
         return;
       }
     }
-    ListingFields listing;
-    const std::vector<FieldProblem> faults = listingFromCsvRow(row_, *columns_, decoder_, listing);
+    summary_.countRead();
+    ListingFields fields;
+    GeoPoint point;
+    const std::vector<FieldProblem> faults =
+        listingFromCsvRow(row_, *columns_, decoder_, summary_, fields, point);
     for (const FieldProblem& fault : faults) problem(number, fault.column, fault.reason);
-    // After the first fault nothing will be kept; the rest is only read for its faults.
-    if (faults.empty() && problems_.count() == 0) write(listing);
+    // Into the sink as it is read, so that memory does not grow with the file; after the first
+    // fault nothing will be written, and the rest is only read for its faults.
+    if (faults.empty() && problems_.count() == 0) sink_.add(std::move(fields), point);
   }
 
   // The tags of the properties (or of their "tags" member), with those a GIS export keeps in
@@ -301,10 +287,10 @@ class GeoJsonBuild {
     if (!candidate) return;
     const OsmObjectKind kind = place && place->isPoint ? OsmObjectKind::kNode : OsmObjectKind::kWay;
     std::optional<OsmPlace> osmPlace = osmPlaceFrom(lookup, place ? place->point : GeoPoint{}, kind,
-                                                    static_cast<int64_t>(number), tally_);
+                                                    static_cast<int64_t>(number), summary_);
     if (!osmPlace) return;
     if (!place) {
-      ++tally_.noOutline;
+      summary_.leaveOut(LeftOut::kNoOutline);
       return;
     }
     osmPlace->outline = place->outline;
@@ -312,8 +298,8 @@ class GeoJsonBuild {
   }
 
   const std::filesystem::path& input_;
-  const std::filesystem::path& output_;
-  std::ostream& err_;
+  ListingSink& sink_;
+  ImportSummary& summary_;
   ProblemLog problems_;
   const std::vector<std::string> header_ = csvHeader();
   std::optional<CsvColumns> columns_;
@@ -321,8 +307,6 @@ class GeoJsonBuild {
   std::vector<Member> properties_;
   std::vector<std::pair<std::string, std::string>> tags_;
   TextDecoder decoder_{TextEncoding::kUtf8};
-  std::optional<ListingFileWriter> out_;
-  std::array<uint8_t, kBlockSize> bytes_{};
   OsmPlaceSet osmPlaces_;
   OsmImportTally tally_;
   size_t features_ = 0;
@@ -332,12 +316,11 @@ struct NotGeoJson {};
 
 }  // namespace
 
-int buildFromGeoJson(const std::filesystem::path& input, std::istream& in,
-                     const std::filesystem::path& output, std::ostream& err,
-                     OsmImportTally* tally) {
+bool readGeoJson(const std::filesystem::path& input, std::istream& in, ListingSink& sink,
+                 ImportSummary& summary, std::ostream& err, std::string_view output) {
   const std::string name = input.string();
   try {
-    GeoJsonBuild build(input, output, err);
+    GeoJsonBuild build(input, sink, summary, err);
     JsonItemSplitter splitter(*in.rdbuf(), "features");
     simdjson::dom::parser parser;
     std::string bytes;
@@ -347,12 +330,12 @@ int buildFromGeoJson(const std::filesystem::path& input, std::istream& in,
       if (piece == JsonItemSplitter::Piece::kEnd) break;
       if (piece == JsonItemSplitter::Piece::kTooDeep) {
         err << kTool << name << ":feature " << build.features() + 1 << ": nested deeper than "
-            << kMostItemDepth << " levels; " << output.string() << " not written\n";
-        return 1;
+            << kMostItemDepth << " levels; " << output << " not written\n";
+        return false;
       }
       if (piece == JsonItemSplitter::Piece::kMalformed) {
         err << kTool << name << ": not GeoJSON: " << bytes << '\n';
-        return 1;
+        return false;
       }
       // The parser reads a little past the end of its text.
       bytes.reserve(bytes.size() + simdjson::SIMDJSON_PADDING);
@@ -360,7 +343,7 @@ int buildFromGeoJson(const std::filesystem::path& input, std::istream& in,
       if (const auto error = parser.parse(bytes.data(), bytes.size(), false).get(value)) {
         err << kTool << name << ": not GeoJSON: feature " << build.features() + 1 << ": "
             << simdjson::error_message(error) << '\n';
-        return 1;
+        return false;
       }
       if (piece == JsonItemSplitter::Piece::kItem) {
         build.feature(value);
@@ -375,13 +358,10 @@ int buildFromGeoJson(const std::filesystem::path& input, std::istream& in,
       geoJson = true;
     }
     if (!geoJson) throw NotGeoJson{};
-    return build.finish(tally);
+    return build.finish(output);
   } catch (const NotGeoJson&) {
     err << kTool << name << ": not GeoJSON: no FeatureCollection or Feature\n";
-    return 1;
-  } catch (const std::runtime_error& e) {
-    err << kTool << e.what() << '\n';
-    return 1;
+    return false;
   }
 }
 

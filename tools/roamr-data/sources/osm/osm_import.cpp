@@ -6,6 +6,8 @@
 #pragma GCC diagnostic ignored "-Wstringop-overread"
 #endif
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -30,14 +32,17 @@
 #include <utility>
 #include <vector>
 
+#include "roamr-data/base/file_kind.h"
 #include "roamr-data/base/input_kind.h"
 #include "roamr-data/base/progress_line.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/base/vocabulary.h"
 #include "roamr-data/compose/osm_geometry.h"
+#include "roamr-data/compose/osm_import_tally.h"
 #include "roamr-data/compose/osm_place_set.h"
-#include "roamr-data/files/listing_file_writer.h"
+#include "roamr-data/files/output_file.h"
+#include "roamr-data/sources/osm/long_value_cut.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -45,6 +50,11 @@ namespace {
 using ObjectId = osmium::object_id_type;
 using Assembler = osmium::area::Assembler;
 using AreaManager = osmium::area::MultipolygonManager<Assembler>;
+
+// Whether a location lies on the equator or the prime meridian, where no place of the 50 states
+// and DC is: what the reader makes of a coordinate whose exponent it cannot hold (1e308 comes
+// out as 0), which would place the listing where it was never given.
+bool onZeroLine(const osmium::Location& location) { return location.x() == 0 || location.y() == 0; }
 
 OsmTagLookup lookupIn(const osmium::TagList& tags) {
   return [&tags](std::string_view key) -> std::optional<std::string_view> {
@@ -147,11 +157,14 @@ struct NotInTypeOrder {};
 // its ways, on their own.
 class FileImport {
  public:
-  FileImport(const std::filesystem::path& input, std::string_view format, ObjectOrder order,
-             OsmImportTally& tally, ProgressLine& progress, int64_t placesBefore)
-      : file_(input.string(), std::string(format)),
+  // `format` is osmium's name of the file's format, or empty when its name tells.
+  FileImport(const std::filesystem::path& input, const std::string& format, ObjectOrder order,
+             OsmImportTally& tally, ImportSummary& summary, ProgressLine& progress,
+             int64_t placesBefore)
+      : file_(input.string(), format),
         order_(order),
         tally_(tally),
+        summary_(summary),
         progress_(progress),
         placesBefore_(placesBefore),
         manager_(Assembler::config_type{}, areaFilter()) {}
@@ -161,9 +174,12 @@ class FileImport {
     readWays();
     readNodesAndWays();
     finishPendingWays();
-    tally_.noOutline += static_cast<int64_t>(keptRelations_.size()) - relationAreas_;
-    return finishedPlaces(places_, tally_);
+    summary_.leaveOut(LeftOut::kNoOutline,
+                      static_cast<int64_t>(keptRelations_.size()) - relationAreas_);
+    return finishedPlaces(places_, tally_, summary_);
   }
+
+  StateBoundaries takeStates() { return places_.takeStates(); }
 
   // The third reading's handler: locations of the needed nodes, places of the tagged nodes,
   // and the locations of the needed ways' nodes filled in for the outline assembler.
@@ -233,9 +249,10 @@ class FileImport {
         if (std::optional<std::string> state = stateOfBoundary(relation.tags())) {
           stateRelations_.emplace(relation.id(), std::move(*state));
         } else if (hasCandidateTag(relation.tags())) {
-          const OsmListing listing = osmListing(lookupIn(relation.tags()), scratchTally_);
+          const ComposedListing listing = osmListing(lookupIn(relation.tags()), scratch_);
           if (listing.leftOut) {
-            tally_.countLeftOut(*listing.leftOut);
+            summary_.countRead();
+            summary_.leaveOut(*listing.leftOut);
             continue;
           }
           keptRelations_.insert(relation.id());
@@ -262,8 +279,8 @@ class FileImport {
       while (osmium::memory::Buffer buffer = reader.read()) {
         for (const osmium::Way& way : buffer.select<osmium::Way>()) {
           const bool member = members.find(way.id()) != IdCursor::npos;
-          const bool kept = hasCandidateTag(way.tags()) &&
-                            !osmListing(lookupIn(way.tags()), scratchTally_).leftOut;
+          const bool kept =
+              hasCandidateTag(way.tags()) && !osmListing(lookupIn(way.tags()), scratch_).leftOut;
           if (!member && !kept) continue;
           if (kept) tagged.push_back(way.id());
           for (const osmium::NodeRef& ref : way.nodes()) nodeIds_.push_back(ref.ref());
@@ -309,16 +326,22 @@ class FileImport {
 
   std::optional<OsmPlace> placeFrom(const osmium::TagList& tags, GeoPoint point, OsmObjectKind kind,
                                     ObjectId id) {
-    return osmPlaceFrom(lookupIn(tags), point, kind, id, tally_);
+    return osmPlaceFrom(lookupIn(tags), point, kind, id, summary_);
   }
 
   void addNode(const osmium::Node& node) {
-    if (!node.location().valid()) return;
-    const GeoPoint point{node.location().lon(), node.location().lat()};
-    if (std::optional<OsmPlace> place =
-            placeFrom(node.tags(), point, OsmObjectKind::kNode, node.id())) {
-      places_.add(std::move(*place));
+    // Weighed first, so that a node off the globe is counted only when it would be a place.
+    const osmium::Location location = node.location();
+    const bool located = location.valid() && !onZeroLine(location);
+    const GeoPoint point = located ? GeoPoint{location.lon(), location.lat()} : GeoPoint{};
+    std::optional<OsmPlace> place = placeFrom(node.tags(), point, OsmObjectKind::kNode, node.id());
+    if (!place) return;
+    if (!located) {
+      summary_.leaveOut(location.is_undefined() ? LeftOut::kNoCoordinates
+                                                : LeftOut::kBadCoordinates);
+      return;
     }
+    places_.add(std::move(*place));
   }
 
   // A way that is not closed is placed at its middle node; a closed one waits for its outline,
@@ -331,15 +354,16 @@ class FileImport {
     // A way cut off at the edge of an extract lacks some of its nodes: the one nearest the
     // middle that the file holds.
     osmium::Location location;
+    const auto usable = [](const osmium::Location& at) { return at.valid() && !onZeroLine(at); };
     const size_t middle = closed ? 0 : nodes.size() / 2;
-    for (size_t distance = 0; distance < nodes.size() && !location.valid(); ++distance) {
+    for (size_t distance = 0; distance < nodes.size() && !usable(location); ++distance) {
       if (middle + distance < nodes.size()) location = nodes[middle + distance].location();
-      if (!location.valid() && distance > 0 && distance <= middle) {
+      if (!usable(location) && distance > 0 && distance <= middle) {
         location = nodes[middle - distance].location();
       }
     }
-    if (!location.valid()) {
-      ++tally_.noOutline;
+    if (!usable(location)) {
+      summary_.leaveOut(LeftOut::kNoOutline);
       return;
     }
     place->point = {location.lon(), location.lat()};
@@ -352,17 +376,26 @@ class FileImport {
 
   void addArea(const osmium::Area& area) {
     const ObjectId id = area.orig_id();
+    // An outline the assembler cannot make (open, crossing itself, without area) comes as an
+    // area without rings, whose centre would be 0,0.
+    const bool usable = area.num_rings().first > 0;
     std::optional<OsmPlace> place;
     if (area.from_way()) {
+      if (!usable) return;  // the way stays at its first node
       const auto pending = pendingWays_.find(id);
       if (pending == pendingWays_.end()) return;  // only part of a relation's outline
       place = std::move(pending->second);
       pendingWays_.erase(pending);
     } else if (const auto state = stateRelations_.find(id); state != stateRelations_.end()) {
+      if (!usable) return;
       places_.addState(state->second, outlineOf(area));
       return;
     } else if (keptRelations_.contains(id)) {
       ++relationAreas_;
+      if (!usable) {
+        summary_.leaveOut(LeftOut::kBadOutline);
+        return;
+      }
       place = placeFrom(area.tags(), {}, OsmObjectKind::kRelation, id);
     }
     if (!place) return;
@@ -379,9 +412,10 @@ class FileImport {
   osmium::io::File file_;
   ObjectOrder order_;
   OsmImportTally& tally_;
+  ImportSummary& summary_;
   ProgressLine& progress_;
   int64_t placesBefore_;
-  OsmFieldTally scratchTally_;  // for tags weighed before the reading that counts them
+  ImportSummary scratch_;  // for tags weighed before the reading that counts them
   AreaManager manager_;
   std::map<ObjectId, std::string> stateRelations_;
   std::set<ObjectId> keptRelations_;
@@ -403,7 +437,7 @@ std::pair<OsmObjectKind, ObjectId> objectKey(const OsmPlace& place) {
 
 // The reader's format, told by the file's first bytes: a file saved without its suffix reads as
 // well. Empty, for the reader to go by the name, when the bytes say nothing it knows.
-std::string_view formatOf(std::istream& probe) {
+std::string formatOf(std::istream& probe) {
   std::string start(size_t{1} << 16, '\0');
   probe.read(start.data(), static_cast<std::streamsize>(start.size()));
   start.resize(static_cast<size_t>(probe.gcount()));
@@ -423,79 +457,116 @@ std::string_view formatOf(std::istream& probe) {
 
 }  // namespace
 
-int importOsmCommand(std::span<const std::filesystem::path> inputs,
-                     const std::filesystem::path& output, std::ostream& err, bool showProgress,
-                     OsmImportTally* tallyOut) {
-  OsmImportTally tally;
-  try {
-    ListingFileWriter out(output);
-    // Drawn from the first file on, each file's line with its name and share.
-    std::optional<ProgressLine> progress;
-    std::set<std::pair<OsmObjectKind, ObjectId>> written;
-    std::array<uint8_t, kBlockSize> bytes{};
-    for (const std::filesystem::path& input : inputs) {
-      if (input == "-") {
-        err << kTool
-            << "-: import-osm reads a file more than once, so not standard input; save "
-               "it to a file first\n";
-        return 1;
-      }
-      std::error_code sizeError;
-      const uintmax_t size = std::filesystem::file_size(input, sizeError);
-      std::ifstream probe(input, std::ios::binary);
-      if (!probe || sizeError) {
-        err << kTool << input.string()
-            << ": cannot open: " << (sizeError ? sizeError.message() : std::strerror(errno))
-            << '\n';
-        return 1;
-      }
-      const std::string_view format = formatOf(probe);
-      probe.close();
-      if (progress) {
-        progress->restart(input.string(), 3 * static_cast<uint64_t>(size));
-      } else {
-        progress.emplace(err, showProgress, input.string(), 3 * static_cast<uint64_t>(size));
-      }
-      std::vector<OsmPlace> places;
-      const OsmImportTally before = tally;
-      try {
-        try {
-          places = FileImport(input, format, ObjectOrder::kByType, tally, *progress, tally.written)
-                       .run();
-        } catch (const NotInTypeOrder&) {
-          tally = before;
-          places =
-              FileImport(input, format, ObjectOrder::kAny, tally, *progress, tally.written).run();
-        }
-      } catch (const std::exception& e) {
-        progress->clear();
-        err << kTool << input.string() << ": cannot read: " << printableText(e.what(), 200) << '\n';
-        return 1;
-      }
-      for (const OsmPlace& place : places) {
-        if (!written.insert(objectKey(place)).second) {
-          ++tally.repeated;
-          continue;
-        }
-        if (!encodeListingFields(bytes, place.fields)) {
-          throw std::logic_error("a place's fields do not fit a listing");
-        }
-        out.write(bytes);
-        ++tally.written;
-      }
-      progress->clear();
-      err << kTool << input.string() << ": " << (tally.nodes - before.nodes) << " nodes, "
-          << (tally.ways - before.ways) << " ways, " << (tally.relations - before.relations)
-          << " relations\n";
-    }
-    if (progress) progress->clear();
-    printOsmSummary(tally, err);
-    if (tallyOut != nullptr) *tallyOut = tally;
-    return out.commit(err) ? 0 : 1;
-  } catch (const std::runtime_error& e) {
-    err << kTool << e.what() << '\n';
-    return 1;
+bool isOsmPath(const std::filesystem::path& path) {
+  std::string name = path.filename().string();
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const std::string_view ending :
+       {".osm", ".osm.pbf", ".pbf", ".osm.bz2", ".osm.gz", ".osc"}) {
+    if (name.ends_with(ending)) return true;
   }
+  return false;
+}
+
+OsmFiles::OsmFiles(ListingSink& sink, ImportSummary& summary, std::ostream& err, bool showProgress)
+    : sink_(sink), summary_(summary), err_(err), showProgress_(showProgress) {}
+
+OsmFiles::~OsmFiles() = default;
+
+std::optional<std::string> osmInputRefusal(const std::filesystem::path& input) {
+  if (input == "-") {
+    return "-: an OpenStreetMap file is read more than once, so not from standard input; save "
+           "it to a file first";
+  }
+  struct stat info {};
+  // A file that is not there is told when it is opened, in its turn.
+  if (::stat(input.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return input.string() + ": is " + fileKindOf(info.st_mode) +
+           "; an OpenStreetMap file is read more than once, so only a regular file; save it to "
+           "a file first";
+  }
+  return std::nullopt;
+}
+
+bool OsmFiles::read(const std::filesystem::path& input) {
+  if (const std::optional<std::string> refusal = osmInputRefusal(input)) {
+    err_ << kTool << *refusal << '\n';
+    return false;
+  }
+  std::error_code sizeError;
+  const uintmax_t size = std::filesystem::file_size(input, sizeError);
+  std::ifstream probe(input, std::ios::binary);
+  if (!probe || sizeError) {
+    err_ << kTool << input.string()
+         << ": cannot open: " << (sizeError ? sizeError.message() : std::strerror(errno)) << '\n';
+    return false;
+  }
+  const std::string fileFormat = formatOf(probe);
+  probe.close();
+  if (progress_) {
+    progress_->restart(input.string(), 3 * static_cast<uint64_t>(size));
+  } else {
+    progress_.emplace(err_, showProgress_, input.string(), 3 * static_cast<uint64_t>(size));
+  }
+  std::vector<OsmPlace> places;
+  StateBoundaries states;
+  const OsmImportTally before = tally_;
+  const ImportSummary summaryBefore = summary_;
+  const auto readFile = [&](const std::filesystem::path& file, const std::string& format) {
+    try {
+      FileImport import(file, format, ObjectOrder::kByType, tally_, summary_, *progress_,
+                        summary_.written());
+      places = import.run();
+      states = import.takeStates();
+    } catch (const NotInTypeOrder&) {
+      tally_ = before;
+      summary_ = summaryBefore;
+      FileImport import(file, format, ObjectOrder::kAny, tally_, summary_, *progress_,
+                        summary_.written());
+      places = import.run();
+      states = import.takeStates();
+    }
+  };
+  try {
+    try {
+      readFile(input, fileFormat);
+    } catch (const std::length_error&) {
+      // A value longer than the reader takes stops it; in XML it can be cut in a copy.
+      if (osmium::io::File(input.string(), fileFormat).format() != osmium::io::file_format::xml) {
+        throw;
+      }
+      tally_ = before;
+      summary_ = summaryBefore;
+      OutputFile copy(std::filesystem::temp_directory_path() / "roamr-data-cut.osm");
+      const int64_t cut = copyWithLongValuesCut(input, copy);
+      readFile(copy.temporaryPath(), "osm");
+      summary_.change(Change::kTagValueCut, cut);
+    }
+  } catch (const std::exception& e) {
+    progress_->clear();
+    // The decompressors' own words ("read failed: -7") say nothing of the file.
+    const bool compressed = dynamic_cast<const osmium::gzip_error*>(&e) != nullptr ||
+                            dynamic_cast<const osmium::bzip2_error*>(&e) != nullptr;
+    err_ << kTool << input.string()
+         << ": cannot read: " << (compressed ? "the file is truncated or damaged (" : "")
+         << printableText(e.what(), 200) << (compressed ? ")" : "") << '\n';
+    return false;
+  }
+  sink_.addStateBoundaries(std::move(states));
+  for (OsmPlace& place : places) {
+    // A negative id is an editor's own, local to its file: never the same object as another
+    // file's.
+    if (place.id >= 0 && !read_.insert(objectKey(place)).second) {
+      summary_.leaveOut(LeftOut::kRepeated);
+      continue;
+    }
+    sink_.add(std::move(place.fields), place.point);
+  }
+  progress_->clear();
+  err_ << kTool << input.string() << ": " << (tally_.nodes - before.nodes) << " nodes, "
+       << (tally_.ways - before.ways) << " ways, " << (tally_.relations - before.relations)
+       << " relations\n";
+  return true;
 }
 
 }  // namespace wayfarlex::data

@@ -15,11 +15,12 @@
 #include "roamr-data/base/markup_text.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/tool_message.h"
+#include "roamr-data/compose/listing_sink.h"
+#include "roamr-data/compose/osm_import_tally.h"
 #include "roamr-data/compose/osm_place.h"
 #include "roamr-data/compose/osm_place_set.h"
 #include "roamr-data/compose/osm_state_boundary.h"
 #include "roamr-data/compose/osm_subjects.h"
-#include "roamr-data/files/listing_file_writer.h"
 #include "roamr-data/json/json_items.h"
 
 namespace wayfarlex::data {
@@ -162,8 +163,9 @@ struct WayByNodes {
 
 class OverpassBuild {
  public:
-  OverpassBuild(const std::filesystem::path& input, std::ostream& err)
-      : input_(input.string()), err_(err) {}
+  OverpassBuild(const std::filesystem::path& input, ListingSink& sink, ImportSummary& summary,
+                std::ostream& err)
+      : input_(input.string()), sink_(sink), summary_(summary), err_(err) {}
 
   void add(element value) {
     ++elements_;
@@ -178,28 +180,21 @@ class OverpassBuild {
 
   size_t elements() const { return elements_; }
 
-  int finish(const std::filesystem::path& output, OsmImportTally* tallyOut) {
+  // False, with the reason on `err`, when an element is at fault.
+  bool finish(std::string_view output) {
     if (faults_ > 0) {
       err_ << kTool << input_ << ": " << faults_ << " element" << (faults_ == 1 ? "" : "s")
-           << " off the earth; " << output.string() << " not written\n";
-      return 1;
+           << " off the earth; " << output << " not written\n";
+      return false;
     }
     placeWaysByNodes();
-    std::vector<OsmPlace> places = finishedPlaces(places_, tally_);
-    ListingFileWriter out(output);
-    std::array<uint8_t, kBlockSize> bytes{};
-    for (const OsmPlace& place : places) {
-      if (!encodeListingFields(bytes, place.fields)) {
-        throw std::logic_error("a place's fields do not fit a listing");
-      }
-      out.write(bytes);
+    for (OsmPlace& place : finishedPlaces(places_, tally_, summary_)) {
+      sink_.add(std::move(place.fields), place.point);
     }
-    tally_.written = static_cast<int64_t>(places.size());
+    sink_.addStateBoundaries(places_.takeStates());
     err_ << kTool << input_ << ": " << tally_.nodes << " nodes, " << tally_.ways << " ways, "
          << tally_.relations << " relations\n";
-    printOsmSummary(tally_, err_);
-    if (tallyOut != nullptr) *tallyOut = tally_;
-    return out.commit(err_) ? 0 : 1;
+    return true;
   }
 
  private:
@@ -261,15 +256,15 @@ class OverpassBuild {
     } else {
       // Weighed by the table first, so that a place it leaves out is counted for its reason.
       if (osmPlaceFrom(lookupIn(tags), {}, way ? OsmObjectKind::kWay : OsmObjectKind::kRelation, id,
-                       tally_)) {
-        ++tally_.noOutline;
+                       summary_)) {
+        summary_.leaveOut(LeftOut::kNoOutline);
       }
     }
   }
 
   void place(const Tags& tags, GeoPoint point, std::optional<Outline> outline, OsmObjectKind kind,
              int64_t id) {
-    std::optional<OsmPlace> place = osmPlaceFrom(lookupIn(tags), point, kind, id, tally_);
+    std::optional<OsmPlace> place = osmPlaceFrom(lookupIn(tags), point, kind, id, summary_);
     if (!place) return;
     place->outline = std::move(outline);
     places_.add(std::move(*place));
@@ -291,14 +286,16 @@ class OverpassBuild {
         place(way.tags, point, std::move(outline), OsmObjectKind::kWay, way.id);
       } else if (!points.empty()) {
         place(way.tags, points[points.size() / 2], std::nullopt, OsmObjectKind::kWay, way.id);
-      } else if (osmPlaceFrom(lookupIn(way.tags), {}, OsmObjectKind::kWay, way.id, tally_)) {
-        ++tally_.noOutline;
+      } else if (osmPlaceFrom(lookupIn(way.tags), {}, OsmObjectKind::kWay, way.id, summary_)) {
+        summary_.leaveOut(LeftOut::kNoOutline);
       }
     }
     waysByNodes_.clear();
   }
 
   std::string input_;
+  ListingSink& sink_;
+  ImportSummary& summary_;
   std::ostream& err_;
   size_t elements_ = 0;
   size_t faults_ = 0;
@@ -312,12 +309,11 @@ struct NotOverpass {};
 
 }  // namespace
 
-int buildFromOverpass(const std::filesystem::path& input, std::istream& in,
-                      const std::filesystem::path& output, std::ostream& err,
-                      OsmImportTally* tally) {
+bool readOverpass(const std::filesystem::path& input, std::istream& in, ListingSink& sink,
+                  ImportSummary& summary, std::ostream& err, std::string_view output) {
   const std::string name = input.string();
   try {
-    OverpassBuild build(input, err);
+    OverpassBuild build(input, sink, summary, err);
     JsonItemSplitter splitter(*in.rdbuf(), "elements");
     simdjson::dom::parser parser;
     std::string bytes;
@@ -327,12 +323,12 @@ int buildFromOverpass(const std::filesystem::path& input, std::istream& in,
       if (piece == JsonItemSplitter::Piece::kEnd) break;
       if (piece == JsonItemSplitter::Piece::kTooDeep) {
         err << kTool << name << ":element " << build.elements() + 1 << ": nested deeper than "
-            << kMostItemDepth << " levels; " << output.string() << " not written\n";
-        return 1;
+            << kMostItemDepth << " levels; " << output << " not written\n";
+        return false;
       }
       if (piece == JsonItemSplitter::Piece::kMalformed) {
         err << kTool << name << ": not Overpass JSON: " << bytes << '\n';
-        return 1;
+        return false;
       }
       // The parser reads a little past the end of its text.
       bytes.reserve(bytes.size() + simdjson::SIMDJSON_PADDING);
@@ -340,7 +336,7 @@ int buildFromOverpass(const std::filesystem::path& input, std::istream& in,
       if (const auto error = parser.parse(bytes.data(), bytes.size(), false).get(value)) {
         err << kTool << name << ": not Overpass JSON: element " << build.elements() + 1 << ": "
             << simdjson::error_message(error) << '\n';
-        return 1;
+        return false;
       }
       if (piece == JsonItemSplitter::Piece::kItem) {
         build.add(value);
@@ -351,13 +347,10 @@ int buildFromOverpass(const std::filesystem::path& input, std::istream& in,
       }
     }
     if (!overpass) throw NotOverpass{};
-    return build.finish(output, tally);
+    return build.finish(output);
   } catch (const NotOverpass&) {
     err << kTool << name << ": not Overpass JSON: no object with \"elements\"\n";
-    return 1;
-  } catch (const std::runtime_error& e) {
-    err << kTool << e.what() << '\n';
-    return 1;
+    return false;
   }
 }
 
