@@ -12,8 +12,12 @@ namespace {
 
 // Every version's magic starts with kMagicStem; the rest and the version field tell the version.
 constexpr std::string_view kMagicStem = "WFXRLX";
-constexpr std::array<char, 8> kMagic = {'W', 'F', 'X', 'R', 'L', 'X', '2', '\n'};
-constexpr uint32_t kVersion = 2;
+constexpr std::array<char, 8> kMagic = {'W', 'F', 'X', 'R', 'L', 'X', '3', '\n'};
+constexpr uint32_t kVersion = 3;
+// The version before, laid out as this one but with the time of change to the second only:
+// read as stale, so that index renews it.
+constexpr std::array<char, 8> kSecondsMagic = {'W', 'F', 'X', 'R', 'L', 'X', '2', '\n'};
+constexpr uint32_t kSecondsVersion = 2;
 // Listings whose bytes the header samples, spread evenly from the first to the last.
 constexpr int32_t kSampledListings = 16;
 // Added to a block's number to seed its names' check, so that no block passes for another.
@@ -26,7 +30,7 @@ struct Header {
   uint32_t nameSize;
   uint32_t blockEntries;
   uint64_t dataBytes;
-  int64_t dataModifiedSeconds;  // whole seconds: what every way of copying a file keeps
+  int64_t dataModifiedNs;  // the data file's time of change, in nanoseconds since the epoch
   int32_t listingCount;
   int32_t scrambleOffset;
   uint64_t sample;       // check of the sampled listings' stored bytes
@@ -83,10 +87,17 @@ uint64_t sidecarLength(int32_t listings) {
   return namesOffset(listings) + kIndexNameBytes * static_cast<uint64_t>(listings);
 }
 
+constexpr int64_t kNsPerSecond = 1'000'000'000;
+
 // Seconds since the epoch, rounded down also before it.
-int64_t wholeSeconds(int64_t ns) {
-  constexpr int64_t kNs = 1'000'000'000;
-  return ns / kNs - (ns % kNs < 0 ? 1 : 0);
+int64_t wholeSeconds(int64_t ns) { return ns / kNsPerSecond - (ns % kNsPerSecond < 0 ? 1 : 0); }
+
+// Whether the data file's time of change `now` is the one the sidecar was made for: to the
+// nanosecond, so that an edit within the second is seen; a copy that kept only the whole second
+// (nanoseconds 0: dpkg, older tar formats) matches on the second.
+bool sameTimeOfChange(int64_t made, int64_t now) {
+  if (now - wholeSeconds(now) * kNsPerSecond == 0) return wholeSeconds(made) == wholeSeconds(now);
+  return made == now;
 }
 
 // Listings spread through the file, read as the search reads them: a rewrite that keeps the size
@@ -109,7 +120,7 @@ Header headerFor(const RandomFile& data, int32_t listings) {
                 kIndexNameBytes,
                 kIndexBlockEntries,
                 data.lengthBytes(),
-                wholeSeconds(data.modifiedNs()),
+                data.modifiedNs(),
                 listings,
                 kScrambleOffset,
                 sampleOf(data, listings),
@@ -132,6 +143,9 @@ SidecarStatus statusOf(const RandomFile& file, const RandomFile& data, int32_t l
       std::string_view(header.magic.data(), kMagicStem.size()) != kMagicStem) {
     return SidecarStatus::kDamaged;
   }
+  if (header.magic == kSecondsMagic && header.version == kSecondsVersion) {
+    return SidecarStatus::kStale;
+  }
   if (header.magic != kMagic || header.version != kVersion) return SidecarStatus::kOtherVersion;
   if (got != sizeof header || header.headerCheck != headerCheckOf(header) ||
       header.entrySize != sizeof(IndexEntry) || header.nameSize != kIndexNameBytes ||
@@ -140,7 +154,7 @@ SidecarStatus statusOf(const RandomFile& file, const RandomFile& data, int32_t l
     return SidecarStatus::kDamaged;
   }
   if (header.dataBytes != data.lengthBytes() ||
-      header.dataModifiedSeconds != wholeSeconds(data.modifiedNs()) ||
+      !sameTimeOfChange(header.dataModifiedNs, data.modifiedNs()) ||
       header.listingCount != listings || header.scrambleOffset != kScrambleOffset ||
       header.sample != sampleOf(data, listings)) {
     return SidecarStatus::kStale;
@@ -276,7 +290,7 @@ std::string_view headerFieldAt(size_t offset) {
   if (offset < offsetof(Header, version)) return "format mark";
   if (offset < offsetof(Header, entrySize)) return "format version";
   if (offset < offsetof(Header, dataBytes)) return "layout";
-  if (offset < offsetof(Header, dataModifiedSeconds)) return "size of the file";
+  if (offset < offsetof(Header, dataModifiedNs)) return "size of the file";
   if (offset < offsetof(Header, listingCount)) return "time of change of the file";
   if (offset < offsetof(Header, scrambleOffset)) return "listing count";
   if (offset < offsetof(Header, sample)) return "scramble offset";
@@ -312,12 +326,22 @@ SidecarDifference differenceAt(SidecarDifference::Part part, int32_t listing = 0
 
 std::optional<SidecarDifference> firstSidecarDifference(const RandomFile& data) {
   using Part = SidecarDifference::Part;
-  const std::optional<std::vector<uint8_t>> wanted = listingIndexBytes(data);
+  std::optional<std::vector<uint8_t>> wanted = listingIndexBytes(data);
   if (!wanted) throw RuntimeError(err::kFileNotFound);
   const std::filesystem::path path = sidecarPathFor(data.path());
   const RandomFile sidecar =
       RandomFile::open(path.parent_path(), path.filename().string(), sizeof(IndexEntry));
   if (!sidecar.exists()) return differenceAt(Part::kAbsent);
+  // A copy that kept only the second still matches: the sidecar's own nanoseconds are expected.
+  Header made{};
+  if (sidecar.readAt(0, {reinterpret_cast<uint8_t*>(&made), sizeof made}) == sizeof made &&
+      made.magic == kMagic && sameTimeOfChange(made.dataModifiedNs, data.modifiedNs())) {
+    Header header{};
+    std::memcpy(&header, wanted->data(), sizeof header);
+    header.dataModifiedNs = made.dataModifiedNs;
+    header.headerCheck = headerCheckOf(header);
+    std::memcpy(wanted->data(), &header, sizeof header);
+  }
   const std::span<const uint8_t> expected(*wanted);
   const int32_t listings = listingCountForLength(data.lengthBytes());
   const auto blocks = static_cast<size_t>(blockCountFor(listings));

@@ -18,12 +18,12 @@ namespace wayfarlex {
 // of it (16 bytes) and the stored bytes of its place name (40), so that a search reads those
 // instead of the 1009-byte listings. The data tool writes it beside the file it builds; the
 // program only reads it, and only when it matches the data file beside it: the same size, time
-// of change to the second (a copy with cp -p, rsync -t, tar or dpkg keeps whole seconds, not
-// always nanoseconds), listing count, scramble offset and a sample of listings' bytes spread
-// through the file, with a check of the header. Each block of kIndexBlockEntries listings of
-// each column carries a check of its own; a block that fails it is read from the data file
-// instead. Layout, little-endian: the header, the entries' block checks, the names' block
-// checks, the entries, then the names.
+// of change to the nanosecond (or to the second when the file's nanoseconds are 0: a copy with
+// dpkg or an older tar keeps whole seconds only), listing count, scramble offset and a sample
+// of listings' bytes spread through the file, with a check of the header. Each block of
+// kIndexBlockEntries listings of each column carries a check of its own; a block that fails it is
+// read from the data file instead. Layout, little-endian: the header, the entries' block checks,
+// the names' block checks, the entries, then the names.
 inline constexpr std::string_view kIndexFileName = "ROAMR.RLX";
 inline constexpr int32_t kIndexBlockEntries = 4096;
 // The name column's bytes per listing: the place name field as stored, still scrambled.
@@ -39,7 +39,8 @@ std::filesystem::path sidecarPathFor(const std::filesystem::path& dataFile);
 enum class SidecarStatus {
   kAbsent,        // none beside the data file (or no data file)
   kMatches,       // this version's, written for the data file as it is now: it is read
-  kStale,         // this version's, written for a file of another size, time, count or content
+  kStale,         // this version's, written for a file of another size, time, count or content;
+                  // or of the version before, which kept the time to the second only
   kOtherVersion,  // a sidecar of another format version (version 1, say): never read
   kDamaged,       // not a sidecar, unreadable, a header that fails its check, or the wrong length
 };

@@ -127,6 +127,11 @@ TEST(ListingIndex, ReadsOnlyAMatchingSidecarOfItsOwnVersion) {
          std::filesystem::last_write_time(data, kWritten + std::chrono::seconds(1));
        },
        SidecarStatus::kStale},
+      {"the data file changed again within its second",
+       [](Path data, Path) {
+         std::filesystem::last_write_time(data, kWritten + std::chrono::nanoseconds(1000));
+       },
+       SidecarStatus::kStale},
       {"the data file's time of change with nanoseconds lost",
        [](Path data, Path) {
          std::filesystem::last_write_time(data, std::chrono::floor<std::chrono::seconds>(kWritten));
@@ -145,7 +150,13 @@ TEST(ListingIndex, ReadsOnlyAMatchingSidecarOfItsOwnVersion) {
        },
        SidecarStatus::kStale},
       {"version 1", [&](Path, Path sidecar) { v1(sidecar); }, SidecarStatus::kOtherVersion},
-      {"a later version", [](Path, Path sidecar) { patch(sidecar, 6, "3"); },
+      {"version 2, which kept the time to the second",
+       [](Path, Path sidecar) {
+         patch(sidecar, 6, "2");
+         patch(sidecar, 8, "\x02");
+       },
+       SidecarStatus::kStale},
+      {"a later version", [](Path, Path sidecar) { patch(sidecar, 6, "4"); },
        SidecarStatus::kOtherVersion},
       {"not a sidecar", [](Path, Path sidecar) { std::ofstream(sidecar) << "ROAMR.RLX"; },
        SidecarStatus::kDamaged},

@@ -217,6 +217,23 @@ TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
        ": stale, renew it with: roamr-data index ROAMR.RL\n",
        ": differs from ROAMR.RL in its header, first in the time of change of the file; renew "
        "it with: roamr-data index ROAMR.RL\n"},
+      {"a subject edited within the second of the build, the time not put back",
+       [](const std::filesystem::path& file) {
+         const auto time = std::filesystem::last_write_time(file);
+         editInPlace(file, 185, field::kSubjectCode1, "ZOO");
+         const auto intoSecond = time - std::chrono::floor<std::chrono::seconds>(time);
+         const std::chrono::microseconds step(intoSecond < std::chrono::milliseconds(500) ? 1 : -1);
+         std::filesystem::last_write_time(file, time + step);
+       },
+       ": stale, renew it with: roamr-data index ROAMR.RL\n",
+       ": differs from ROAMR.RL in its header, first in the time of change of the file; renew "
+       "it with: roamr-data index ROAMR.RL\n"},
+      {"a copy that kept only the second of the time of change",
+       [](const std::filesystem::path& file) {
+         std::filesystem::last_write_time(file, std::chrono::floor<std::chrono::seconds>(
+                                                    std::filesystem::last_write_time(file)));
+       },
+       ": matches\n", ": matches ROAMR.RL entry by entry\n"},
       {"the sidecar longer",
        [](const std::filesystem::path& file) {
          std::ofstream(sidecarPathFor(file), std::ios::binary | std::ios::app) << "more";
@@ -257,7 +274,7 @@ TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
     EXPECT_THAT(quick.report, HasSubstr("\n" + sidecar + named(c.quick)));
     std::ostringstream out;
     const int status = data::checkCommand(file, out, true);
-    EXPECT_EQ(status, c.what == "untouched" ? 0 : 1);
+    EXPECT_EQ(status, c.line.starts_with(": matches") ? 0 : 1);
     EXPECT_THAT(out.str(), HasSubstr("\n" + sidecar + named(c.line)));
   }
 }

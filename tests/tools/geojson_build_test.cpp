@@ -85,5 +85,36 @@ TEST(GeoJsonBuild, TextThatIsNotGeoJsonIsRefused) {
   }
 }
 
+// A value of the wrong kind anywhere is told with the file and the feature, never as the JSON
+// library's own words.
+TEST(GeoJsonBuild, AValueOfTheWrongKindNamesTheFileAndTheFeature) {
+  const std::string feature =
+      R"({"type":"Feature","geometry":{"type":"Point","coordinates":[-106,35]},)"
+      R"("properties":{"tourism":"museum","name":"A","addr:state":"NM"}})";
+  struct Case {
+    std::string json;
+    std::string said;  // after the file's name
+  };
+  const std::vector<Case> cases = {
+      {R"({"type":5,"features":[]})", ": not GeoJSON: no FeatureCollection or Feature"},
+      {R"({"type":"FeatureCollection","features":[)" + feature + R"(,5]})",
+       ":feature 2:feature: not a GeoJSON feature with properties"},
+      {R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":5}]})",
+       ":feature 1:feature: not a GeoJSON feature with properties"},
+      {R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":)"
+       R"({"subject1":5,"name":"A"},"geometry":{"type":"Point","coordinates":[-106,35]}}]})",
+       ":feature 1:subject1: not text"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeText(dir / "in.geojson", c.json);
+    std::ostringstream err;
+    EXPECT_EQ(data::buildCommand(dir / "in.geojson", dir / "ROAMR.RL", err), 1) << c.json;
+    EXPECT_THAT(err.str(), HasSubstr("roamr-data: " + (dir / "in.geojson").string() + c.said))
+        << c.json;
+    EXPECT_THAT(err.str(), ::testing::Not(HasSubstr("json.exception"))) << c.json;
+  }
+}
+
 }  // namespace
 }  // namespace wayfarlex::testing

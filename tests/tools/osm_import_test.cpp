@@ -1,7 +1,10 @@
 #include "roamr-data/sources/osm/osm_import.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -270,6 +273,46 @@ TEST(OsmImport, WaysBeforeTheirNodesAreReadAsWell) {
   EXPECT_EQ(listings["EDGE RAILWAY"]["latitude"], "35.3");
 }
 
+// A city extract seldom holds its state's boundary, and its places seldom name their state: the
+// state whose outline holds a place's point is its state then. A boundary given in any input
+// (here a second or third file) decides first. The New Mexico fixture makes the build large
+// enough to write, and its own boundary holds no place in California.
+TEST(OsmImport, APlaceInNoBoundaryTakesTheStateOfItsPoint) {
+  const std::filesystem::path fixtures =
+      std::filesystem::path(WAYFARLEX_SOURCE_DIR) / "tests/tools/fixtures";
+  const std::filesystem::path oakland = fixtures / "west_oakland.osm";
+  const std::filesystem::path boundary = fixtures / "california_boundary.osm";
+  struct Case {
+    const char* what;
+    std::vector<std::filesystem::path> inputs;
+    int64_t fromBoundary;  // besides the New Mexico fixture's 30
+    int64_t fromOutline;
+  };
+  const Case cases[] = {
+      {"no boundary of California", {kFixture, oakland}, 0, 1},
+      {"California's boundary in a later file", {kFixture, oakland, boundary}, 1, 0},
+      {"California's boundary in an earlier file", {boundary, oakland, kFixture}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::ostringstream err;
+    data::ImportSummary summary;
+    ASSERT_EQ(data::buildCommand(c.inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
+    std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
+    ASSERT_TRUE(listings.contains("16TH STREET STATION")) << err.str();
+    DumpedListing& station = listings["16TH STREET STATION"];
+    EXPECT_EQ(station["state"], "CA");
+    EXPECT_EQ(station["city"], "Oakland");
+    EXPECT_EQ(station["subject1"], "HISTORY");
+    EXPECT_EQ(summary.written(), 35);
+    EXPECT_EQ(summary.changed(data::Change::kStateFromPlace), 30 + c.fromBoundary);
+    EXPECT_EQ(summary.changed(data::Change::kStateFromOutline), c.fromOutline);
+    // The fixture's museum in the Gulf of Mexico is in no state either way.
+    EXPECT_EQ(summary.leftOut(data::LeftOut::kNoState), 1);
+  }
+}
+
 TEST(OsmImport, AFileThatCannotBeReadWritesNothing) {
   TempDir dir;
   writeText(dir / "broken.osm.pbf", "not a protocol buffer at all");
@@ -282,6 +325,183 @@ TEST(OsmImport, AFileThatCannotBeReadWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL")) << name;
   }
   EXPECT_EQ(filesIn(dir.path()).size(), 2u);
+}
+
+// Ten museum nodes in New Mexico, numbered from 1, so that any file of them is enough to write;
+// `more` goes after them, inside the <osm> element.
+std::string osmWithFiller(const std::string& more) {
+  std::string xml = "<?xml version='1.0' encoding='UTF-8'?>\n<osm version='0.6'>\n";
+  for (int n = 1; n <= 10; ++n) {
+    xml += "<node id='" + std::to_string(n) + "' lat='35.1' lon='-106.6'><tag k='tourism' " +
+           "v='museum'/><tag k='name' v='Filler " + std::to_string(n) + "'/><tag " +
+           "k='addr:state' v='NM'/></node>\n";
+  }
+  return xml + more + "</osm>\n";
+}
+
+std::string osmNode(int id, double lat, double lon) {
+  return "<node id='" + std::to_string(id) + "' lat='" + std::to_string(lat) + "' lon='" +
+         std::to_string(lon) + "'/>\n";
+}
+
+std::string osmWay(int id, const std::vector<int>& nodes, const std::string& tags) {
+  std::string xml = "<way id='" + std::to_string(id) + "'>";
+  for (const int node : nodes) xml += "<nd ref='" + std::to_string(node) + "'/>";
+  return xml + tags + "</way>\n";
+}
+
+std::string museumTags(const std::string& name) {
+  return "<tag k='tourism' v='museum'/><tag k='name' v='" + name +
+         "'/><tag k='addr:state' v='NM'/>";
+}
+
+TEST(OsmImport, AnOutlineThatCannotBeMadeNeverPlacesAListingAtZero) {
+  TempDir dir;
+  std::string more;
+  // A bow tie: a closed way that crosses itself.
+  more += osmNode(101, 35.0, -106.0) + osmNode(102, 35.1, -105.9) + osmNode(103, 35.0, -105.9) +
+          osmNode(104, 35.1, -106.0);
+  // A closed way along one line, without area.
+  more += osmNode(111, 35.2, -106.0) + osmNode(112, 35.2, -105.9) + osmNode(113, 35.2, -105.8);
+  // The outer ring of a multipolygon that does not close.
+  more += osmNode(121, 35.3, -106.0) + osmNode(122, 35.3, -105.9) + osmNode(123, 35.4, -105.9);
+  more += osmWay(201, {101, 102, 103, 104, 101}, museumTags("Bow Tie Museum"));
+  more += osmWay(202, {111, 112, 113, 111}, museumTags("Flat Museum"));
+  more += osmWay(203, {121, 122, 123}, "");
+  more +=
+      "<relation id='301'><member type='way' ref='203' role='outer'/><tag k='type' "
+      "v='multipolygon'/>" +
+      museumTags("Open Ring Museum") + "</relation>\n";
+  writeText(dir / "outlines.osm", osmWithFiller(more));
+  std::ostringstream err;
+  data::ImportSummary summary;
+  const std::vector<std::filesystem::path> inputs = {dir / "outlines.osm"};
+  ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
+  std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
+  for (const auto& [name, listing] : listings) {
+    EXPECT_NE(listing.at("latitude"), "0") << name;
+    EXPECT_NE(listing.at("longitude"), "0") << name;
+  }
+  // Each at a node of its own way.
+  ASSERT_TRUE(listings.contains("BOW TIE MUSEUM"));
+  EXPECT_THAT(listings["BOW TIE MUSEUM"]["latitude"], ::testing::AnyOf("35", "35.1"));
+  ASSERT_TRUE(listings.contains("FLAT MUSEUM"));
+  EXPECT_EQ(listings["FLAT MUSEUM"]["latitude"], "35.2");
+  EXPECT_FALSE(listings.contains("OPEN RING MUSEUM"));
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kBadOutline), 1);
+  EXPECT_EQ(summary.leftOut(), 1);
+  EXPECT_THAT(err.str(), HasSubstr("left out 1 with an outline that is open, crosses itself or "
+                                   "has no area"));
+}
+
+TEST(OsmImport, ANodeOffTheGlobeOrWithoutCoordinatesIsCounted) {
+  TempDir dir;
+  std::string more;
+  int id = 100;
+  for (const std::string where : {"lat='95' lon='-106'", "lat='35' lon='-200'",
+                                  "lat='90.0000001' lon='-106'", "lon='-106'"}) {
+    ++id;
+    more += "<node id='" + std::to_string(id) + "' " + where + ">" +
+            museumTags("Nowhere " + std::to_string(id)) + "</node>\n";
+  }
+  writeText(dir / "nowhere.osm", osmWithFiller(more));
+  std::ostringstream err;
+  data::ImportSummary summary;
+  const std::vector<std::filesystem::path> inputs = {dir / "nowhere.osm"};
+  ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
+  EXPECT_EQ(summary.written(), 10);
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kBadCoordinates) +
+                summary.leftOut(data::LeftOut::kNoCoordinates),
+            4);
+  EXPECT_EQ(summary.leftOut(), 4);
+  EXPECT_THAT(err.str(), HasSubstr(", written 10, joined 0, left out 4\n"));
+}
+
+TEST(OsmImport, NegativeIdsOfAnEditorsFilesNeverMatchAcrossFiles) {
+  TempDir dir;
+  std::vector<std::filesystem::path> inputs;
+  for (const std::string file : {"a", "b"}) {
+    std::string xml = "<?xml version='1.0' encoding='UTF-8'?>\n<osm version='0.6'>\n";
+    for (int n = 1; n <= 10; ++n) {
+      xml += "<node id='-" + std::to_string(n) + "' lat='35.1' lon='-106.6'>" +
+             museumTags("Museum " + file + std::to_string(n)) + "</node>\n";
+    }
+    inputs.push_back(dir / ("josm-" + file + ".osm"));
+    writeText(inputs.back(), xml + "</osm>\n");
+  }
+  std::ostringstream err;
+  data::ImportSummary summary;
+  ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
+  EXPECT_EQ(summary.written(), 20);
+  EXPECT_EQ(summary.leftOut(data::LeftOut::kRepeated), 0);
+}
+
+TEST(OsmImport, AFifoADeviceOrAFolderIsRefusedBeforeItIsOpened) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "extract.osm").c_str(), 0600), 0);
+  // Held open for writing too, so that a reader that opened it anyway would not wait forever.
+  const int fifo = ::open((dir / "extract.osm").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(fifo, 0);
+  std::filesystem::create_directory(dir / "folder.osm");
+  std::filesystem::create_symlink("/dev/null", dir / "null.osm");
+  const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {dir / "extract.osm", "a FIFO"},
+      {dir / "null.osm", "a device"},
+      {dir / "folder.osm", "a folder"}};
+  for (const auto& [input, kind] : cases) {
+    std::ostringstream err;
+    // The fixture first: the refusal comes before it is read.
+    const std::vector<std::filesystem::path> inputs = {kFixture, input};
+    EXPECT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err), 1) << input;
+    EXPECT_EQ(err.str(), "roamr-data: " + input.string() + ": is " + kind +
+                             "; an OpenStreetMap file is read more than once, so only a regular "
+                             "file; save it to a file first\n");
+  }
+  ::close(fifo);
+  EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
+}
+
+TEST(OsmImport, ATagValueTooLongForTheReaderIsCutAndTheImportGoesOn) {
+  TempDir dir;
+  std::string accents;
+  for (int i = 0; i < 1500; ++i) accents += "\xC3\xA9";  // 3,000 bytes of é
+  const std::string more = "<node id='500' lat='35.2' lon='-106.5'>" + museumTags("Long Museum") +
+                           "<tag k='description' v='" + accents + "'/></node>\n";
+  writeText(dir / "long.osm", osmWithFiller(more));
+  std::ostringstream err;
+  data::ImportSummary summary;
+  const std::vector<std::filesystem::path> inputs = {dir / "long.osm"};
+  ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
+  EXPECT_EQ(summary.written(), 11);
+  EXPECT_EQ(summary.changed(data::Change::kTagValueCut), 1);
+  EXPECT_THAT(err.str(), HasSubstr("  changed 1 tag values over 1024 bytes cut\n"));
+  std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
+  ASSERT_TRUE(listings.contains("LONG MUSEUM"));
+  EXPECT_THAT(listings["LONG MUSEUM"]["desc1"], HasSubstr("\xC3\xA9\xC3\xA9"));
+  // The cut copy is gone with the import.
+  EXPECT_EQ(filesIn(dir.path()).size(), 3u);
+}
+
+TEST(OsmImport, ATruncatedOrDamagedCompressedFileIsSaidToBeSo) {
+  TempDir dir;
+  for (const std::string format : {"osm.gz", "osm.bz2"}) {
+    const std::filesystem::path whole = dir / ("whole." + format);
+    if (!convertFixture(whole)) GTEST_SKIP() << "osmium-tool is not installed";
+    const std::string bytes = readText(whole);
+    std::string damaged = bytes;
+    damaged.replace(40, 7, "garbage");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"truncated." + format, bytes.substr(0, bytes.size() / 2)}, {"damaged." + format, damaged}};
+    for (const auto& [name, content] : cases) {
+      writeText(dir / name, content);
+      std::ostringstream err;
+      const std::vector<std::filesystem::path> inputs = {dir / name};
+      EXPECT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err), 1) << name;
+      EXPECT_THAT(err.str(), HasSubstr("roamr-data: " + (dir / name).string() +
+                                       ": cannot read: the file is truncated or damaged ("))
+          << name;
+    }
+  }
 }
 
 }  // namespace

@@ -85,6 +85,13 @@ check_full "roamr-data --help" "$tool" --help
 check_full "roamr-data --version" "$tool" --version
 check_full "roamr --help" "$roamr" --help
 check_full "roamr --version" "$roamr" --version
+# Output that fills the stream's buffer fails in the middle of the command, long before the end.
+"$tool" generate 5000 -o "$work/BIG.RL" 2>/dev/null || fail "generate 5000 failed"
+"$tool" find --data="$work/BIG.RL" >/dev/full 2>"$work/full.err"
+status=$?
+[ "$status" = 2 ] || fail "roamr-data find > /dev/full: exit status $status, want 2"
+grep -q "No space left on device" "$work/full.err" ||
+  fail "roamr-data find > /dev/full: no message: $(cat "$work/full.err")"
 
 # ---- A FIFO as the data file: refused at once, whether or not a writer comes ----
 dir="$work/fifo"
@@ -94,7 +101,7 @@ for command in check dump; do
   timeout 5 "$tool" "$command" "$dir/ROAMR.RL" >"$dir/out-$command" 2>&1 </dev/null
   status=$?
   [ "$status" = 1 ] || fail "$command on a FIFO: exit status $status, want 1 (124 is a hang)"
-  grep -q "not a regular file\|Bad file mode" "$dir/out-$command" ||
+  grep -q "it is a FIFO, not a data file" "$dir/out-$command" ||
     fail "$command on a FIFO: no message: $(cat "$dir/out-$command")"
 done
 

@@ -379,5 +379,34 @@ TEST(SpreadsheetBuild, ADashReadsStandardInput) {
   EXPECT_EQ(out.str(), kCsvHeader + kListing + fillersDumped());
 }
 
+// A UTF-8 file built as a single-byte set is still built, but said to read as UTF-8: its "é"
+// is stored as "Ã©".
+TEST(SpreadsheetBuild, UtfEightTextReadAsASingleByteSetIsWarnedOf) {
+  const std::string utf8Row =
+      "MUSEUM,,,CAF\xC3\xA9 CR\xC3\xA8ME,1 Elm St,Bend,OR,97701,541,555-0100" +
+      std::string(13, ',') + "44.05,-121.31\n";
+  const std::string latin1Row = "MUSEUM,,,CAF\xE9 CR\xE8ME,1 Elm St,Bend,OR,97701,541,555-0100" +
+                                std::string(13, ',') + "44.05,-121.31\n";
+  struct Case {
+    std::string row;
+    data::TextEncoding encoding;
+    bool warned;
+  };
+  const std::vector<Case> cases = {{utf8Row, data::TextEncoding::kLatin1, true},
+                                   {utf8Row, data::TextEncoding::kWindows1252, true},
+                                   {latin1Row, data::TextEncoding::kLatin1, false},
+                                   {utf8Row, data::TextEncoding::kUtf8, false}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const BuildResult result = buildAndDump(dir, kCsvHeader + c.row + fillerRows(), c.encoding);
+    EXPECT_EQ(result.status, 0) << result.messages;
+    const std::string warning =
+        "in.csv:2:name: warning: the text reads as UTF-8 (\"CAF\xC3\xA9 "
+        "CR\xC3\xA8ME\"); if the file is UTF-8, build it with "
+        "--encoding=utf-8\n";
+    EXPECT_EQ(result.messages.find(warning) != std::string::npos, c.warned) << result.messages;
+  }
+}
+
 }  // namespace
 }  // namespace wayfarlex::testing

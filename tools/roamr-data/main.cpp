@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "platform/system/standard_output.h"
+#include "roamr-data/base/standard_output_buffer.h"
 #include "roamr-data/commands/command_line.h"
 #include "roamr-data/files/temporary_cleanup.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // Kept to the end of main: it holds why a write to standard output failed.
+  wayfarlex::data::StandardOutputBuffer output;
+  std::streambuf* const given = std::cout.rdbuf(&output);
   wayfarlex::data::removeTemporaryOnSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const int failed = wayfarlex::data::failureStatus(args);
@@ -23,12 +27,15 @@ int main(int argc, char** argv) {
     status = failed;
   }
   // A full disk or a closed pipe behind standard output is a failure, not a success.
-  errno = 0;
   std::cout.flush();
+  const bool written = static_cast<bool>(std::cout);
+  std::cout.rdbuf(given);  // which clears the stream's state
   std::string problem;
   // A command that failed has told why already; find's 1 (nothing selected) is no failure.
   const bool succeeded = status == 0 || (failed == 2 && status == 1);
-  if (!std::cout && succeeded) problem = errno != 0 ? std::strerror(errno) : "write error";
+  if (!written && succeeded) {
+    problem = output.error() != 0 ? std::strerror(output.error()) : "write error";
+  }
   const std::string closing = wayfarlex::closeStandardOutput();
   if (problem.empty()) problem = closing;
   if (!problem.empty()) {

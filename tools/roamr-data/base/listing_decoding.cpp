@@ -1,10 +1,13 @@
 #include "roamr-data/base/listing_decoding.h"
 
+#include <sys/stat.h>
+
 #include <optional>
 
 #include "platform/system/code_page.h"
 #include "platform/system/runtime_error.h"
 #include "roamr-data/base/coordinate_text.h"
+#include "roamr-data/base/file_kind.h"
 #include "roamr-data/base/text_conversion.h"
 
 namespace wayfarlex::data {
@@ -66,6 +69,11 @@ DecodedListing decodeListingText(int32_t number, ListingBytes listing,
 }
 
 RandomFile openDataFile(const std::filesystem::path& path) {
+  // Not opened at all: a FIFO would wait for a writer.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    throw RuntimeError(err::kBadFileMode);
+  }
   const std::filesystem::path folder = path.parent_path();
   RandomFile file = RandomFile::open(folder.empty() ? std::filesystem::path(".") : folder,
                                      path.filename().string(), kBlockSize);
@@ -76,8 +84,10 @@ RandomFile openDataFile(const std::filesystem::path& path) {
 }
 
 std::string readFailureText(const std::filesystem::path& path, const std::exception& error) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) return "it is a folder, not a data file";
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return std::string("it is ") + fileKindOf(info.st_mode) + ", not a data file";
+  }
   return error.what();
 }
 

@@ -6,6 +6,32 @@
 #include <system_error>
 
 namespace wayfarlex::data {
+
+bool readsAsUtf8(std::string_view bytes) {
+  bool beyondAscii = false;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    size_t length = 1;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+    } else if (lead >= 0xE0) {
+      length = 3;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0x80) {
+      return false;
+    }
+    if (length > 1) {
+      if (i + length > bytes.size() || lead > 0xF4) return false;
+      for (size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+      }
+      beyondAscii = true;
+    }
+    i += length;
+  }
+  return beyondAscii;
+}
 namespace {
 
 // iconv_open's (iconv_t)-1, told without casting a number to a pointer.

@@ -15,6 +15,11 @@ enum class TextEncoding { kUtf8, kWindows1252, kLatin1 };
 std::optional<TextEncoding> textEncodingNamed(std::string_view name);
 inline constexpr std::string_view kEncodingNames = "utf-8, windows-1252 or latin1";
 
+// Whether bytes read as a single-byte set are well-formed UTF-8 with a character beyond ASCII:
+// a UTF-8 file given the wrong set, whose "É" would become "Ã‰". Real Latin-1 or Windows-1252
+// text hardly ever is.
+bool readsAsUtf8(std::string_view bytes);
+
 // Turns text of a single-byte character set into UTF-8 through iconv. One converter serves a
 // whole file; it is not shared between threads.
 class TextDecoder {

@@ -11,6 +11,7 @@
 #include "roamr-data/base/listing_fields.h"
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/compose/listing_sink.h"
+#include "roamr-data/files/input_overwrite.h"
 #include "roamr-data/files/listing_file_writer.h"
 #include "roamr-data/sources/csv/csv_build.h"
 #include "roamr-data/sources/geojson/geojson_listings.h"
@@ -72,6 +73,19 @@ class BuildInputs {
 int buildCommand(std::span<const std::filesystem::path> inputs,
                  const std::filesystem::path& outputPath, std::ostream& err,
                  const BuildOptions& options, ImportSummary* summaryOut) {
+  // Both before any input is opened: nothing is read, and nothing changes.
+  if (const std::optional<std::string> refusal =
+          overwrittenInput(outputPath, inputs, OutputSidecar::kWritten)) {
+    err << kTool << *refusal << '\n';
+    return kOverwriteStatus;
+  }
+  for (const std::filesystem::path& input : inputs) {
+    if (!isOsmPath(input)) continue;
+    if (const std::optional<std::string> refusal = osmInputRefusal(input)) {
+      err << kTool << *refusal << '\n';
+      return 1;
+    }
+  }
   try {
     ListingFileWriter output(outputPath);
     ImportSummary summary;

@@ -116,9 +116,10 @@ constexpr std::array<CommandEntry, 7> kCommands = {{
      "ROAMR.RL, OTHER.RLX beside OTHER.RL): 56 bytes a listing, what the geography search reads\n"
      "and the stored place name, so that the searches skip the listings. build, import-imls,\n"
      "import-osm and generate write it with every file they write; the program reads it only\n"
-     "while it matches the file: the same size, time of change to the second, and sampled\n"
-     "listings. A copy that keeps the time (cp -p, rsync -t, tar, dpkg) keeps it matching; after\n"
-     "any other copy or an edit, run index again.\n"
+     "while it matches the file: the same size, time of change to the nanosecond (the second\n"
+     "for a copy that kept only the second) and sampled listings. A copy that keeps the time\n"
+     "(cp -p, rsync -t, tar, dpkg) keeps it matching; after any other copy or an edit, run\n"
+     "index again.\n"
      "  -q, --quiet        no progress line on the terminal\n",
      1, 1, false, false, true, false, false},
 }};

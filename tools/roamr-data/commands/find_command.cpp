@@ -17,6 +17,7 @@
 #include "roamr-data/commands/find_criteria.h"
 #include "roamr-data/commands/find_output.h"
 #include "roamr-data/export/export_format.h"
+#include "roamr-data/files/input_overwrite.h"
 #include "roamr-data/files/output_file.h"
 
 namespace wayfarlex::data {
@@ -264,11 +265,18 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
   FileTable files;
   const std::string dataProblem = chooseDataFile(files, words, environment);
   if (!dataProblem.empty()) return fault(err, dataProblem);
+  const RandomFile& file = openDataFile(files);
+  if (words.output) {
+    const std::filesystem::path data = file.path();
+    if (const std::optional<std::string> refusal =
+            overwrittenInput(*words.output, std::span(&data, 1), OutputSidecar::kNone)) {
+      return fault(err, *refusal);
+    }
+  }
   // Opened before the scan, so that a target that cannot be written is told at once.
   std::optional<OutputFile> target;
   if (words.output) target.emplace(*words.output);
 
-  const RandomFile& file = openDataFile(files);
   const QueryOutcome outcome = runQuery(criteria.criteria, file);
   if (outcome.sidecarLookedFor) {
     const std::string note = sidecarNote(outcome.sidecar, file.path());

@@ -16,8 +16,9 @@ constexpr std::array<std::string_view, kLeftOutReasons> kLeftOutText = {
     "with no subject in the table (not open to visitors, say)",
     "without a name",
     "outside the 50 states and DC",
-    "in no state: none named, and no state boundary holds them",
+    "in no state: none named, and no state boundary or outline holds them",
     "without their nodes or outline in the file",
+    "with an outline that is open, crosses itself or has no area",
     "already read from an earlier file or row",
 };
 
@@ -34,7 +35,9 @@ constexpr std::array<std::string_view, kChangeKinds> kChangeText = {
     "phone extensions dropped",
     "ZIP codes given back their leading zeros",
     "states taken from the place's state boundary",
+    "states taken from the Census outline that holds the place",
     "physical addresses used rather than the mailing address",
+    "tag values over 1024 bytes cut",
 };
 
 }  // namespace

@@ -57,13 +57,16 @@ void ListingSink::finish() {
   for (Held& held : held_) {
     std::string& state = held.fields[slot::kState];
     if (state.empty()) {
-      const std::optional<std::string> found = stateHolding(held.point, boundaries_);
-      if (!found) {
+      if (std::optional<std::string> found = stateHolding(held.point, boundaries_)) {
+        state = std::move(*found);
+        summary_.change(Change::kStateFromPlace);
+      } else if (std::optional<std::string> outline = outlines_.stateAt(held.point)) {
+        state = std::move(*outline);
+        summary_.change(Change::kStateFromOutline);
+      } else {
         summary_.leaveOut(LeftOut::kNoState);
         continue;
       }
-      state = *found;
-      summary_.change(Change::kStateFromPlace);
     }
     write(held.fields);
   }

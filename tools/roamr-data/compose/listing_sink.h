@@ -16,8 +16,9 @@ namespace wayfarlex::data {
 inline constexpr double kSamePlaceMeters = 150;
 
 // Where the listings of every input of one build go, in the order they come. A listing that
-// names no state waits for the end, when every input's state boundaries are known, and is left
-// out (counted) when none holds it; the listings after it wait with it to keep their order.
+// names no state waits for the end, when every input's state boundaries are known; when none
+// holds it, the state whose Census outline does (OutlineStates) is its state, and it is left out
+// (counted) when no state holds it. The listings after it wait with it to keep their order.
 // With `joinInputs`, every listing waits: a place found in an earlier input (names equal in
 // capitals, within kSamePlaceMeters) becomes one listing with it, the earlier one's empty fields
 // filled from the later (fillEmptyFields), counted as joined.
@@ -51,6 +52,7 @@ class ListingSink {
   std::vector<Held> held_;
   std::unordered_multimap<std::string, size_t> heldByName_;
   StateBoundaries boundaries_;
+  OutlineStates outlines_;
 };
 
 }  // namespace wayfarlex::data

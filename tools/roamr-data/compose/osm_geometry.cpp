@@ -10,6 +10,8 @@ namespace {
 // About this many edges to a band.
 constexpr size_t kEdgesPerBand = 8;
 constexpr size_t kMostBands = 1 << 16;
+// An edge across more bands than this goes in the list of wide edges instead.
+constexpr size_t kMostBandsOfAnEdge = 4;
 
 bool spans(const GeoPoint& a, const GeoPoint& b, double lat) {
   return (a.lat > lat) != (b.lat > lat);
@@ -45,6 +47,10 @@ Outline::Outline(const std::vector<OutlineRing>& rings) {
   for (size_t e = 0; e < edges_.size(); ++e) {
     const size_t from = bandOf(std::min(edges_[e].a.lat, edges_[e].b.lat));
     const size_t to = bandOf(std::max(edges_[e].a.lat, edges_[e].b.lat));
+    if (to - from >= kMostBandsOfAnEdge) {
+      wide_.push_back(e);
+      continue;
+    }
     for (size_t band = from; band <= to; ++band) bands_[band].push_back(e);
   }
 }
@@ -62,12 +68,14 @@ bool Outline::contains(GeoPoint point) const {
     return false;
   }
   bool inside = false;
-  for (const size_t e : bands_[bandOf(point.lat)]) {
+  const auto cross = [&](size_t e) {
     const Edge& edge = edges_[e];
     if (spans(edge.a, edge.b, point.lat) && point.lon < lonAt(edge.a, edge.b, point.lat)) {
       inside = !inside;
     }
-  }
+  };
+  for (const size_t e : bands_[bandOf(point.lat)]) cross(e);
+  for (const size_t e : wide_) cross(e);
   return inside;
 }
 

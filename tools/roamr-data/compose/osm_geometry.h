@@ -54,8 +54,10 @@ class Outline {
   double west_ = 0;
   double east_ = 0;
   // The edges that reach into each band of latitude, so that a long state border is not walked
-  // whole for every point.
+  // whole for every point; an edge across many bands is kept once, in wide_, which every point
+  // walks, so that the bands grow with the edges and not with their square (a comb's teeth).
   std::vector<std::vector<size_t>> bands_;
+  std::vector<size_t> wide_;
 };
 
 }  // namespace wayfarlex::data

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "roamr-data/base/file_kind.h"
 #include "roamr-data/files/temporary_cleanup.h"
 
 namespace wayfarlex::data {
@@ -24,21 +25,12 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
   return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-const char* kindOf(mode_t mode) {
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
 // The permissions the output gets: an existing file's own, or what a new file would get.
 mode_t permissionsFor(const std::filesystem::path& target) {
   struct stat info {};
   if (::lstat(target.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) {
-      throw OutputRefused(target.string() + " is " + kindOf(info.st_mode) +
+      throw OutputRefused(target.string() + " is " + fileKindOf(info.st_mode) +
                           "; only a regular file is replaced");
     }
     return info.st_mode & 07777;

@@ -30,6 +30,20 @@ std::string columnName(const CsvColumns* columns, const std::vector<std::string>
   return column < header.size() ? header[column] : "field " + std::to_string(column + 1);
 }
 
+// Warns, once, of a field that reads as UTF-8 in a file read as a single-byte set; returns
+// whether it did.
+bool warnIfUtf8(const std::string& csv, const CsvRecord& record, const CsvColumns& columns,
+                const std::vector<std::string>& header, std::ostream& err) {
+  for (size_t c = 0; c < record.fields.size(); ++c) {
+    if (!readsAsUtf8(record.fields[c])) continue;
+    err << location(csv, record.number, columnName(&columns, header, c))
+        << "warning: the text reads as UTF-8 (\"" << printableText(record.fields[c], 40)
+        << "\"); if the file is UTF-8, build it with --encoding=utf-8\n";
+    return true;
+  }
+  return false;
+}
+
 // The header's cells as UTF-8, for matching and messages.
 std::vector<std::string> decodedHeader(const std::vector<std::string>& cells,
                                        TextDecoder& decoder) {
@@ -128,6 +142,7 @@ bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, List
   int64_t bareRows = 0;
 
   ProblemLog problems(err);
+  bool utf8Told = decoder.encoding() == TextEncoding::kUtf8;
   {
     ProgressLine progress(err, options.showProgress, csv, size);
     const auto report = [&](const std::string& line) {
@@ -150,6 +165,7 @@ bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, List
         continue;
       }
       summary.countRead();
+      if (!utf8Told) utf8Told = warnIfUtf8(csv, record, *columns, header, err);
       ListingFields listing;
       GeoPoint point;
       for (const FieldProblem& problem :

@@ -108,11 +108,24 @@ class GeoJsonBuild {
   }
 
   void feature(const Json& feature, size_t number) {
-    const Json& properties = feature.value("properties", Json::object());
-    if (!feature.is_object() || !properties.is_object()) {
+    if (!feature.is_object() || !feature.value("properties", Json::object()).is_object()) {
       problem(number, "feature", "not a GeoJSON feature with properties");
       return;
     }
+    try {
+      readFeature(feature, number);
+    } catch (const Json::exception& e) {
+      // The library's words without its "[json.exception.type_error.302] ".
+      const std::string_view what = e.what();
+      const size_t end = what.find("] ");
+      problem(number, "feature",
+              "not as GeoJSON has it: " +
+                  printableText(end == std::string_view::npos ? what : what.substr(end + 2), 200));
+    }
+  }
+
+  void readFeature(const Json& feature, size_t number) {
+    const Json& properties = feature.value("properties", Json::object());
     const std::optional<FeaturePlace> place = placeOf(feature.value("geometry", Json()));
     if (isListingFeature(properties)) {
       listingFeature(properties, place, number);
@@ -246,10 +259,10 @@ bool readGeoJson(const std::filesystem::path& input, std::istream& in, ListingSi
   }
   const Json* features = nullptr;
   Json single = Json::array();
-  if (document.is_object() && document.value("type", "") == "FeatureCollection" &&
+  if (document.is_object() && textOf(document, "type") == "FeatureCollection" &&
       document.contains("features") && document["features"].is_array()) {
     features = &document["features"];
-  } else if (document.is_object() && document.value("type", "") == "Feature") {
+  } else if (document.is_object() && textOf(document, "type") == "Feature") {
     single.push_back(document);
     features = &single;
   } else {

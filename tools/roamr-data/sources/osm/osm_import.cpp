@@ -6,6 +6,8 @@
 #pragma GCC diagnostic ignored "-Wstringop-overread"
 #endif
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -30,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "roamr-data/base/file_kind.h"
 #include "roamr-data/base/progress_line.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/tool_message.h"
@@ -37,6 +40,8 @@
 #include "roamr-data/compose/osm_geometry.h"
 #include "roamr-data/compose/osm_import_tally.h"
 #include "roamr-data/compose/osm_place_set.h"
+#include "roamr-data/files/output_file.h"
+#include "roamr-data/sources/osm/long_value_cut.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -146,9 +151,11 @@ struct NotInTypeOrder {};
 // its ways, on their own.
 class FileImport {
  public:
-  FileImport(const std::filesystem::path& input, ObjectOrder order, OsmImportTally& tally,
-             ImportSummary& summary, ProgressLine& progress, int64_t placesBefore)
-      : file_(input.string()),
+  // `format` is osmium's name of the file's format, or empty when its name tells.
+  FileImport(const std::filesystem::path& input, const std::string& format, ObjectOrder order,
+             OsmImportTally& tally, ImportSummary& summary, ProgressLine& progress,
+             int64_t placesBefore)
+      : file_(input.string(), format),
         order_(order),
         tally_(tally),
         summary_(summary),
@@ -317,12 +324,18 @@ class FileImport {
   }
 
   void addNode(const osmium::Node& node) {
-    if (!node.location().valid()) return;
-    const GeoPoint point{node.location().lon(), node.location().lat()};
-    if (std::optional<OsmPlace> place =
-            placeFrom(node.tags(), point, OsmObjectKind::kNode, node.id())) {
-      places_.add(std::move(*place));
+    // Weighed first, so that a node off the globe is counted only when it would be a place.
+    const osmium::Location location = node.location();
+    const bool located = location.valid();
+    const GeoPoint point = located ? GeoPoint{location.lon(), location.lat()} : GeoPoint{};
+    std::optional<OsmPlace> place = placeFrom(node.tags(), point, OsmObjectKind::kNode, node.id());
+    if (!place) return;
+    if (!located) {
+      summary_.leaveOut(location.is_undefined() ? LeftOut::kNoCoordinates
+                                                : LeftOut::kBadCoordinates);
+      return;
     }
+    places_.add(std::move(*place));
   }
 
   // A way that is not closed is placed at its middle node; a closed one waits for its outline,
@@ -356,17 +369,26 @@ class FileImport {
 
   void addArea(const osmium::Area& area) {
     const ObjectId id = area.orig_id();
+    // An outline the assembler cannot make (open, crossing itself, without area) comes as an
+    // area without rings, whose centre would be 0,0.
+    const bool usable = area.num_rings().first > 0;
     std::optional<OsmPlace> place;
     if (area.from_way()) {
+      if (!usable) return;  // the way stays at its first node
       const auto pending = pendingWays_.find(id);
       if (pending == pendingWays_.end()) return;  // only part of a relation's outline
       place = std::move(pending->second);
       pendingWays_.erase(pending);
     } else if (const auto state = stateRelations_.find(id); state != stateRelations_.end()) {
+      if (!usable) return;
       places_.addState(state->second, outlineOf(area));
       return;
     } else if (keptRelations_.contains(id)) {
       ++relationAreas_;
+      if (!usable) {
+        summary_.leaveOut(LeftOut::kBadOutline);
+        return;
+      }
       place = placeFrom(area.tags(), {}, OsmObjectKind::kRelation, id);
     }
     if (!place) return;
@@ -424,11 +446,24 @@ OsmFiles::OsmFiles(ListingSink& sink, ImportSummary& summary, std::ostream& err,
 
 OsmFiles::~OsmFiles() = default;
 
-bool OsmFiles::read(const std::filesystem::path& input) {
+std::optional<std::string> osmInputRefusal(const std::filesystem::path& input) {
   if (input == "-") {
-    err_ << kTool
-         << "-: an OpenStreetMap file is read more than once, so not from standard input; save "
-            "it to a file first\n";
+    return "-: an OpenStreetMap file is read more than once, so not from standard input; save "
+           "it to a file first";
+  }
+  struct stat info {};
+  // A file that is not there is told when it is opened, in its turn.
+  if (::stat(input.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return input.string() + ": is " + fileKindOf(info.st_mode) +
+           "; an OpenStreetMap file is read more than once, so only a regular file; save it to "
+           "a file first";
+  }
+  return std::nullopt;
+}
+
+bool OsmFiles::read(const std::filesystem::path& input) {
+  if (const std::optional<std::string> refusal = osmInputRefusal(input)) {
+    err_ << kTool << *refusal << '\n';
     return false;
   }
   std::error_code sizeError;
@@ -447,27 +482,49 @@ bool OsmFiles::read(const std::filesystem::path& input) {
   StateBoundaries states;
   const OsmImportTally before = tally_;
   const ImportSummary summaryBefore = summary_;
-  try {
+  const auto readFile = [&](const std::filesystem::path& file, const std::string& format) {
     try {
-      FileImport import(input, ObjectOrder::kByType, tally_, summary_, *progress_,
+      FileImport import(file, format, ObjectOrder::kByType, tally_, summary_, *progress_,
                         summary_.written());
       places = import.run();
       states = import.takeStates();
     } catch (const NotInTypeOrder&) {
       tally_ = before;
       summary_ = summaryBefore;
-      FileImport import(input, ObjectOrder::kAny, tally_, summary_, *progress_, summary_.written());
+      FileImport import(file, format, ObjectOrder::kAny, tally_, summary_, *progress_,
+                        summary_.written());
       places = import.run();
       states = import.takeStates();
     }
+  };
+  try {
+    try {
+      readFile(input, "");
+    } catch (const std::length_error&) {
+      // A value longer than the reader takes stops it; in XML it can be cut in a copy.
+      if (osmium::io::File(input.string()).format() != osmium::io::file_format::xml) throw;
+      tally_ = before;
+      summary_ = summaryBefore;
+      OutputFile copy(std::filesystem::temp_directory_path() / "roamr-data-cut.osm");
+      const int64_t cut = copyWithLongValuesCut(input, copy);
+      readFile(copy.temporaryPath(), "osm");
+      summary_.change(Change::kTagValueCut, cut);
+    }
   } catch (const std::exception& e) {
     progress_->clear();
-    err_ << kTool << input.string() << ": cannot read: " << printableText(e.what(), 200) << '\n';
+    // The decompressors' own words ("read failed: -7") say nothing of the file.
+    const bool compressed = dynamic_cast<const osmium::gzip_error*>(&e) != nullptr ||
+                            dynamic_cast<const osmium::bzip2_error*>(&e) != nullptr;
+    err_ << kTool << input.string()
+         << ": cannot read: " << (compressed ? "the file is truncated or damaged (" : "")
+         << printableText(e.what(), 200) << (compressed ? ")" : "") << '\n';
     return false;
   }
   sink_.addStateBoundaries(std::move(states));
   for (OsmPlace& place : places) {
-    if (!read_.insert(objectKey(place)).second) {
+    // A negative id is an editor's own, local to its file: never the same object as another
+    // file's.
+    if (place.id >= 0 && !read_.insert(objectKey(place)).second) {
       summary_.leaveOut(LeftOut::kRepeated);
       continue;
     }

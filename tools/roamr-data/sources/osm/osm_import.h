@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "roamr-data/base/progress_line.h"
@@ -15,6 +16,11 @@ namespace wayfarlex::data {
 
 // A file read as OpenStreetMap data: its name ends in .osm, .pbf, .osm.bz2 or .osm.gz.
 bool isOsmPath(const std::filesystem::path& path);
+
+// Why an OpenStreetMap input cannot be read, told before any input is opened: standard input, a
+// FIFO, a device or a folder, as each file is read more than once (opening a FIFO would wait for
+// a writer). Nothing when it can be tried.
+std::optional<std::string> osmInputRefusal(const std::filesystem::path& input);
 
 // The OpenStreetMap files of one build (.osm.pbf, .osm, .osm.bz2, .osm.gz), read one after
 // another: each file's places, with its state boundaries, into the sink. An object already read
