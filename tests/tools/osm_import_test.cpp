@@ -172,6 +172,8 @@ TEST_F(OsmImportOfFixture, StateFromTheBoundaryWhenTheTagsNameNone) {
   EXPECT_EQ(listing("Atomic Technology Museum")["state"], "NM");
   EXPECT_EQ(listing("Bosque National Wildlife Refuge")["state"], "NM");
   EXPECT_EQ(summary_.changed(data::Change::kStateFromPlace), 30);
+  EXPECT_THAT(err_.str(), HasSubstr("places.osm.pbf: 78 nodes, 12 ways, 2 relations, state "
+                                    "boundaries 1\n"));
 }
 
 TEST_F(OsmImportOfFixture, AreasArePlacedInsideThemselves) {
