@@ -101,7 +101,7 @@ class GeoJsonBuild {
  public:
   GeoJsonBuild(const std::filesystem::path& input, ListingSink& sink, ImportSummary& summary,
                std::ostream& err)
-      : input_(input), sink_(sink), summary_(summary), err_(err), problems_(err) {
+      : input_(input), sink_(sink), summary_(summary), problems_(err) {
     std::vector<FieldProblem> unused;
     std::vector<std::string> ignored;
     columns_ = CsvColumns::fromHeader(csvHeader(), unused, ignored);
@@ -230,7 +230,6 @@ class GeoJsonBuild {
   const std::filesystem::path& input_;
   ListingSink& sink_;
   ImportSummary& summary_;
-  std::ostream& err_;
   ProblemLog problems_;
   std::optional<CsvColumns> columns_;
   TextDecoder decoder_{TextEncoding::kUtf8};
