@@ -13,7 +13,17 @@
 namespace wayfarlex {
 
 NameMatch::NameMatch(std::string_view plain, int scrambleOffset)
-    : stored_(storedForm(plain, scrambleOffset)) {
+    : stored_(storedForm(plain, scrambleOffset)),
+      scrambleOffset_(scrambleOffset),
+      simdCapitals_(scrambleOffset >= 0 && 'z' + scrambleOffset <= 127) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const int capital =
+        byte < scrambleOffset
+            ? byte
+            : toCapital(static_cast<uint8_t>(byte - scrambleOffset)) + scrambleOffset;
+    storedCapitals_[static_cast<size_t>(byte)] =
+        static_cast<uint8_t>(capital <= 255 ? capital : byte);
+  }
   // A character whose stored form would pass 255 has none: no stored name can hold it, so a
   // text with one never matches; nor can a text longer than the name field.
   canMatch_ = stored_ && stored_->size() <= kNameWidth;
@@ -25,6 +35,31 @@ NameMatch::NameMatch(std::string_view plain, int scrambleOffset)
 
 bool NameMatch::holds(const uint8_t* name) const {
   if (length_ == 0) return true;
+  // The name in capitals, with room for the wide loads past its end.
+  std::array<uint8_t, kNameWidth + 16> capitals{};
+  size_t done = 0;
+#if defined(__SSE2__)
+  // ASCII small letters lose 0x20 sixteen at a time; a block with a byte past ASCII goes
+  // through the table.
+  if (simdCapitals_) {
+    const __m128i beforeSmall = _mm_set1_epi8(static_cast<char>('a' - 1 + scrambleOffset_));
+    const __m128i lastSmall = _mm_set1_epi8(static_cast<char>('z' + scrambleOffset_));
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; done + 16 <= kNameWidth; done += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + done));
+      if (_mm_movemask_epi8(bytes) != 0) break;
+      const __m128i small =
+          _mm_andnot_si128(_mm_cmpgt_epi8(bytes, lastSmall), _mm_cmpgt_epi8(bytes, beforeSmall));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(capitals.data() + done),
+                       _mm_sub_epi8(bytes, _mm_and_si128(small, caseBit)));
+    }
+  }
+#endif
+  for (size_t i = done; i < kNameWidth; ++i) capitals[i] = storedCapitals_[name[i]];
+  return holdsCapitals(capitals.data());
+}
+
+bool NameMatch::holdsCapitals(const uint8_t* name) const {
   const size_t starts = kNameWidth - length_ + 1;  // where a run of length_ bytes can begin
   const size_t inner = length_ > 2 ? length_ - 2 : 0;
 #if defined(__SSE2__)

@@ -15,10 +15,12 @@
 
 namespace wayfarlex {
 
-// The name search's test of one listing: does the place name hold the search text as one
-// contiguous run of bytes, anywhere in its 40 stored bytes, trailing padding included? The text
-// is put into stored form once, so the test compares raw bytes of the record and decodes
-// nothing; a damaged name (a byte below the offset) is compared like any other.
+// The name search's test of one listing: does the place name, in capitals, hold the search text
+// as one contiguous run of bytes, anywhere in its 40 stored bytes, trailing padding included?
+// The text is put into stored form once, and the name's stored bytes are taken in capitals
+// through a table of stored forms, so a name kept in small letters (a file from elsewhere) is
+// found as well and nothing is decoded; a damaged name (a byte below the offset) is compared
+// like any other.
 class NameMatch {
  public:
   static constexpr size_t kNameWidth = field::kPlaceName.width;
@@ -54,8 +56,12 @@ class NameMatch {
 
  private:
   bool holds(const uint8_t* name) const;
+  bool holdsCapitals(const uint8_t* name) const;
 
   std::optional<std::string> stored_;
+  std::array<uint8_t, 256> storedCapitals_{};  // a stored byte to the stored form of its capital
+  int scrambleOffset_ = 0;
+  bool simdCapitals_ = false;  // the stored ASCII letters stay below 128
   std::array<uint8_t, kNameWidth> text_{};
   size_t length_ = 0;
   bool canMatch_ = false;

@@ -48,9 +48,15 @@ TEST(NameMatch, FindsTheTextAsOneRunAnywhereInTheFortyStoredBytes) {
       {"NORTH AMERICAN", "AMERICA", true},  // across a word's end
       {"AMERICANA", "AMERICA", true},
       {"AMERICAN", "AMERICANA", false},
-      {"CITY ZOO", "Y Z", true},               // across a word boundary
-      {"CITY ZOO", "ZOO   ", true},            // the padding blanks count
-      {"city zoo", "ZOO", false},              // small letters are other bytes
+      {"CITY ZOO", "Y Z", true},     // across a word boundary
+      {"CITY ZOO", "ZOO   ", true},  // the padding blanks count
+      {"city zoo", "ZOO", true},     // a name stored in small letters too
+      {"Shorey House", "SHOREY", true},
+      {"Mus\x82"
+       "e d'Orsay",
+       "MUS\x90"
+       "E D'O",
+       true},                                  // é taken as É
       {"SAN  DIEGO ZOO", "SAN  DIEGO", true},  // inner blanks one for one
       {"SAN DIEGO ZOO", "SAN  DIEGO", false},
       {"MUS\x90"
@@ -109,8 +115,9 @@ TEST(NameSearch, SelectsTheListingsWhoseNameHoldsTheText) {
                        "", "", "SOUTH AMERICA"}));
   run.startName("AMERICA");
   const SharedState& st = run.s.state();
-  EXPECT_EQ(run.selected(), (std::vector<int32_t>{1, 3, 11}));
-  EXPECT_EQ(st.MatchCount, 3);
+  // The name kept in small letters (a file from elsewhere) is found as well.
+  EXPECT_EQ(run.selected(), (std::vector<int32_t>{1, 3, 6, 11}));
+  EXPECT_EQ(st.MatchCount, 4);
   EXPECT_EQ(st.FirstMatch, 1);
   EXPECT_EQ(st.LastMatch, 11);
   EXPECT_EQ(st.RecNum, 11);

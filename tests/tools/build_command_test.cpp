@@ -118,8 +118,8 @@ TEST(BuildCommand, RefusesFaultyRowsWithRowColumnAndReasonAndWritesNothing) {
        "2:name", "no name: every listing needs one"},
       {row("MUSEUM,,,  ,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),
        "2:name", "no name: every listing needs one"},
-      {row(good + "," + std::string(12 * 71, 'x') + ",,,,,,,,,,,," + "39.8,-89.65"), "2:desc1",
-       "too long: the description takes more than 12 lines of 70 characters"},
+      {row(good + "," + std::string(size_t{12} * 71, 'x') + ",,,,,,,,,,,," + "39.8,-89.65"),
+       "2:desc1", "too long: the description takes more than 12 lines of 70 characters"},
       {row("MUSEUM,,,Name,1 Main St,Springfield,IL,62701,2170,555-0100" + kNoDesc + "39.8,-89.65"),
        "2:area_code", "not of a known form: \"2170\"; write 3 digits"},
       {row("Museums,,,Name,1 Main St,Springfield,IL,62701,217,555-0100" + kNoDesc + "39.8,-89.65"),
@@ -159,6 +159,23 @@ TEST(BuildCommand, RefusesFaultyRowsWithRowColumnAndReasonAndWritesNothing) {
     EXPECT_THAT(run.messages, HasSubstr(c.reason));
     EXPECT_THAT(filesIn(dir.path()), UnorderedElementsAre("in.csv"));
   }
+}
+
+// A row that leaves its state empty takes the state its point lies in, by the Census outlines;
+// a point in no state leaves the row out, counted.
+TEST(BuildCommand, AnEmptyStateIsTheStateOfThePoint) {
+  TempDir dir;
+  writeText(dir / "in.csv",
+            kCsvHeader + "HISTORY,,,16th Street Station,1601 Wood St,Oakland,,94607,510,555-0100" +
+                kNoDesc + "37.81,-122.29\n" + "MUSEUM,,,Platform Museum,1 Deck,Offshore,,,," +
+                kNoDesc + "27,-90\n" + fillerRows());
+  const BuildRun run = buildFrom(dir / "in.csv", dir / "ROAMR.RL");
+  ASSERT_EQ(run.status, 0) << run.messages;
+  std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
+  EXPECT_EQ(listings["16TH STREET STATION"]["state"], "CA");
+  EXPECT_FALSE(listings.contains("PLATFORM MUSEUM"));
+  EXPECT_THAT(run.messages, HasSubstr("left out 1 in no state"));
+  EXPECT_THAT(run.messages, HasSubstr("changed 1 states taken from the Census outline"));
 }
 
 TEST(BuildCommand, ReportsEveryFaultyRowByRecordNumberAndKeepsTheOldFile) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -106,6 +108,31 @@ TEST(ImlsImport, AFileWithoutTheNeededColumnsWritesNothing) {
   EXPECT_THAT(err.str(), HasSubstr("other.csv: not a museum data file: no column DISCIPL"));
   EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
   EXPECT_EQ(filesIn(dir.path()).size(), 1u);
+}
+
+// A museum whose addresses name no state takes the state its point lies in.
+TEST(ImlsImport, ARowWithoutAStateTakesTheStateOfItsPoint) {
+  std::ifstream in(kFixture, std::ios::binary);
+  data::CsvReader reader(in);
+  std::vector<data::CsvRecord> rows;
+  for (data::CsvRecord record; reader.next(record);) rows.push_back(record);
+  const auto& header = rows.front().fields;
+  const auto column = [&](std::string_view name) {
+    return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  // The railroad museum of Calera, Alabama.
+  for (const char* name : {"ADSTATE", "PHSTATE"}) rows[1].fields[column(name)] = " ";
+  TempDir dir;
+  std::ostringstream csv;
+  for (const data::CsvRecord& row : rows) data::writeCsvRecord(csv, row.fields);
+  writeText(dir / "museums.csv", csv.str());
+  std::ostringstream err;
+  data::ImportSummary summary;
+  const std::vector<std::filesystem::path> inputs = {dir / "museums.csv"};
+  ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
+  EXPECT_EQ(summary.changed(data::Change::kStateFromOutline), 1);
+  std::map<std::string, DumpedListing> byName = dumpedByName(dumpText(dir / "ROAMR.RL"));
+  EXPECT_EQ(byName.at("HEART OF DIXIE RAILROAD MUSEUM")["state"], "AL");
 }
 
 TEST(ImlsImport, BothMuseumFilesGiveACleanDataFile) {

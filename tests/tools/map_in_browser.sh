@@ -2,7 +2,8 @@
 # Opens find's HTML map of the bundled museums in headless Chromium, from a file as a user
 # would: no console message (a script error or a request the page's policy refused would show
 # as one), one dot in the page for each listing found, a click on a dot shows that listing's
-# name, and a screenshot shows the map's colours where the states are. xmllint reads the SVG.
+# name, a click on a heading sorts the table by it, and a screenshot shows the map's colours
+# where the states are. xmllint reads the SVG.
 # Usage: map_in_browser.sh /path/to/roamr-data /path/to/ROAMR.RL /path/to/png_colours
 set -uo pipefail
 tool=${1:?usage: map_in_browser.sh ROAMR-DATA ROAMR.RL PNG_COLOURS}
@@ -58,13 +59,14 @@ if grep -E 'CONSOLE|Refused to|Uncaught' "$work/log.txt"; then
   fail "the page wrote to the console"
 fi
 
-# A click on the first dot, by a script of the test's own after the page's, let in by its hash
-# beside the page's own.
+# A click on the first dot, then on the table's City heading, by a script of the test's own
+# after the page's, let in by its hash beside the page's own.
 click="(function () { var dot = document.querySelector('.dot'); \
 dot.dispatchEvent(new MouseEvent('click', {bubbles: true})); \
 var card = document.getElementById('card'); \
 document.documentElement.setAttribute('data-clicked', \
-card.hidden ? 'nothing' : card.querySelector('h2').textContent); })();"
+card.hidden ? 'nothing' : card.querySelector('h2').textContent); \
+document.querySelectorAll('#listings th')[2].click(); })();"
 hash=$(printf '%s' "$click" | sha256sum | cut -c1-64)
 hash=$(printf "$(sed 's/../\\x&/g' <<<"$hash")" | base64)
 {
@@ -77,6 +79,14 @@ first=$(sed -n 's|^<tr data-i="0"><td>\([^<]*\)</td>.*|\1|p' "$work/map.html")
 clicked=$(sed -n 's|.*data-clicked="\([^"]*\)".*|\1|p' "$work/clicked.html")
 [ -n "$first" ] && [ "$clicked" = "$first" ] ||
   fail "a click on the first dot showed '$clicked', not '$first'"
+# The rows' cities in page order, in small letters: listing order at first, by city once sorted.
+cities() {
+  grep -o '<tr data-i="[0-9]*"[^>]*><td>[^<]*</td><td>[^<]*</td><td>[^<]*</td>' "$1" |
+    sed 's|.*<td>\([^<]*\)</td>$|\1|' | tr '[:upper:]' '[:lower:]'
+}
+cities "$work/map.html" | LC_ALL=C sort -c 2>/dev/null && fail "the listings were in city order already"
+[ "$(cities "$work/clicked.html" | wc -l)" = "$found" ] || fail "the sorted table lost rows"
+cities "$work/clicked.html" | LC_ALL=C sort -c || fail "a click on City did not sort the table by it"
 
 # The screenshot: the states' colour over much of the map, the colour round them, and the first
 # dot's colour.

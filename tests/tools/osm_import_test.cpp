@@ -172,6 +172,8 @@ TEST_F(OsmImportOfFixture, StateFromTheBoundaryWhenTheTagsNameNone) {
   EXPECT_EQ(listing("Atomic Technology Museum")["state"], "NM");
   EXPECT_EQ(listing("Bosque National Wildlife Refuge")["state"], "NM");
   EXPECT_EQ(summary_.changed(data::Change::kStateFromPlace), 30);
+  EXPECT_THAT(err_.str(), HasSubstr("places.osm.pbf: 78 nodes, 12 ways, 2 relations, state "
+                                    "boundaries 1\n"));
 }
 
 TEST_F(OsmImportOfFixture, AreasArePlacedInsideThemselves) {
@@ -269,6 +271,46 @@ TEST(OsmImport, WaysBeforeTheirNodesAreReadAsWell) {
   EXPECT_EQ(listings["MESA AQUARIUM"]["subject1"], "AQUARIUM");
   // Placed at the node nearest its middle that the file holds.
   EXPECT_EQ(listings["EDGE RAILWAY"]["latitude"], "35.3");
+}
+
+// A city extract seldom holds its state's boundary, and its places seldom name their state: the
+// state whose outline holds a place's point is its state then. A boundary given in any input
+// (here a second or third file) decides first. The New Mexico fixture makes the build large
+// enough to write, and its own boundary holds no place in California.
+TEST(OsmImport, APlaceInNoBoundaryTakesTheStateOfItsPoint) {
+  const std::filesystem::path fixtures =
+      std::filesystem::path(WAYFARLEX_SOURCE_DIR) / "tests/tools/fixtures";
+  const std::filesystem::path oakland = fixtures / "west_oakland.osm";
+  const std::filesystem::path boundary = fixtures / "california_boundary.osm";
+  struct Case {
+    const char* what;
+    std::vector<std::filesystem::path> inputs;
+    int64_t fromBoundary;  // besides the New Mexico fixture's 30
+    int64_t fromOutline;
+  };
+  const Case cases[] = {
+      {"no boundary of California", {kFixture, oakland}, 0, 1},
+      {"California's boundary in a later file", {kFixture, oakland, boundary}, 1, 0},
+      {"California's boundary in an earlier file", {boundary, oakland, kFixture}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::ostringstream err;
+    data::ImportSummary summary;
+    ASSERT_EQ(data::buildCommand(c.inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
+    std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
+    ASSERT_TRUE(listings.contains("16TH STREET STATION")) << err.str();
+    DumpedListing& station = listings["16TH STREET STATION"];
+    EXPECT_EQ(station["state"], "CA");
+    EXPECT_EQ(station["city"], "Oakland");
+    EXPECT_EQ(station["subject1"], "HISTORY");
+    EXPECT_EQ(summary.written(), 35);
+    EXPECT_EQ(summary.changed(data::Change::kStateFromPlace), 30 + c.fromBoundary);
+    EXPECT_EQ(summary.changed(data::Change::kStateFromOutline), c.fromOutline);
+    // The fixture's museum in the Gulf of Mexico is in no state either way.
+    EXPECT_EQ(summary.leftOut(data::LeftOut::kNoState), 1);
+  }
 }
 
 TEST(OsmImport, AFileThatCannotBeReadWritesNothing) {

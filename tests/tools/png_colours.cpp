@@ -84,12 +84,22 @@ int main(int argc, char** argv) {
       const int c = up != nullptr && x >= static_cast<size_t>(channels) ? up[x - channels] : 0;
       int value = line[x];
       switch (filter) {
-        case 0: break;
-        case 1: value += a; break;
-        case 2: value += b; break;
-        case 3: value += (a + b) / 2; break;
-        case 4: value += paeth(a, b, c); break;
-        default: return fail("an unknown filter");
+        case 0:
+          break;
+        case 1:
+          value += a;
+          break;
+        case 2:
+          value += b;
+          break;
+        case 3:
+          value += (a + b) / 2;
+          break;
+        case 4:
+          value += paeth(a, b, c);
+          break;
+        default:
+          return fail("an unknown filter");
       }
       out[x] = static_cast<unsigned char>(value);
     }

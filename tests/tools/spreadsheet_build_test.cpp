@@ -18,6 +18,7 @@ namespace wayfarlex::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
 // The listing every case below holds, as dump writes it.
@@ -274,6 +275,91 @@ TEST(SpreadsheetBuild, ACellOfNoKnownFormNamesTheFormsItMayTake) {
     EXPECT_THAT(result.messages,
                 HasSubstr("roamr-data: " + (dir / "in.csv").string() + ":2:" + c.reason + "\n"));
     EXPECT_THAT(filesIn(dir.path()), UnorderedElementsAre("in.csv"));
+  }
+}
+
+// What Excel and LibreOffice save: other names for the columns, empty columns and rows of bare
+// delimiters after the table, state names, line breaks, dashes and long text in a cell, an
+// extension on a phone, CR line ends, and Unicode text with its byte-order mark. Each builds.
+TEST(SpreadsheetBuild, WhatSpreadsheetsSaveBuilds) {
+  const auto renamed = [](const std::map<std::string, std::string>& names) {
+    std::vector<Column> columns = allColumns();
+    for (Column& c : columns) {
+      if (const auto it = names.find(c.canonical); it != names.end()) c.written = it->second;
+    }
+    return columns;
+  };
+  const auto withRow = [](const std::map<std::string, std::string>& cells) {
+    Row row = listingRow();
+    for (const auto& [column, value] : cells) row[column] = value;
+    return row;
+  };
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  // Unicode text as a spreadsheet saves it: UTF-16, little-endian, with its byte-order mark.
+  const auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii) {
+      out += c;
+      out += '\0';
+    }
+    return out;
+  };
+  const std::string plain = csvOf(allColumns(), ',', listingRow());
+  const std::string ascii = csvOf(allColumns(), ',', withRow({{"name", "Cafe"}}));
+  const std::string kAsciiListing = replaced(kListing, "CAF\xC3\x89 EL NI\xC3\x91O", "CAFE");
+  const std::string longText(170, 'w');
+  struct Case {
+    std::string what;
+    std::string csv;
+    std::string expected;  // the first listing as dumped
+    std::string message;   // a line of the messages
+  };
+  const Case cases[] = {
+      {"Description, Zip Code, Telephone",
+       csvOf(renamed({{"desc1", "Description"}, {"zip", "Zip Code"}, {"phone", "Telephone"}}), ',',
+             listingRow()),
+       kListing, ""},
+      {"lat and lon",
+       csvOf(renamed({{"latitude", "lat"}, {"longitude", "lon"}}), ',', listingRow()), kListing,
+       ""},
+      {"Y and X", csvOf(renamed({{"latitude", "Y"}, {"longitude", "X"}}), ';', listingRow()),
+       kListing, ""},
+      {"a trailing empty column", replaced(plain, "\r\n", ",\r\n"), kListing,
+       "in.csv: 1 column without a name skipped"},
+      {"rows of bare commas after the data", plain + ",,,,\r\n" + std::string(23, ',') + "\r\n",
+       kListing, "in.csv: 2 rows of only delimiters skipped"},
+      {"a state name", csvOf(allColumns(), ',', withRow({{"state", "new mexico"}})), kListing, ""},
+      {"a line break in a cell", csvOf(allColumns(), ',', withRow({{"desc1", "\"Old\nmill\""}})),
+       replaced(kListing, "Old mill,,", "Old,mill,"),
+       "changed 1 line breaks and tabs taken as blanks or new description lines"},
+      {"an en dash", csvOf(allColumns(), ',', withRow({{"desc1", "Old \xE2\x80\x93 mill"}})),
+       replaced(kListing, "Old mill", "Old - mill"),
+       "changed 1 characters given their plain reading"},
+      {"a description of 170 characters", csvOf(allColumns(), ',', withRow({{"desc1", longText}})),
+       replaced(kListing, "Old mill,,",
+                std::string(70, 'w') + "," + std::string(70, 'w') + "," + std::string(30, 'w')),
+       ""},
+      {"an extension on the phone",
+       csvOf(allColumns(), ',', withRow({{"phone", "555-0102 ext. 5"}})), kListing,
+       "changed 1 phone extensions dropped"},
+      {"CR line ends", replaced(plain, "\r\n", "\r"), kListing, ""},
+      {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" + plain, kListing, ""},
+      {"UTF-16 with its byte-order mark", utf16(ascii), kAsciiListing, "in.csv: UTF-16 text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const BuildResult result = buildAndDump(dir, c.csv);
+    ASSERT_EQ(result.status, 0) << result.messages;
+    EXPECT_EQ(result.dumped, kCsvHeader + c.expected + fillersDumped());
+    EXPECT_THAT(result.messages, HasSubstr(c.message));
+    EXPECT_THAT(result.messages, Not(HasSubstr("not a listing field")));
   }
 }
 

@@ -23,7 +23,13 @@ bool CsvReader::endsLine(int c) {
     in_.sbumpc();
     return true;
   }
-  return false;
+  return c == '\r' && lineEnds_ == CsvLineEnds::kCr;
+}
+
+CsvLineEnds detectLineEnds(std::string_view start) {
+  return start.find('\r') != std::string_view::npos && start.find('\n') == std::string_view::npos
+             ? CsvLineEnds::kCr
+             : CsvLineEnds::kLf;
 }
 
 CsvReader::FieldEnd CsvReader::readQuoted(std::string& field, CsvRecord& record) {

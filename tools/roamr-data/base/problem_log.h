@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace wayfarlex::data {
 
@@ -16,6 +17,9 @@ class ProblemLog {
   size_t count() const { return count_; }
   // Prints how many went unshown, if any, after `lead` ("roamr-data: in.csv: ").
   void finish(const std::string& lead);
+  // The closing line of an input with problems ("roamr-data: in.csv: 3 problems; ROAMR.RL not
+  // written"), after finish; false, and nothing said, when there were none.
+  bool refuse(std::string_view input, std::string_view output);
 
  private:
   std::ostream& out_;

@@ -55,10 +55,27 @@ class ListingChecker {
         checkCoordinate(number, slot::kLongitude, isBad[slot::kLongitude], isLongitude);
     if (latitudeRead && longitudeRead && !isBad[slot::kState]) warnOfPointOutsideState(number);
     warnOfSentenceAcrossBreak(file_, number, fields_, out_);
+    const std::string& name = fields_[slot::kName];
+    if (!isBad[slot::kName] && toCapitals(name) != name) {
+      if (smallNames_++ == 0) {
+        firstSmallName_ = number;
+        firstSmallText_ = name;
+      }
+    }
   }
 
   int64_t problems() const { return problems_; }
   int64_t outsideState() const { return outsideState_; }
+
+  // Names kept in small letters (a file from elsewhere, or of an older build): the name search
+  // finds them whatever their case, so this is a warning, once for the file.
+  void warnOfSmallNames() const {
+    if (smallNames_ == 0) return;
+    out_ << kTool << file_.string() << ": warning: " << listingCount(smallNames_)
+         << (smallNames_ == 1 ? " has its name" : " have names") << " not in capitals, the first "
+         << "listing " << firstSmallName_ << " " << inQuotes(firstSmallText_)
+         << "; the name search finds them in any case, and build stores names in capitals\n";
+  }
 
  private:
   // Returns whether the coordinate is a clean number in range.
@@ -111,6 +128,9 @@ class ListingChecker {
   std::vector<BadBytes> bad_;
   int64_t problems_ = 0;
   int64_t outsideState_ = 0;
+  int64_t smallNames_ = 0;
+  int32_t firstSmallName_ = 0;
+  std::string firstSmallText_;
 };
 
 // Returns whether the program can use a file of this length: a short tail is only a warning,
@@ -212,6 +232,7 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool 
     for (number = 1; number <= scanner.listingCount(); ++number) {
       checker.check(number, scanner.listing(number));
     }
+    checker.warnOfSmallNames();
     const int32_t count = scanner.listingCount();
     const int64_t problems =
         checker.problems() + (checkLength(dataFile, file.lengthBytes(), count, out) ? 0 : 1);
@@ -219,7 +240,7 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool 
     if (problems == 0) {
       out << "no problems\n";
     } else {
-      out << problems << (problems == 1 ? " problem\n" : " problems\n");
+      out << groupedNumber(problems) << (problems == 1 ? " problem\n" : " problems\n");
     }
     if (checker.outsideState() > 0) {
       out << kTool << dataFile.string() << ": warning: the points of "
@@ -227,7 +248,8 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool 
           << kStateToleranceMiles << " miles\n";
     }
     if (!entryByEntry) {
-      reportSidecar(dataFile, out);
+      // Standard input has nothing beside it.
+      if (dataFile != "-") reportSidecar(dataFile, out);
       return problems == 0 ? 0 : 1;
     }
     number = 0;

@@ -1,6 +1,8 @@
 #include "roamr-data/compose/csv_listing.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/text_conversion.h"
@@ -21,6 +23,49 @@ std::string columnKey(std::string_view cell) {
     key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
   return key;
+}
+
+// Other names spreadsheets give the columns, as column keys, and the field each stands for.
+struct ColumnAlias {
+  std::string_view key;
+  size_t fieldSlot;
+};
+constexpr std::array<ColumnAlias, 24> kAliases = {{
+    {"subject", slot::kSubject1},
+    {"category", slot::kSubject1},
+    {"placename", slot::kName},
+    {"address", slot::kStreet},
+    {"streetaddress", slot::kStreet},
+    {"town", slot::kCity},
+    {"statecode", slot::kState},
+    {"statename", slot::kState},
+    {"zipcode", slot::kZip},
+    {"postcode", slot::kZip},
+    {"postalcode", slot::kZip},
+    {"telephone", slot::kPhone},
+    {"tel", slot::kPhone},
+    {"phonenumber", slot::kPhone},
+    {"telephonenumber", slot::kPhone},
+    {"description", slot::kDesc1},
+    {"desc", slot::kDesc1},
+    {"lat", slot::kLatitude},
+    {"y", slot::kLatitude},
+    {"lon", slot::kLongitude},
+    {"lng", slot::kLongitude},
+    {"long", slot::kLongitude},
+    {"x", slot::kLongitude},
+    {"areacode", slot::kAreaCode},
+}};
+
+// The field a header cell names, by its own name or another name for it.
+std::optional<size_t> fieldNamed(std::string_view cell, const std::vector<std::string>& keys) {
+  const std::string key = columnKey(cell);
+  const auto it = std::find(keys.begin(), keys.end(), key);
+  if (it != keys.end()) return static_cast<size_t>(it - keys.begin());
+  for (const ColumnAlias& alias : kAliases) {
+    if (alias.key == key) return alias.fieldSlot;
+  }
+  return std::nullopt;
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -90,13 +135,13 @@ std::optional<CsvColumns> CsvColumns::fromHeader(std::span<const std::string> he
   const size_t before = problems.size();
   size_t known = 0;
   for (size_t column = 0; column < header.size(); ++column) {
-    const auto it = std::find(wantedKeys.begin(), wantedKeys.end(), columnKey(header[column]));
-    if (it == wantedKeys.end()) {
+    const std::optional<size_t> fieldSlot = fieldNamed(header[column], wantedKeys);
+    if (!fieldSlot) {
       ignored.push_back(header[column]);
       continue;
     }
     ++known;
-    size_t& seat = columns.columns_[static_cast<size_t>(it - wantedKeys.begin())];
+    size_t& seat = columns.columns_[*fieldSlot];
     if (seat != kUnset) {
       problems.push_back({header[column], "column given twice; keep one of them"});
       continue;
@@ -160,17 +205,19 @@ std::vector<FieldProblem> listingFromCsvRow(std::span<const std::string> row,
     }
   }
   PlaceRecord record;
-  for (size_t i = 0; i < record.subjects.size(); ++i)
-    record.subjects[i] = cells[slot::kSubject1 + i];
-  record.name = cells[slot::kName];
-  record.street = cells[slot::kStreet];
-  record.city = cells[slot::kCity];
-  record.state = cells[slot::kState];
-  record.zip = cells[slot::kZip];
-  record.areaCode = cells[slot::kAreaCode];
-  record.phone = cells[slot::kPhone];
+  for (size_t i = 0; i < record.subjects.size(); ++i) {
+    record.subjects[i] = std::move(cells[slot::kSubject1 + i]);
+  }
+  record.name = std::move(cells[slot::kName]);
+  record.street = std::move(cells[slot::kStreet]);
+  record.city = std::move(cells[slot::kCity]);
+  record.state = std::move(cells[slot::kState]);
+  record.zip = std::move(cells[slot::kZip]);
+  record.areaCode = std::move(cells[slot::kAreaCode]);
+  record.phone = std::move(cells[slot::kPhone]);
+  record.descLines.reserve(field::kDescLineCount);
   for (size_t k = 0; k < static_cast<size_t>(field::kDescLineCount); ++k) {
-    record.descLines.push_back(cells[slot::kDesc1 + k]);
+    record.descLines.push_back(std::move(cells[slot::kDesc1 + k]));
   }
   std::optional<double> degrees[2];
   for (const size_t i : {slot::kLatitude, slot::kLongitude}) {

@@ -29,7 +29,11 @@ std::vector<std::string> csvHeader();
 bool isRequiredColumn(size_t fieldSlot);
 
 // Where each listing field sits in a CSV, found by the names in its header, in any order and
-// any case, blanks, hyphens and underscores aside ("Area Code" stands for area_code).
+// any case, blanks, hyphens and underscores aside ("Area Code" stands for area_code), or by the
+// other names spreadsheets give them: subject or category (subject1), place name, address or
+// street address (street), town, state code or state name, zip code, postcode or postal code,
+// telephone, tel, phone number or telephone number, description or desc (desc1), lat or y
+// (latitude), lon, lng, long or x (longitude).
 class CsvColumns {
  public:
   // Refused, with the problems (each a line for the user), when a required column is missing,

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, kLeftOutReasons> kLeftOutText = {
     "with no subject in the table (not open to visitors, say)",
     "without a name",
     "outside the 50 states and DC",
-    "in no state: none named, and no state boundary holds them",
+    "in no state: none named, and no state boundary or outline holds them",
     "without their nodes or outline in the file",
     "with an outline that is open, crosses itself or has no area",
     "already read from an earlier file or row",
@@ -35,6 +35,7 @@ constexpr std::array<std::string_view, kChangeKinds> kChangeText = {
     "phone extensions dropped",
     "ZIP codes given back their leading zeros",
     "states taken from the place's state boundary",
+    "states taken from the Census outline that holds the place",
     "physical addresses used rather than the mailing address",
     "tag values over 1024 bytes cut",
 };
@@ -46,13 +47,15 @@ int64_t ImportSummary::leftOut() const {
 }
 
 void ImportSummary::print(std::ostream& err) const {
-  err << kTool << "read " << read_ << ", written " << written_ << ", joined " << joined_
-      << ", left out " << leftOut() << '\n';
+  err << kTool << "read " << groupedNumber(read_) << ", written " << groupedNumber(written_)
+      << ", joined " << groupedNumber(joined_) << ", left out " << groupedNumber(leftOut()) << '\n';
   for (size_t i = 0; i < kLeftOutReasons; ++i) {
-    if (leftOut_[i] > 0) err << "  left out " << leftOut_[i] << ' ' << kLeftOutText[i] << '\n';
+    if (leftOut_[i] > 0)
+      err << "  left out " << groupedNumber(leftOut_[i]) << ' ' << kLeftOutText[i] << '\n';
   }
   for (size_t i = 0; i < kChangeKinds; ++i) {
-    if (changes_[i] > 0) err << "  changed " << changes_[i] << ' ' << kChangeText[i] << '\n';
+    if (changes_[i] > 0)
+      err << "  changed " << groupedNumber(changes_[i]) << ' ' << kChangeText[i] << '\n';
   }
 }
 

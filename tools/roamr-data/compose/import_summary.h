@@ -15,12 +15,12 @@ enum class LeftOut {
   kNoSubject,        // nothing the subject table knows (not open to visitors, say)
   kUnnamed,
   kOutsideStates,  // a state named that is not one of the 50 and DC
-  kNoState,        // no state named, and none found for its place
+  kNoState,        // no state named, and no boundary or outline holds its place
   kNoOutline,      // an area whose outline the file does not hold whole
   kBadOutline,     // a multipolygon whose outline is open, crosses itself or has no area
   kRepeated,       // the same object or record read before
 };
-inline constexpr size_t kLeftOutReasons = 11;
+inline constexpr size_t kLeftOutReasons = static_cast<size_t>(LeftOut::kRepeated) + 1;
 
 // What the composer changed in the listings it made, by kind.
 enum class Change {
@@ -36,10 +36,11 @@ enum class Change {
   kExtensionDropped,  // the extension after a phone number
   kZipPadded,         // a ZIP whose leading zeros were lost
   kStateFromPlace,    // a state from the boundary (or the state) holding the place
+  kStateFromOutline,  // in no boundary given: the state whose Census outline holds the place
   kPhysicalAddress,   // a register's physical address taken over its mailing address
   kTagValueCut,       // an OpenStreetMap value longer than the reader takes, cut
 };
-inline constexpr size_t kChangeKinds = 14;
+inline constexpr size_t kChangeKinds = static_cast<size_t>(Change::kTagValueCut) + 1;
 
 // One import's counts, whatever its inputs, and the one summary they are shown in.
 class ImportSummary {

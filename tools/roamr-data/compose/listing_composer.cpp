@@ -143,8 +143,6 @@ class Composer {
     } else if (point.lat == 0 && point.lon == 0 && !refuses()) {
       // Where a register puts a place it could not find.
       result_.leftOut = LeftOut::kZeroCoordinates;
-    } else {
-      placeListing(result_.fields, point);
     }
   }
 
@@ -240,11 +238,11 @@ class Composer {
       const std::string& cell = record_.descLines[i];
       const size_t fieldSlot = slot::kDesc1 + std::min<size_t>(i, field::kDescLineCount - 1);
       if (!cell.empty()) lastSlot = fieldSlot;
-      const std::vector<std::string_view> parts = paragraphsOf(cell);
-      if (parts.size() <= 1 && (cell.empty() || !isLineBreak(cell.back()))) {
+      if (cell.find_first_of("\r\n") == std::string::npos) {
         layout.addCell(text(fieldSlot, cell));
         continue;
       }
+      const std::vector<std::string_view> parts = paragraphsOf(cell);
       summary_.change(Change::kLineBreaks, static_cast<int64_t>(parts.size()) - 1);
       for (const std::string_view part : parts) layout.addParagraph(text(fieldSlot, part));
     }

@@ -18,10 +18,10 @@ struct FieldFault {
   bool wholeFile = false;
 };
 
-// The listing a record makes, its coordinates still empty (placeListing writes them once the
-// place is known), or why it makes none: faults of a refusing source, or the reason a mending
-// source's place is left out. The state is empty when the record names none; the sink then
-// looks for the state that holds the place.
+// The listing a record makes, its coordinates still empty (the sink writes them with
+// placeListing, once the place is known), or why it makes none: faults of a refusing source, or the
+// reason a mending source's place is left out. The state is empty when the record names none; the
+// sink then looks for the state that holds the place.
 struct ComposedListing {
   ListingFields fields;
   std::vector<FieldFault> faults;

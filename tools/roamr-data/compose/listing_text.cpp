@@ -1,5 +1,7 @@
 #include "roamr-data/compose/listing_text.h"
 
+#include <algorithm>
+
 #include "roamr-data/base/text_conversion.h"
 
 namespace wayfarlex::data {
@@ -117,6 +119,14 @@ class TextBuilder {
 }  // namespace
 
 ListingText listingText(std::string_view utf8, FaultRule faults) {
+  // Plain ASCII text, most of what any source holds, is stored as it is.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x21 && c <= 0x7E; }) ||
+      (faults == FaultRule::kRefuse &&
+       std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c <= 0x7E; }))) {
+    ListingText plain;
+    plain.text = utf8;
+    return plain;
+  }
   TextBuilder builder(utf8.size(), faults);
   while (!utf8.empty()) {
     const Utf8Step step = decodeUtf8(utf8);

@@ -1,23 +1,12 @@
 #include "roamr-data/compose/osm_place_set.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <unordered_map>
 
 #include "roamr-data/compose/listing_join.h"
 
 namespace wayfarlex::data {
-namespace {
-
-std::string lowerName(std::string_view name) {
-  std::string out(name);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-}  // namespace
 
 std::vector<OsmPlace> OsmPlaceSet::finish(OsmPlaceSetTally& tally) {
   joinNodesAndAreas(tally);
@@ -29,7 +18,7 @@ void OsmPlaceSet::joinNodesAndAreas(OsmPlaceSetTally& tally) {
   std::unordered_multimap<std::string, size_t> nodesByName;
   for (size_t i = 0; i < places_.size(); ++i) {
     if (places_[i].kind == OsmObjectKind::kNode) {
-      nodesByName.emplace(lowerName(places_[i].fields[slot::kName]), i);
+      nodesByName.emplace(places_[i].fields[slot::kName], i);
     }
   }
   if (nodesByName.empty()) return;
@@ -37,7 +26,7 @@ void OsmPlaceSet::joinNodesAndAreas(OsmPlaceSetTally& tally) {
   for (size_t i = 0; i < places_.size(); ++i) {
     const OsmPlace& area = places_[i];
     if (!area.outline) continue;
-    const auto [from, to] = nodesByName.equal_range(lowerName(area.fields[slot::kName]));
+    const auto [from, to] = nodesByName.equal_range(area.fields[slot::kName]);
     for (auto it = from; it != to; ++it) {
       OsmPlace& node = places_[it->second];
       if (!area.outline->contains(node.point)) continue;

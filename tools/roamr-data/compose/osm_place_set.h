@@ -42,7 +42,7 @@ class OsmPlaceSet {
   StateBoundaries takeStates() { return std::move(states_); }
 
   // The places. A place mapped as a node and as the building or area round it is one listing:
-  // the node's, when the area has the same name (in any case) and holds the node; the area
+  // the node's, when the area has the same name (both in capitals) and holds the node; the area
   // fills the fields the node leaves empty and adds its subjects up to three (fillEmptyFields).
   std::vector<OsmPlace> finish(OsmPlaceSetTally& tally);
 

@@ -56,4 +56,11 @@ std::optional<std::string> stateHolding(GeoPoint point, const StateBoundaries& b
   return state->first;
 }
 
+std::optional<std::string> OutlineStates::stateAt(GeoPoint point) {
+  if (!locator_) locator_.emplace();
+  const std::string_view state = locator_->stateNear(point.lat, point.lon);
+  if (state.empty()) return std::nullopt;
+  return std::string(state);
+}
+
 }  // namespace wayfarlex::data

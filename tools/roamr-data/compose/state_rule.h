@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "listing/state_locator.h"
 #include "roamr-data/compose/osm_geometry.h"
 
 namespace wayfarlex::data {
@@ -23,5 +24,17 @@ using StateBoundaries = std::vector<std::pair<std::string, Outline>>;
 // The state of a place that names none: the first boundary of the inputs that holds it, or
 // nothing.
 std::optional<std::string> stateHolding(GeoPoint point, const StateBoundaries& boundaries);
+
+// The state of a place that names none and that no boundary of the inputs holds (a city
+// extract seldom carries its state's boundary): the state whose Census outline holds it or, for
+// a pier or an islet the generalised outlines leave out, lies within kStateToleranceMiles of
+// it. The outlines' index is built at the first question.
+class OutlineStates {
+ public:
+  std::optional<std::string> stateAt(GeoPoint point);
+
+ private:
+  std::optional<StateLocator> locator_;
+};
 
 }  // namespace wayfarlex::data

@@ -21,6 +21,12 @@ bool isLeadDigit(char c) { return c >= '2' && c <= '9'; }
 
 // Where an extension starts ("x12", "ext 12", "ext. 12", "extension 12", "#12"), or npos.
 size_t extensionStart(std::string_view text) {
+  // Most numbers hold no letter at all.
+  if (std::none_of(text.begin(), text.end(), [](char c) {
+        return c == '#' || std::isalpha(static_cast<unsigned char>(c)) != 0;
+      })) {
+    return std::string_view::npos;
+  }
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -51,7 +51,7 @@ std::array<uint8_t, 32> sha256(std::string_view text) {
   std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  size_t whole = text.size() / 64 * 64;
+  const size_t whole = text.size() / 64 * 64;
   for (size_t at = 0; at < whole; at += 64) compress(h, bytes + at);
   // The tail, a one bit, zeros, and the length in bits in the last 8 bytes.
   std::array<uint8_t, 128> tail{};

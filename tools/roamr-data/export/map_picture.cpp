@@ -154,8 +154,10 @@ void appendLegend(std::string& out, const std::vector<MapDot>& dots, double top)
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   out += "<g class=\"legend\" font-size=\"13\" fill=\"#222\">\n";
   for (size_t i = 0; i < rows.size(); ++i) {
-    const double x = 16 + static_cast<double>(i % kLegendColumns) * (kWidth / kLegendColumns);
-    const double y = top + 14 + static_cast<double>(i / kLegendColumns) * kLegendRow;
+    const size_t row = i / kLegendColumns;
+    const size_t column = i % kLegendColumns;
+    const double x = 16 + static_cast<double>(column) * (kWidth / kLegendColumns);
+    const double y = top + 14 + static_cast<double>(row) * kLegendRow;
     std::string line = "<circle cx=\"";
     appendTenths(line, x);
     line += "\" cy=\"";

@@ -1,5 +1,6 @@
 #include "roamr-data/sources/csv/csv_build.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/compose/csv_listing.h"
+#include "roamr-data/sources/csv/utf16_text.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -71,14 +73,40 @@ void warnIgnored(const std::string& csv, const std::vector<std::string>& ignored
       << (ignored.size() == 1 ? " is" : " are") << " not a listing field, ignored\n";
 }
 
+// A row of nothing but delimiters, as spreadsheets leave after the data.
+bool isBareDelimiters(const CsvRecord& record) {
+  return !record.error && record.fields.size() > 1 &&
+         std::all_of(record.fields.begin(), record.fields.end(),
+                     [](const std::string& cell) { return cell.empty(); });
+}
+
+// Cells past the header's columns that hold nothing (a spreadsheet's empty columns) are no
+// fault of the row.
+void dropEmptyCellsPast(std::vector<std::string>& cells, size_t columns) {
+  while (cells.size() > columns && cells.back().empty()) cells.pop_back();
+}
+
 }  // namespace
 
 bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, ListingSink& sink,
              ImportSummary& summary, std::ostream& err, const CsvReadOptions& options) {
-  TextDecoder decoder(options.encoding);
-  const char delimiter = detectDelimiter(counted.start());
-  std::istream in(&counted);
-  CsvReader reader(in, delimiter);
+  // UTF-16 ("Unicode text" of a spreadsheet) is read as the UTF-8 it stands for.
+  Utf16Order order = Utf16Order::kLittleEndian;
+  std::optional<Utf16ToUtf8> utf16;
+  std::optional<CountingInput> utf8;
+  CountingInput* text = &counted;
+  TextEncoding encoding = options.encoding;
+  if (utf16Order(counted.start(), order)) {
+    utf16.emplace(counted, order);
+    text = &utf8.emplace(*utf16);
+    encoding = TextEncoding::kUtf8;
+    err << kTool << csv << ": UTF-16 text\n";
+  }
+  TextDecoder decoder(encoding);
+  const std::string_view start = text->start();
+  const char delimiter = detectDelimiter(start);
+  std::istream in(text);
+  CsvReader reader(in, delimiter, detectLineEnds(start));
   CsvRecord record;
   if (!reader.next(record)) {
     err << location(csv, 1, "") << "no header row: the file is empty; the first line names the "
@@ -102,7 +130,16 @@ bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, List
   }
   err << kTool << csv << ": " << columns->columnCount() << " columns separated by "
       << delimiterName(delimiter) << '\n';
+  // Spreadsheets save the empty columns after the table too.
+  const auto unnamed = std::erase_if(ignored, [](const std::string& name) {
+    return name.find_first_not_of(" \t") == std::string::npos;
+  });
+  if (unnamed > 0) {
+    err << kTool << csv << ": " << unnamed << (unnamed == 1 ? " column" : " columns")
+        << " without a name skipped\n";
+  }
   warnIgnored(csv, ignored, err);
+  int64_t bareRows = 0;
 
   ProblemLog problems(err);
   bool utf8Told = decoder.encoding() == TextEncoding::kUtf8;
@@ -117,6 +154,11 @@ bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, List
       if (record.isBlankLine()) {
         continue;
       }
+      if (isBareDelimiters(record)) {
+        ++bareRows;
+        continue;
+      }
+      dropEmptyCellsPast(record.fields, columns->columnCount());
       if (record.error) {
         report(location(csv, record.number, columnName(&*columns, header, record.error->field)) +
                record.error->reason);
@@ -140,13 +182,11 @@ bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, List
       if (problems.count() == 0) sink.add(std::move(listing), point);
     }
   }
-  if (problems.count() > 0) {
-    problems.finish(std::string(kTool) + csv + ": ");
-    err << kTool << csv << ": " << problems.count() << " problem"
-        << (problems.count() == 1 ? "" : "s") << "; " << options.output << " not written\n";
-    return false;
+  if (bareRows > 0) {
+    err << kTool << csv << ": " << groupedNumber(bareRows) << (bareRows == 1 ? " row" : " rows")
+        << " of only delimiters skipped\n";
   }
-  return true;
+  return !problems.refuse(csv, options.output);
 }
 
 }  // namespace wayfarlex::data

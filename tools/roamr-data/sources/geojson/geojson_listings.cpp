@@ -139,12 +139,7 @@ class GeoJsonBuild {
 
   // False, with the problems on `err`, when a listing feature is at fault.
   bool finish(std::string_view output) {
-    if (problems_.count() > 0) {
-      problems_.finish(std::string(kTool) + input_.string() + ": ");
-      err_ << kTool << input_.string() << ": " << problems_.count() << " problem"
-           << (problems_.count() == 1 ? "" : "s") << "; " << output << " not written\n";
-      return false;
-    }
+    if (problems_.refuse(input_.string(), output)) return false;
     for (Listing& listing : listings_) sink_.add(std::move(listing.fields), listing.point);
     for (OsmPlace& place : finishedPlaces(osmPlaces_, tally_, summary_)) {
       sink_.add(std::move(place.fields), place.point);
