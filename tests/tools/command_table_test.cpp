@@ -129,6 +129,7 @@ TEST(CommandTable, TheParserReadsWordsAsGetoptLongDoes) {
       {{"in.csv", "-o", "X.RL", "-o", "Y.RL"}, {}, "", "", "--output given twice"},
       {{"in.csv", "-o", "X.RL", "-xq"}, {}, "", "", "unknown option -x for build"},
       {{"in.csv", "-o", "X.RL", "--quiet=yes"}, {}, "", "", "--quiet takes no value"},
+      {{"in.csv", "--e=LATIN1", "--out", "X.RL"}, {"in.csv"}, "X.RL", "latin1", ""},
       {{"in.csv", "-o"}, {}, "", "", "an option needs a value: -o"},
   };
   for (const Case& c : cases) {
@@ -145,6 +146,8 @@ TEST(CommandTable, TheParserReadsWordsAsGetoptLongDoes) {
   }
   EXPECT_EQ(data::parseCommandWords(*data::commandNamed("dump"), {{"a.RL", "b.RL"}}).problem,
             "too many operands for dump: b.RL");
+  EXPECT_EQ(data::parseCommandWords(*data::commandNamed("find"), {{"--r=5"}}).problem,
+            "--r could be --range or --radius");
 }
 
 // Every option of the table is in the man page, and every option the man page names is one.

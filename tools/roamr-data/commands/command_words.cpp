@@ -54,10 +54,17 @@ std::string unknownOption(const CommandSpec& command, const std::vector<const Op
   const size_t equals = word.find('=');
   const std::string_view name =
       word.substr(2, equals == std::string_view::npos ? word.npos : equals - 2);
+  std::string starting;  // the options the word could be short for
   for (const OptionSpec* option : options) {
     if (equals != std::string_view::npos && option->longName == name && option->valueName.empty()) {
       return "--" + std::string(name) + " takes no value";
     }
+    if (option->longName.starts_with(name)) {
+      starting += (starting.empty() ? "--" : " or --") + std::string(option->longName);
+    }
+  }
+  if (starting.find(" or ") != std::string::npos) {
+    return "--" + std::string(name) + " could be " + starting;
   }
   return "unknown option " + std::string(word) + " for " + std::string(command.name);
 }
