@@ -73,7 +73,7 @@ int runGenerate(const CommandRun& run) {
 
 }  // namespace
 
-CommandSpec buildEntry() {
+CommandEntry buildEntry() {
   return {
       "build",
       "INPUT...",
@@ -109,7 +109,7 @@ CommandSpec buildEntry() {
   };
 }
 
-CommandSpec dumpEntry() {
+CommandEntry dumpEntry() {
   return {
       "dump",
       "ROAMR.RL",
@@ -127,7 +127,7 @@ CommandSpec dumpEntry() {
   };
 }
 
-CommandSpec checkEntry() {
+CommandEntry checkEntry() {
   return {
       "check",
       "ROAMR.RL...",
@@ -156,7 +156,7 @@ CommandSpec checkEntry() {
   };
 }
 
-CommandSpec generateEntry() {
+CommandEntry generateEntry() {
   return {
       "generate",
       "COUNT",
@@ -171,7 +171,7 @@ CommandSpec generateEntry() {
   };
 }
 
-CommandSpec indexEntry() {
+CommandEntry indexEntry() {
   return {
       "index",
       "ROAMR.RL",
