@@ -34,7 +34,7 @@ std::vector<std::pair<std::string, std::string>> helpTexts() {
       {"roamr-data --help", data::toolHelp(data::commandTable())},
       {"the usage", data::toolUsage(data::commandTable())},
   };
-  for (const data::CommandSpec& command : data::commandTable()) {
+  for (const data::CommandEntry& command : data::commandTable()) {
     texts.emplace_back("roamr-data " + std::string(command.name) + " --help",
                        data::commandHelp(command));
   }
@@ -81,15 +81,15 @@ TEST(CommandTable, HelpTextIsWrappedBetweenWords) {
 
 TEST(CommandTable, EachCommandsHelpListsItsOptionsAndTheToolsHelpEachCommand) {
   const std::string tool = data::toolHelp(data::commandTable());
-  for (const data::CommandSpec& command : data::commandTable()) {
+  for (const data::CommandEntry& command : data::commandTable()) {
     SCOPED_TRACE(std::string(command.name));
     const std::string help = data::commandHelp(command);
     EXPECT_TRUE(help.starts_with("usage: roamr-data " + std::string(command.name) + " "));
-    for (const data::OptionSpec& option : command.options) {
+    for (const data::OptionEntry& option : command.options) {
       EXPECT_THAT(help, HasSubstr(data::optionSynopsis(option)));
       EXPECT_FALSE(option.help.empty()) << option.longName;
     }
-    for (const data::OptionSpec& option : data::commonOptions()) {
+    for (const data::OptionEntry& option : data::commonOptions()) {
       EXPECT_THAT(help, HasSubstr(data::optionSynopsis(option)));
     }
     EXPECT_THAT(tool, HasSubstr("\n  " + std::string(command.name) + " "));
@@ -100,7 +100,7 @@ TEST(CommandTable, EachCommandsHelpListsItsOptionsAndTheToolsHelpEachCommand) {
 // The one parser: options anywhere, both spellings of a value, -- ending the options, - an
 // operand, choices in any case, and the faults of usage.
 TEST(CommandTable, TheParserReadsWordsAsGetoptLongDoes) {
-  const data::CommandSpec& build = *data::commandNamed("build");
+  const data::CommandEntry& build = *data::commandNamed("build");
   struct Case {
     std::vector<std::string> words;
     std::vector<std::string> operands;
@@ -129,6 +129,7 @@ TEST(CommandTable, TheParserReadsWordsAsGetoptLongDoes) {
       {{"in.csv", "-o", "X.RL", "-o", "Y.RL"}, {}, "", "", "--output given twice"},
       {{"in.csv", "-o", "X.RL", "-xq"}, {}, "", "", "unknown option -x for build"},
       {{"in.csv", "-o", "X.RL", "--quiet=yes"}, {}, "", "", "--quiet takes no value"},
+      {{"in.csv", "--e=LATIN1", "--out", "X.RL"}, {"in.csv"}, "X.RL", "latin1", ""},
       {{"in.csv", "-o"}, {}, "", "", "an option needs a value: -o"},
   };
   for (const Case& c : cases) {
@@ -145,18 +146,20 @@ TEST(CommandTable, TheParserReadsWordsAsGetoptLongDoes) {
   }
   EXPECT_EQ(data::parseCommandWords(*data::commandNamed("dump"), {{"a.RL", "b.RL"}}).problem,
             "too many operands for dump: b.RL");
+  EXPECT_EQ(data::parseCommandWords(*data::commandNamed("find"), {{"--r=5"}}).problem,
+            "--r could be --range or --radius");
 }
 
 // Every option of the table is in the man page, and every option the man page names is one.
 TEST(CommandTable, TheManPageNamesEveryOptionAndNoOther) {
   const std::string page = sourceText("doc/roamr-data.1");
   std::set<std::string> inTable;
-  for (const data::CommandSpec& command : data::commandTable()) {
-    for (const data::OptionSpec& option : command.options) {
+  for (const data::CommandEntry& command : data::commandTable()) {
+    for (const data::OptionEntry& option : command.options) {
       inTable.insert(std::string(option.longName));
     }
   }
-  for (const data::OptionSpec& option : data::commonOptions()) {
+  for (const data::OptionEntry& option : data::commonOptions()) {
     inTable.insert(std::string(option.longName));
   }
   inTable.insert("version");
@@ -164,8 +167,8 @@ TEST(CommandTable, TheManPageNamesEveryOptionAndNoOther) {
     EXPECT_THAT(page, HasSubstr("\\-\\-" + manEscaped(name))) << "--" << name;
   }
   // And the choices of each option, as its --help shows them.
-  for (const data::CommandSpec& command : data::commandTable()) {
-    for (const data::OptionSpec& option : command.options) {
+  for (const data::CommandEntry& command : data::commandTable()) {
+    for (const data::OptionEntry& option : command.options) {
       if (option.choices.empty()) continue;
       std::string choices;
       for (const std::string& choice : option.choices) {
@@ -199,7 +202,7 @@ TEST(CommandTable, TheManPageAndTheReadmeShowEveryCommand) {
   const size_t blockStart = readme.find("```\n", tool);
   const std::string block =
       readme.substr(blockStart, readme.find("```\n", blockStart + 4) - blockStart);
-  for (const data::CommandSpec& command : data::commandTable()) {
+  for (const data::CommandEntry& command : data::commandTable()) {
     SCOPED_TRACE(std::string(command.name));
     EXPECT_NE(page.find("\nroamr\\-data " + manEscaped(command.name) + " ", examples),
               std::string::npos);
@@ -214,8 +217,8 @@ TEST(CommandTable, TheManPageAndTheReadmeShowEveryCommand) {
 TEST(CommandTable, TheCompletionTakesTheOptionsFromHelp) {
   const std::string completion = sourceText("completion/roamr");
   EXPECT_THAT(completion, HasSubstr("done < <(\"$1\" \"$2\" --help 2>/dev/null)"));
-  for (const data::CommandSpec& command : data::commandTable()) {
-    for (const data::OptionSpec& option : command.options) {
+  for (const data::CommandEntry& command : data::commandTable()) {
+    for (const data::OptionEntry& option : command.options) {
       if (!option.valueName.empty() && option.choices.empty()) {
         // A free value: nothing, a file, or what the tool lists.
         const bool handled =

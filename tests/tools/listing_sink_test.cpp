@@ -31,7 +31,16 @@ constexpr data::GeoPoint kHere{-106.0, 35.0};
 constexpr data::GeoPoint kNear{-106.0, 35.0009};
 constexpr data::GeoPoint kFar{-106.0, 35.0018};
 
-struct Written {
+// The listings in memory, as the data file holds them.
+struct Written : data::ListingStore {
+  void append(const data::ListingFields& fields) override { listings.push_back(fields); }
+  data::ListingFields read(int64_t index) override {
+    return listings.at(static_cast<size_t>(index));
+  }
+  void replace(int64_t index, const data::ListingFields& fields) override {
+    listings.at(static_cast<size_t>(index)) = fields;
+  }
+
   std::vector<data::ListingFields> listings;
   data::ImportSummary summary;
 };
@@ -41,8 +50,7 @@ Written throughSink(const data::ListingFields& first, data::GeoPoint firstPoint,
                     const data::ListingFields& second, data::GeoPoint secondPoint,
                     bool sameInput = false) {
   Written out;
-  data::ListingSink sink([&](const data::ListingFields& f) { out.listings.push_back(f); },
-                         out.summary, true);
+  data::ListingSink sink(out, out.summary, true);
   sink.startInput();
   sink.add(first, firstPoint);
   if (!sameInput) sink.startInput();
@@ -56,23 +64,29 @@ TEST(ListingSink, APlaceInTwoInputsIsOneListingItsEmptyFieldsFilledFromTheLater)
   withPhone[data::slot::kAreaCode] = "206";
   withPhone[data::slot::kPhone] = "555-0142";
   withPhone[data::slot::kSubject1] = "HISTORY";
+  data::ListingFields withPhoneAndState = withPhone;
+  withPhoneAndState[data::slot::kState] = "WA";
   struct Case {
     std::string what;
+    std::string firstState;
     data::ListingFields second;
     data::GeoPoint point;
     bool sameInput;
     size_t listings;
   };
   const Case cases[] = {
-      {"100 m apart", withPhone, kNear, false, 1},
-      {"200 m apart", withPhone, kFar, false, 2},
-      {"in the same input", withPhone, kNear, true, 2},
-      {"another name", listingNamed("SHOREY HOME", "WA"), kNear, false, 2},
+      // Written already: read back from the file and written over.
+      {"100 m apart", "WA", withPhone, kNear, false, 1},
+      // Still waiting: filled where it waits.
+      {"the earlier waiting for its state", "", withPhoneAndState, kNear, false, 1},
+      {"200 m apart", "WA", withPhone, kFar, false, 2},
+      {"in the same input", "WA", withPhone, kNear, true, 2},
+      {"another name", "WA", listingNamed("SHOREY HOME", "WA"), kNear, false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Written out =
-        throughSink(listingNamed("SHOREY HOUSE", "WA"), kHere, c.second, c.point, c.sameInput);
+    const Written out = throughSink(listingNamed("SHOREY HOUSE", c.firstState), kHere, c.second,
+                                    c.point, c.sameInput);
     if (c.listings != 1) {
       // The second names no state and no boundary holds it.
       EXPECT_EQ(out.listings.size() + out.summary.leftOut(data::LeftOut::kNoState), c.listings);
@@ -81,7 +95,7 @@ TEST(ListingSink, APlaceInTwoInputsIsOneListingItsEmptyFieldsFilledFromTheLater)
     }
     ASSERT_EQ(out.listings.size(), 1u);
     const data::ListingFields& joined = out.listings[0];
-    EXPECT_EQ(joined[data::slot::kState], "WA");  // the earlier's own
+    EXPECT_EQ(joined[data::slot::kState], "WA");
     EXPECT_EQ(joined[data::slot::kSubject1], "MUSEUM");
     EXPECT_EQ(joined[data::slot::kSubject1 + 1], "HISTORY");  // added
     EXPECT_EQ(joined[data::slot::kPhone], "555-0142");        // filled
@@ -93,8 +107,7 @@ TEST(ListingSink, APlaceInTwoInputsIsOneListingItsEmptyFieldsFilledFromTheLater)
 
 TEST(ListingSink, AListingWithoutAStateTakesTheBoundaryOfAnyInputOrIsLeftOut) {
   Written out;
-  data::ListingSink sink([&](const data::ListingFields& f) { out.listings.push_back(f); },
-                         out.summary, false);
+  data::ListingSink sink(out, out.summary, false);
   sink.startInput();
   sink.add(listingNamed("FIRST", "NM"), kHere);
   sink.add(listingNamed("NO STATE", ""), kHere);

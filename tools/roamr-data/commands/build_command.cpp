@@ -5,11 +5,13 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "roamr-data/base/compressed_start.h"
 #include "roamr-data/base/csv.h"
 #include "roamr-data/base/input_kind.h"
 #include "roamr-data/base/input_source.h"
+#include "roamr-data/base/listing_decoding.h"
 #include "roamr-data/base/listing_fields.h"
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/compose/listing_sink.h"
@@ -117,6 +119,38 @@ class BuildInputs {
   ImlsFiles imls_;
 };
 
+// The listings of a build in the file being written.
+class DataFileStore : public ListingStore {
+ public:
+  explicit DataFileStore(ListingFileWriter& output) : output_(output) {}
+
+  void append(const ListingFields& fields) override {
+    encode(fields);
+    output_.write(bytes_);
+  }
+  ListingFields read(int64_t index) override {
+    output_.read(index, bytes_);
+    ListingFields fields;
+    decodeListing(ListingBytes(bytes_), fields, bad_);
+    return fields;
+  }
+  void replace(int64_t index, const ListingFields& fields) override {
+    encode(fields);
+    output_.rewrite(index, bytes_);
+  }
+
+ private:
+  void encode(const ListingFields& fields) {
+    if (!encodeListingFields(bytes_, fields)) {
+      throw std::logic_error("a composed listing does not fit the file");
+    }
+  }
+
+  ListingFileWriter& output_;
+  std::array<uint8_t, kBlockSize> bytes_{};
+  std::vector<BadBytes> bad_;
+};
+
 }  // namespace
 
 int buildCommand(std::span<const std::filesystem::path> inputs,
@@ -140,15 +174,8 @@ int buildCommand(std::span<const std::filesystem::path> inputs,
   try {
     ListingFileWriter output(outputPath);
     ImportSummary summary;
-    std::array<uint8_t, kBlockSize> bytes{};
-    ListingSink sink(
-        [&](const ListingFields& fields) {
-          if (!encodeListingFields(bytes, fields)) {
-            throw std::logic_error("a composed listing does not fit the file");
-          }
-          output.write(bytes);
-        },
-        summary, inputs.size() > 1);
+    DataFileStore store(output);
+    ListingSink sink(store, summary, inputs.size() > 1);
     BuildInputs readers(sink, summary, err, options, outputPath.string());
     for (const std::filesystem::path& input : inputs) {
       // The output, if begun, is removed on the way out.

@@ -64,7 +64,7 @@ std::string wrapped(std::string_view text, std::string_view first, std::string_v
   return out;
 }
 
-std::string optionSynopsis(const OptionSpec& option) {
+std::string optionSynopsis(const OptionEntry& option) {
   std::string text = option.shortName != 0 ? std::string("-") + option.shortName : "  ";
   if (!option.longName.empty()) {
     text += option.shortName != 0 ? ", --" : "  --";
@@ -82,10 +82,10 @@ std::string optionSynopsis(const OptionSpec& option) {
   return text;
 }
 
-std::string usageLine(const CommandSpec& command) {
+std::string usageLine(const CommandEntry& command) {
   std::string words = "roamr-data " + std::string(command.name) + " [OPTION]...";
   if (!command.operands.empty()) words += " " + std::string(command.operands);
-  for (const OptionSpec& option : command.options) {
+  for (const OptionEntry& option : command.options) {
     if (!option.required) continue;
     words += option.shortName != 0 ? std::string(" -") + option.shortName
                                    : " --" + std::string(option.longName);
@@ -95,11 +95,11 @@ std::string usageLine(const CommandSpec& command) {
   return words;
 }
 
-std::string commandHelp(const CommandSpec& command) {
+std::string commandHelp(const CommandEntry& command) {
   std::string help = wrapped(usageLine(command), "usage: ", "         ");
   help += wrapped(command.description, "", "");
   help += "Options:\n";
-  const auto row = [&](const OptionSpec& option) {
+  const auto row = [&](const OptionEntry& option) {
     std::string synopsis = "  " + optionSynopsis(option);
     if (synopsis.size() + 2 > kOptionHelpColumn) {
       help += synopsis + '\n';
@@ -113,22 +113,22 @@ std::string commandHelp(const CommandSpec& command) {
   return help;
 }
 
-std::string toolUsage(std::span<const CommandSpec> commands) {
+std::string toolUsage(std::span<const CommandEntry> commands) {
   std::string usage;
-  for (const CommandSpec& command : commands) {
+  for (const CommandEntry& command : commands) {
     usage += wrapped(usageLine(command), usage.empty() ? "usage: " : "       ", "           ");
   }
   usage += "       roamr-data COMMAND --help | --help | --version\n";
   return usage;
 }
 
-std::string toolHelp(std::span<const CommandSpec> commands) {
+std::string toolHelp(std::span<const CommandEntry> commands) {
   std::string help = toolUsage(commands);
   help += "Builds, dumps, checks, indexes and searches the listing files of roamr.\n";
   help += "Commands:\n";
   size_t widest = 0;
-  for (const CommandSpec& command : commands) widest = std::max(widest, command.name.size());
-  for (const CommandSpec& command : commands) {
+  for (const CommandEntry& command : commands) widest = std::max(widest, command.name.size());
+  for (const CommandEntry& command : commands) {
     std::string name = "  " + std::string(command.name);
     name.resize(widest + 4, ' ');
     help += wrapped(command.summary, name, indentOf(widest + 4));

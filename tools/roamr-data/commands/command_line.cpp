@@ -18,7 +18,7 @@ int usage(std::ostream& err, std::string_view problem) {
 }
 
 ExitRule exitRuleOf(std::span<const std::string> args) {
-  const CommandSpec* command = args.empty() ? nullptr : commandNamed(args.front());
+  const CommandEntry* command = args.empty() ? nullptr : commandNamed(args.front());
   return command == nullptr ? ExitRule::kDone : command->exitRule;
 }
 
@@ -44,7 +44,7 @@ int runDataTool(std::span<const std::string> args, std::ostream& out, std::ostre
     out << "roamr-data (Wayfarlex) " << kVersion << '\n';
     return 0;
   }
-  const CommandSpec* command = commandNamed(name);
+  const CommandEntry* command = commandNamed(name);
   if (command == nullptr) {
     return usage(err, "unknown command " + name);
   }

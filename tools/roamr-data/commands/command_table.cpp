@@ -4,22 +4,22 @@
 
 namespace wayfarlex::data {
 
-std::span<const CommandSpec> commandTable() {
-  static const std::vector<CommandSpec> kTable = {
+std::span<const CommandEntry> commandTable() {
+  static const std::vector<CommandEntry> kTable = {
       buildEntry(),     dumpEntry(),     checkEntry(), importImlsEntry(),
       importOsmEntry(), generateEntry(), indexEntry(), findEntry(),
   };
   return kTable;
 }
 
-const CommandSpec* commandNamed(std::string_view name) {
-  for (const CommandSpec& command : commandTable()) {
+const CommandEntry* commandNamed(std::string_view name) {
+  for (const CommandEntry& command : commandTable()) {
     if (command.name == name) return &command;
   }
   return nullptr;
 }
 
-OptionSpec dataFileOutputOption() {
+OptionEntry dataFileOutputOption() {
   return {
       'o',        "output",
       "ROAMR.RL", "the data file to write, its sidecar beside it (only a regular file is replaced)",

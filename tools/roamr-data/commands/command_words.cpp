@@ -19,7 +19,7 @@ bool sameInAnyCase(std::string_view a, std::string_view b) {
   });
 }
 
-std::string shownName(const OptionSpec& option) {
+std::string shownName(const OptionEntry& option) {
   return option.shortName != 0 && option.longName.empty() ? std::string("-") + option.shortName
                                                           : "--" + std::string(option.longName);
 }
@@ -33,7 +33,7 @@ std::string choicesText(const std::vector<std::string>& choices) {
 }
 
 // The value as its choice is written, or a problem.
-std::string takeValue(const OptionSpec& option, const char* given, ParsedWords& parsed) {
+std::string takeValue(const OptionEntry& option, const char* given, ParsedWords& parsed) {
   std::string value = given == nullptr ? std::string() : std::string(given);
   if (option.choices.empty()) return value;
   for (const std::string& choice : option.choices) {
@@ -45,8 +45,8 @@ std::string takeValue(const OptionSpec& option, const char* given, ParsedWords& 
 
 // What is wrong with a word getopt_long did not take: a flag given a value, or an option the
 // command has not. optopt holds the letter of a short option.
-std::string unknownOption(const CommandSpec& command, const std::vector<const OptionSpec*>& options,
-                          std::string_view word) {
+std::string unknownOption(const CommandEntry& command,
+                          const std::vector<const OptionEntry*>& options, std::string_view word) {
   if (!word.starts_with("--")) {
     return "unknown option -" + std::string(1, static_cast<char>(optopt)) + " for " +
            std::string(command.name);
@@ -54,35 +54,42 @@ std::string unknownOption(const CommandSpec& command, const std::vector<const Op
   const size_t equals = word.find('=');
   const std::string_view name =
       word.substr(2, equals == std::string_view::npos ? word.npos : equals - 2);
-  for (const OptionSpec* option : options) {
+  std::string starting;  // the options the word could be short for
+  for (const OptionEntry* option : options) {
     if (equals != std::string_view::npos && option->longName == name && option->valueName.empty()) {
       return "--" + std::string(name) + " takes no value";
     }
+    if (option->longName.starts_with(name)) {
+      starting += (starting.empty() ? "--" : " or --") + std::string(option->longName);
+    }
+  }
+  if (starting.find(" or ") != std::string::npos) {
+    return "--" + std::string(name) + " could be " + starting;
   }
   return "unknown option " + std::string(word) + " for " + std::string(command.name);
 }
 
 }  // namespace
 
-ParsedWords parseCommandWords(const CommandSpec& command, std::span<const std::string> words) {
-  std::vector<const OptionSpec*> options;
-  for (const OptionSpec& option : command.options) options.push_back(&option);
-  for (const OptionSpec& option : commonOptions()) options.push_back(&option);
+ParsedWords parseCommandWords(const CommandEntry& command, std::span<const std::string> words) {
+  std::vector<const OptionEntry*> options;
+  for (const OptionEntry& option : command.options) options.push_back(&option);
+  for (const OptionEntry& option : commonOptions()) options.push_back(&option);
 
   std::string shortOptions = ":";  // a missing value is told apart from an unknown option
   std::vector<option> longOptions;
   std::vector<int> codes;
   for (size_t i = 0; i < options.size(); ++i) {
-    const OptionSpec& spec = *options[i];
-    const int code = spec.shortName != 0 ? spec.shortName : kFirstLongCode + static_cast<int>(i);
+    const OptionEntry& entry = *options[i];
+    const int code = entry.shortName != 0 ? entry.shortName : kFirstLongCode + static_cast<int>(i);
     codes.push_back(code);
-    const int argument = spec.valueName.empty() ? no_argument : required_argument;
-    if (spec.shortName != 0) {
-      shortOptions += spec.shortName;
+    const int argument = entry.valueName.empty() ? no_argument : required_argument;
+    if (entry.shortName != 0) {
+      shortOptions += entry.shortName;
       if (argument == required_argument) shortOptions += ':';
     }
-    if (!spec.longName.empty()) {
-      longOptions.push_back({spec.longName.data(), argument, nullptr, code});
+    if (!entry.longName.empty()) {
+      longOptions.push_back({entry.longName.data(), argument, nullptr, code});
     }
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
@@ -115,16 +122,16 @@ ParsedWords parseCommandWords(const CommandSpec& command, std::span<const std::s
         parsed.problem = unknownOption(command, options, argv[optind - 1]);
       continue;
     }
-    const OptionSpec& spec = *options[static_cast<size_t>(found - codes.begin())];
-    if (spec.longName == "help") {
+    const OptionEntry& entry = *options[static_cast<size_t>(found - codes.begin())];
+    if (entry.longName == "help") {
       parsed.help = true;
       continue;
     }
-    if (parsed.words.has(spec.longName) && !spec.repeatable && parsed.problem.empty()) {
-      parsed.problem = shownName(spec) + " given twice";
+    if (parsed.words.has(entry.longName) && !entry.repeatable && parsed.problem.empty()) {
+      parsed.problem = shownName(entry) + " given twice";
     }
-    const std::string value = takeValue(spec, spec.valueName.empty() ? nullptr : optarg, parsed);
-    parsed.words.add(spec.longName, value);
+    const std::string value = takeValue(entry, entry.valueName.empty() ? nullptr : optarg, parsed);
+    parsed.words.add(entry.longName, value);
   }
   for (int i = optind; i < argc; ++i) parsed.words.operands.emplace_back(argv[i]);
   if (parsed.help || !parsed.problem.empty()) return parsed;
@@ -136,12 +143,12 @@ ParsedWords parseCommandWords(const CommandSpec& command, std::span<const std::s
     parsed.problem = "too many operands for " + std::string(command.name) + ": " +
                      parsed.words.operands[command.mostOperands];
   } else {
-    for (const OptionSpec* spec : options) {
-      if (spec->required && !parsed.words.has(spec->longName)) {
+    for (const OptionEntry* entry : options) {
+      if (entry->required && !parsed.words.has(entry->longName)) {
         parsed.problem = std::string(command.name) + " needs " +
-                         (spec->shortName != 0 ? std::string("-") + spec->shortName
-                                               : "--" + std::string(spec->longName)) +
-                         " " + std::string(spec->valueName);
+                         (entry->shortName != 0 ? std::string("-") + entry->shortName
+                                                : "--" + std::string(entry->longName)) +
+                         " " + std::string(entry->valueName);
         break;
       }
     }

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "roamr-data/commands/command_spec.h"
+#include "roamr-data/commands/command_entry.h"
 
 namespace wayfarlex::data {
 
@@ -18,6 +18,6 @@ struct ParsedWords {
 // after the operands, --name=VALUE or --name VALUE, -oVALUE or -o VALUE, -- ending the options,
 // - an operand (standard input). A value from an option's choices is taken in any case and
 // given back as the choice is written. `words` are those after the command's name.
-ParsedWords parseCommandWords(const CommandSpec& command, std::span<const std::string> words);
+ParsedWords parseCommandWords(const CommandEntry& command, std::span<const std::string> words);
 
 }  // namespace wayfarlex::data

@@ -73,7 +73,7 @@ int runGenerate(const CommandRun& run) {
 
 }  // namespace
 
-CommandSpec buildEntry() {
+CommandEntry buildEntry() {
   return {
       "build",
       "INPUT...",
@@ -112,7 +112,7 @@ CommandSpec buildEntry() {
   };
 }
 
-CommandSpec dumpEntry() {
+CommandEntry dumpEntry() {
   return {
       "dump",
       "ROAMR.RL",
@@ -130,7 +130,7 @@ CommandSpec dumpEntry() {
   };
 }
 
-CommandSpec checkEntry() {
+CommandEntry checkEntry() {
   return {
       "check",
       "ROAMR.RL...",
@@ -159,7 +159,7 @@ CommandSpec checkEntry() {
   };
 }
 
-CommandSpec generateEntry() {
+CommandEntry generateEntry() {
   return {
       "generate",
       "COUNT",
@@ -174,7 +174,7 @@ CommandSpec generateEntry() {
   };
 }
 
-CommandSpec indexEntry() {
+CommandEntry indexEntry() {
   return {
       "index",
       "ROAMR.RL",

@@ -285,7 +285,7 @@ int findCommand(const CommandWords& words, std::ostream& out, std::ostream& err,
   }
 }
 
-CommandSpec findEntry() {
+CommandEntry findEntry() {
   return {
       "find",
       "[ROAMR.RL]",

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/system/data_search_path.h"
-#include "roamr-data/commands/command_spec.h"
+#include "roamr-data/commands/command_entry.h"
 
 namespace wayfarlex::data {
 

@@ -22,7 +22,7 @@ int runAsBuild(const CommandRun& run) {
 
 }  // namespace
 
-CommandSpec importImlsEntry() {
+CommandEntry importImlsEntry() {
   return {
       "import-imls",
       "FILE...",
@@ -39,7 +39,7 @@ CommandSpec importImlsEntry() {
   };
 }
 
-CommandSpec importOsmEntry() {
+CommandEntry importOsmEntry() {
   return {
       "import-osm",
       "FILE...",

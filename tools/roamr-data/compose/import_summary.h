@@ -20,7 +20,6 @@ enum class LeftOut {
   kBadOutline,     // a multipolygon whose outline is open, crosses itself or has no area
   kRepeated,       // the same object or record read before
 };
-// The last reason above: the count follows it.
 inline constexpr size_t kLeftOutReasons = static_cast<size_t>(LeftOut::kRepeated) + 1;
 
 // What the composer changed in the listings it made, by kind.
@@ -41,7 +40,6 @@ enum class Change {
   kPhysicalAddress,   // a register's physical address taken over its mailing address
   kTagValueCut,       // an OpenStreetMap value longer than the reader takes, cut
 };
-// The last kind above: the count follows it.
 inline constexpr size_t kChangeKinds = static_cast<size_t>(Change::kTagValueCut) + 1;
 
 // One import's counts, whatever its inputs, and the one summary they are shown in.

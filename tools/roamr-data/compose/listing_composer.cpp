@@ -117,8 +117,9 @@ class Composer {
       const size_t fieldSlot = slot::kSubject1 + i;
       std::string subject = asciiCapitals(trimmed(text(fieldSlot, record_.subjects[i])));
       if (subject.empty()) {
-        if (i == 0)
+        if (i == 0) {
           leave(LeftOut::kNoSubject, "no subject: the first subject is required", fieldSlot);
+        }
         continue;
       }
       if (!isSubjectName(subject)) {

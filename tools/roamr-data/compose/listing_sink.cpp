@@ -1,6 +1,8 @@
 #include "roamr-data/compose/listing_sink.h"
 
+#include <functional>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "query/great_circle.h"
@@ -12,32 +14,57 @@ namespace {
 
 constexpr double kMetersPerMile = 1609.344;
 
+// A name as stored names compare: without the blanks at either end, which a file does not keep.
+std::string_view trimmedName(std::string_view name) {
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+uint64_t nameKey(std::string_view name) { return std::hash<std::string_view>{}(trimmedName(name)); }
+
 }  // namespace
 
-ListingSink::ListingSink(Writer write, ImportSummary& summary, bool joinInputs)
-    : write_(std::move(write)), summary_(summary), joinInputs_(joinInputs) {}
+ListingSink::ListingSink(ListingStore& store, ImportSummary& summary, bool joinInputs)
+    : store_(store), summary_(summary), joinInputs_(joinInputs) {}
 
 void ListingSink::add(ListingFields fields, GeoPoint point) {
   placeListing(fields, point);
   if (joinInputs_ && joinedToEarlier(fields, point)) return;
-  if (!joinInputs_ && held_.empty() && !fields[slot::kState].empty()) {
+  if (held_.empty() && !fields[slot::kState].empty()) {
+    if (joinInputs_) remember(fields, point, written_, 0);
     write(fields);
     return;
   }
-  if (joinInputs_) heldByName_.emplace(fields[slot::kName], held_.size());
-  held_.push_back({std::move(fields), point, input_});
+  if (joinInputs_) remember(fields, point, -1, held_.size());
+  held_.push_back({std::move(fields), point});
+}
+
+void ListingSink::remember(const ListingFields& fields, GeoPoint point, int64_t written,
+                           size_t held) {
+  known_.emplace(nameKey(fields[slot::kName]), Known{point, input_, written, held});
 }
 
 bool ListingSink::joinedToEarlier(const ListingFields& fields, GeoPoint point) {
-  const auto [from, to] = heldByName_.equal_range(fields[slot::kName]);
+  const std::string_view name = trimmedName(fields[slot::kName]);
+  const auto [from, to] = known_.equal_range(nameKey(name));
   for (auto it = from; it != to; ++it) {
-    Held& earlier = held_[it->second];
+    const Known& earlier = it->second;
     if (earlier.input == input_) continue;
     const double meters =
         greatCircleMiles(earlier.point.lat, earlier.point.lon, point.lat, point.lon) *
         kMetersPerMile;
     if (meters > kSamePlaceMeters) continue;
-    fillEmptyFields(earlier.fields, fields);
+    if (earlier.written < 0) {
+      ListingFields& held = held_[earlier.held].fields;
+      if (trimmedName(held[slot::kName]) != name) continue;
+      fillEmptyFields(held, fields);
+    } else {
+      ListingFields stored = store_.read(earlier.written);
+      if (trimmedName(stored[slot::kName]) != name) continue;  // another name of the same hash
+      fillEmptyFields(stored, fields);
+      store_.replace(earlier.written, stored);
+    }
     summary_.countJoined();
     return true;
   }
@@ -71,11 +98,12 @@ void ListingSink::finish() {
     write(held.fields);
   }
   held_.clear();
-  heldByName_.clear();
+  known_.clear();
 }
 
 void ListingSink::write(const ListingFields& fields) {
-  write_(fields);
+  store_.append(fields);
+  ++written_;
   summary_.countWritten();
 }
 

@@ -26,6 +26,13 @@ class ListingFileWriter {
     file_.write(listing);
     ++count_;
   }
+  // Listing `index` (from 0) of those written, read back or written over.
+  void read(int64_t index, std::span<uint8_t, kBlockSize> listing) {
+    file_.readAt(static_cast<uint64_t>(index) * kBlockSize, listing);
+  }
+  void rewrite(int64_t index, std::span<const uint8_t, kBlockSize> listing) {
+    file_.writeAt(static_cast<uint64_t>(index) * kBlockSize, listing);
+  }
   int64_t count() const { return count_; }
   const std::filesystem::path& target() const { return target_; }
 

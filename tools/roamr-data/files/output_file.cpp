@@ -100,6 +100,35 @@ void OutputFile::flush() {
   buffer_.clear();
 }
 
+void OutputFile::readAt(uint64_t offset, std::span<uint8_t> bytes) {
+  flush();
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t read =
+        ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (read < 0 && errno == EINTR) continue;
+    if (read <= 0) {
+      if (read == 0) errno = EIO;
+      fail("cannot read back " + temporary_.string());
+    }
+    done += static_cast<size_t>(read);
+  }
+}
+
+void OutputFile::writeAt(uint64_t offset, std::span<const uint8_t> bytes) {
+  flush();
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      fail("cannot write " + temporary_.string());
+    }
+    done += static_cast<size_t>(written);
+  }
+}
+
 void OutputFile::write(std::span<const uint8_t> bytes) {
   if (buffer_.size() + bytes.size() > kBufferBytes) {
     flush();

@@ -29,6 +29,10 @@ class OutputFile {
   ~OutputFile();
 
   void write(std::span<const uint8_t> bytes);
+  // Bytes already written, read back from `offset`, or written over there (the file does not
+  // grow); what is still buffered is written first.
+  void readAt(uint64_t offset, std::span<uint8_t> bytes);
+  void writeAt(uint64_t offset, std::span<const uint8_t> bytes);
   // finish() then place().
   void commit();
   // Puts every byte on disk and closes the temporary file, which stays under its name.

@@ -563,9 +563,10 @@ bool OsmFiles::read(const std::filesystem::path& input) {
     sink_.add(std::move(place.fields), place.point);
   }
   progress_->clear();
+  const int64_t boundaries = tally_.stateBoundaries - before.stateBoundaries;
   err_ << kTool << input.string() << ": " << (tally_.nodes - before.nodes) << " nodes, "
        << (tally_.ways - before.ways) << " ways, " << (tally_.relations - before.relations)
-       << " relations\n";
+       << " relations, state boundaries " << boundaries << '\n';
   return true;
 }
 

@@ -1,4 +1,4 @@
-#include "roamr-data/commands/command_spec.h"
+#include "roamr-data/commands/command_entry.h"
 
 namespace wayfarlex::data {
 
@@ -19,8 +19,8 @@ std::vector<std::string> CommandWords::values(std::string_view longName) const {
   return found == values_.end() ? std::vector<std::string>() : found->second;
 }
 
-std::span<const OptionSpec> commonOptions() {
-  static const std::vector<OptionSpec> kCommon = {
+std::span<const OptionEntry> commonOptions() {
+  static const std::vector<OptionEntry> kCommon = {
       {'q',
        "quiet",
        "",

@@ -15,7 +15,7 @@ namespace wayfarlex::data {
 
 // One option of a command: what the parser, the usage line, --help, the completion test and the
 // man page test read. Adding an option is one of these rows in its command's entry.
-struct OptionSpec {
+struct OptionEntry {
   char shortName = 0;          // 'o' for -o, 0 for none
   std::string_view longName;   // "output" for --output
   std::string_view valueName;  // "FILE" for --output=FILE; empty for a flag
@@ -68,15 +68,15 @@ struct CommandRun {
 // One command of roamr-data: its operands, its options with their help, its exit rule and what
 // it runs. Usage, --help, roamr-data --help, and the tests of the completion and the man page
 // all come from these.
-struct CommandSpec {
+struct CommandEntry {
   std::string_view name;
   std::string_view operands;     // for the usage line: "LISTINGS.csv", "FILE...", "[ROAMR.RL]"
   std::string_view summary;      // one line for roamr-data --help
   std::string_view description;  // paragraphs, one a line, wrapped to fit by --help
   size_t fewestOperands = 0;
   size_t mostOperands = 0;
-  std::string_view missingOperand;  // "a file", "a count"
-  std::vector<OptionSpec> options;  // -h/--help and -q/--quiet come with every command
+  std::string_view missingOperand;   // "a file", "a count"
+  std::vector<OptionEntry> options;  // -h/--help and -q/--quiet come with every command
   ExitRule exitRule = ExitRule::kDone;
   std::function<int(const CommandRun&)> run;
 };
@@ -84,6 +84,6 @@ struct CommandSpec {
 inline constexpr size_t kAnyOperands = static_cast<size_t>(-1);
 
 // The options every command takes, after its own.
-std::span<const OptionSpec> commonOptions();
+std::span<const OptionEntry> commonOptions();
 
 }  // namespace wayfarlex::data
