@@ -40,7 +40,20 @@ import sys
 import tempfile
 
 from bench_support import build_flags, git_commit, loadavg, log
-from osm_import_compare import listings_of, put_in_state, run_timed, version
+from osm_import_compare import put_in_state, run_timed, version
+
+
+def listings_of(messages):
+    """The count of "ROAMR.RL: 2,000,000 listings", the last line of a build that is not quiet."""
+    for line in reversed(messages.splitlines()):
+        if line.endswith(" listings"):
+            return int(line.rsplit(" ", 2)[-2].replace(",", ""))
+    return None
+
+
+def loud(argv):
+    """The command without --quiet, for the run whose messages give the counts."""
+    return [a for a in argv if a != "--quiet"]
 
 
 def remove(*paths):
@@ -111,7 +124,7 @@ def geojson_vs_csv(args, count, states):
         counts = {}
         for name in sides:
             clear[name]()
-            _, _, messages = run_timed(args.tool, sides[name])
+            _, _, messages = run_timed(args.tool, loud(sides[name]))
             counts[name] = listings_of(messages)
         if counts["geojson"] != counts["csv"] or counts["csv"] != count:
             raise SystemExit(f"listings written differ: {counts}, generated {count}")
@@ -144,7 +157,7 @@ def build_vs_sqlite(args, count, states):
                  "sqlite3": lambda: remove(db, db + "-journal")}
         for name in sides:
             clear[name]()
-            _, _, messages = run_timed(args.tool, sides[name])
+            _, _, messages = run_timed(args.tool, loud(sides[name]))
             if name == "build" and listings_of(messages) != count:
                 raise SystemExit(f"build wrote {listings_of(messages)} listings, not {count}")
         rows_held = int(subprocess.run([args.sqlite3, db, "SELECT count(*) FROM listings"],
