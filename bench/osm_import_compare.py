@@ -96,9 +96,10 @@ def version(argv):
 
 
 def listings_of(messages):
+    """The count of "ROAMR.RL: 4,287 listings", the last line of an import that is not quiet."""
     for line in reversed(messages.splitlines()):
         if line.endswith(" listings"):
-            return int(line.rsplit(" ", 2)[-2])
+            return int(line.rsplit(" ", 2)[-2].replace(",", ""))
     return None
 
 
@@ -115,9 +116,13 @@ def measure(args, size, states):
                    os.path.join(folder, "ROAMR.RL"), "--quiet"]
         reference = [args.osmium, "tags-filter", "--no-progress", "--overwrite", extract,
                      *FILTER, "-o", os.path.join(folder, "filtered.osm.pbf")]
-        # One run of each before timing: that both work, and what they select.
-        _, _, messages = run_timed(args.tool, program)
+        # One run of each before timing: that both work, and what they select (the count is
+        # said only without --quiet).
+        _, _, messages = run_timed(args.tool, program[:-1])
         listings = listings_of(messages)
+        if listings is None:
+            raise SystemExit(f"import-osm said no count of listings: {messages}")
+        written = os.path.getsize(os.path.join(folder, "ROAMR.RL"))
         run_timed(args.tool, reference)
         info = json.loads(subprocess.run(
             [args.osmium, "fileinfo", "-e", "-j", os.path.join(folder, "filtered.osm.pbf")],
@@ -130,11 +135,12 @@ def measure(args, size, states):
                     ["reference", "program"]
                 for side in order:
                     figures["shares"].append(put_in_state(args.tool, extract, state))
-                    ns, rss, messages = run_timed(args.tool,
-                                                  program if side == "program" else reference)
-                    if side == "program" and listings_of(messages) != listings:
-                        raise SystemExit(f"import-osm wrote {listings_of(messages)} listings, "
-                                         f"not {listings}")
+                    ns, rss, _ = run_timed(args.tool,
+                                           program if side == "program" else reference)
+                    # Quiet, import-osm says no count: the same file says the same listings.
+                    if side == "program" and \
+                            os.path.getsize(os.path.join(folder, "ROAMR.RL")) != written:
+                        raise SystemExit("import-osm wrote another file than its first run")
                     figures[side].append(ns / 1e6)
                     figures[side + "_rss"].append(rss)
             ratios = [p / r for p, r in zip(figures["program"], figures["reference"])]
