@@ -1,7 +1,5 @@
 #include "roamr-data/sources/geojson/geojson_listings.h"
 
-#include <simdjson.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -25,7 +23,7 @@
 #include "roamr-data/compose/osm_place_set.h"
 #include "roamr-data/compose/osm_state_boundary.h"
 #include "roamr-data/compose/osm_subjects.h"
-#include "roamr-data/json/json_items.h"
+#include "roamr-data/json/json_pieces.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -38,21 +36,6 @@ using simdjson::dom::object;
 struct OutOfRange {
   GeoPoint point;
 };
-
-std::optional<element> memberOf(element value, std::string_view key) {
-  object members;
-  element member;
-  if (value.get(members) != simdjson::SUCCESS || members.at_key(key).get(member)) {
-    return std::nullopt;
-  }
-  return member;
-}
-
-std::optional<std::string_view> textOf(std::optional<element> value) {
-  std::string_view text;
-  if (!value || value->get(text) != simdjson::SUCCESS) return std::nullopt;
-  return text;
-}
 
 std::optional<GeoPoint> pointOf(element position) {
   array numbers;
@@ -321,31 +304,23 @@ bool readGeoJson(const std::filesystem::path& input, std::istream& in, ListingSi
   const std::string name = input.string();
   try {
     GeoJsonBuild build(input, sink, summary, err);
-    JsonItemSplitter splitter(*in.rdbuf(), "features");
-    simdjson::dom::parser parser;
-    std::string bytes;
+    JsonPieces pieces(in, "features");
     bool geoJson = false;
     for (;;) {
-      const JsonItemSplitter::Piece piece = splitter.next(bytes);
-      if (piece == JsonItemSplitter::Piece::kEnd) break;
-      if (piece == JsonItemSplitter::Piece::kTooDeep) {
+      element value;
+      const JsonPieces::Piece piece = pieces.next(value);
+      if (piece == JsonPieces::Piece::kEnd) break;
+      if (piece == JsonPieces::Piece::kTooDeep) {
         err << kTool << name << ":feature " << build.features() + 1 << ": nested deeper than "
             << kMostItemDepth << " levels; " << output << " not written\n";
         return false;
       }
-      if (piece == JsonItemSplitter::Piece::kMalformed) {
-        err << kTool << name << ": not GeoJSON: " << bytes << '\n';
+      if (piece == JsonPieces::Piece::kMalformed) {
+        err << kTool << name << ": not GeoJSON: " << pieces.problem() << " (feature "
+            << build.features() + 1 << ")\n";
         return false;
       }
-      // The parser reads a little past the end of its text.
-      bytes.reserve(bytes.size() + simdjson::SIMDJSON_PADDING);
-      element value;
-      if (const auto error = parser.parse(bytes.data(), bytes.size(), false).get(value)) {
-        err << kTool << name << ": not GeoJSON: feature " << build.features() + 1 << ": "
-            << simdjson::error_message(error) << '\n';
-        return false;
-      }
-      if (piece == JsonItemSplitter::Piece::kItem) {
+      if (piece == JsonPieces::Piece::kItem) {
         build.feature(value);
         continue;
       }

@@ -1,7 +1,5 @@
 #include "roamr-data/sources/overpass/overpass_listings.h"
 
-#include <simdjson.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,7 +19,7 @@
 #include "roamr-data/compose/osm_place_set.h"
 #include "roamr-data/compose/osm_state_boundary.h"
 #include "roamr-data/compose/osm_subjects.h"
-#include "roamr-data/json/json_items.h"
+#include "roamr-data/json/json_pieces.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -29,21 +27,6 @@ namespace {
 using simdjson::dom::array;
 using simdjson::dom::element;
 using simdjson::dom::object;
-
-std::optional<element> memberOf(element value, std::string_view key) {
-  object members;
-  element member;
-  if (value.get(members) != simdjson::SUCCESS || members.at_key(key).get(member)) {
-    return std::nullopt;
-  }
-  return member;
-}
-
-std::optional<std::string_view> textOf(std::optional<element> value) {
-  std::string_view text;
-  if (!value || value->get(text) != simdjson::SUCCESS) return std::nullopt;
-  return text;
-}
 
 // A fault of the file: it stops the build after the whole file has been read for others.
 struct ElementFault {
@@ -314,31 +297,23 @@ bool readOverpass(const std::filesystem::path& input, std::istream& in, ListingS
   const std::string name = input.string();
   try {
     OverpassBuild build(input, sink, summary, err);
-    JsonItemSplitter splitter(*in.rdbuf(), "elements");
-    simdjson::dom::parser parser;
-    std::string bytes;
+    JsonPieces pieces(in, "elements");
     bool overpass = false;
     for (;;) {
-      const JsonItemSplitter::Piece piece = splitter.next(bytes);
-      if (piece == JsonItemSplitter::Piece::kEnd) break;
-      if (piece == JsonItemSplitter::Piece::kTooDeep) {
+      element value;
+      const JsonPieces::Piece piece = pieces.next(value);
+      if (piece == JsonPieces::Piece::kEnd) break;
+      if (piece == JsonPieces::Piece::kTooDeep) {
         err << kTool << name << ":element " << build.elements() + 1 << ": nested deeper than "
             << kMostItemDepth << " levels; " << output << " not written\n";
         return false;
       }
-      if (piece == JsonItemSplitter::Piece::kMalformed) {
-        err << kTool << name << ": not Overpass JSON: " << bytes << '\n';
+      if (piece == JsonPieces::Piece::kMalformed) {
+        err << kTool << name << ": not Overpass JSON: " << pieces.problem() << " (element "
+            << build.elements() + 1 << ")\n";
         return false;
       }
-      // The parser reads a little past the end of its text.
-      bytes.reserve(bytes.size() + simdjson::SIMDJSON_PADDING);
-      element value;
-      if (const auto error = parser.parse(bytes.data(), bytes.size(), false).get(value)) {
-        err << kTool << name << ": not Overpass JSON: element " << build.elements() + 1 << ": "
-            << simdjson::error_message(error) << '\n';
-        return false;
-      }
-      if (piece == JsonItemSplitter::Piece::kItem) {
+      if (piece == JsonPieces::Piece::kItem) {
         build.add(value);
       } else if (value.is_object()) {
         overpass = true;
