@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "roamr-data/base/markup_text.h"
+
 namespace wayfarlex::data {
 namespace {
 
@@ -42,6 +44,13 @@ std::optional<double> parseCleanNumber(std::string_view text) {
 
 bool isLatitude(double degrees) { return degrees >= -90.0 && degrees <= 90.0; }
 bool isLongitude(double degrees) { return degrees >= -180.0 && degrees <= 180.0; }
+
+std::optional<std::string> offTheEarth(double longitude, double latitude) {
+  if (isLongitude(longitude) && isLatitude(latitude)) return std::nullopt;
+  // Short text, exponent and all: 1e300 has 301 digits in plain decimals.
+  return "longitude " + numberText(longitude) + ", latitude " + numberText(latitude) +
+         " is no place on the earth: longitude -180 to 180, latitude -90 to 90";
+}
 
 std::string storedCoordinateText(double degrees) {
   std::array<char, 64> buffer{};

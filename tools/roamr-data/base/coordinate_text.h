@@ -12,6 +12,8 @@ std::optional<double> parseCleanNumber(std::string_view text);
 
 bool isLatitude(double degrees);   // -90 to 90
 bool isLongitude(double degrees);  // -180 to 180
+// Why a position is no place on the earth (NaN included), for a message; nothing when it is one.
+std::optional<std::string> offTheEarth(double longitude, double latitude);
 
 // The data file's 8-character text of a coordinate: as many decimals as fit (5 for 34.05123,
 // 4 for 118.2437), rounded, with trailing zeros dropped, so the text reads back within 5e-5.

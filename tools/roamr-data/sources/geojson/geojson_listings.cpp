@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/markup_text.h"
 #include "roamr-data/base/other_tags.h"
 #include "roamr-data/base/problem_log.h"
@@ -32,9 +32,9 @@ using simdjson::dom::array;
 using simdjson::dom::element;
 using simdjson::dom::object;
 
-// Thrown for a position of the geometry that is no place on the earth.
+// Thrown for a position of the geometry that is no place on the earth, with the reason.
 struct OutOfRange {
-  GeoPoint point;
+  std::string reason;
 };
 
 std::optional<GeoPoint> pointOf(element position) {
@@ -46,10 +46,8 @@ std::optional<GeoPoint> pointOf(element position) {
   if ((*at).get(lon) != simdjson::SUCCESS || (*++at).get(lat) != simdjson::SUCCESS) {
     return std::nullopt;
   }
-  const GeoPoint point{lon, lat};
-  // Written as not greater rather than less, so that NaN is out too.
-  if (!(std::abs(point.lon) <= 180.0) || !(std::abs(point.lat) <= 90.0)) throw OutOfRange{point};
-  return point;
+  if (std::optional<std::string> off = offTheEarth(lon, lat)) throw OutOfRange{std::move(*off)};
+  return GeoPoint{lon, lat};
 }
 
 // The rings of a Polygon's coordinates, the first the outer one.
@@ -163,9 +161,7 @@ class GeoJsonBuild {
     try {
       place = placeOf(memberOf(feature, "geometry"));
     } catch (const OutOfRange& out) {
-      problem(number, "geometry",
-              "longitude " + numberText(out.point.lon) + ", latitude " + numberText(out.point.lat) +
-                  " is no place on the earth: longitude -180 to 180, latitude -90 to 90");
+      problem(number, "geometry", out.reason);
       return;
     }
     gather(properties, properties_);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/markup_text.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/tool_message.h"
@@ -43,14 +43,8 @@ std::optional<GeoPoint> pointOf(std::optional<element> value) {
       lonValue->get(lon) != simdjson::SUCCESS) {
     return std::nullopt;
   }
-  const GeoPoint point{lon, lat};
-  // Written as not greater rather than less, so that NaN is out too.
-  if (!(std::abs(point.lon) <= 180.0) || !(std::abs(point.lat) <= 90.0)) {
-    throw ElementFault{"longitude " + numberText(point.lon) + ", latitude " +
-                       numberText(point.lat) +
-                       " is no place on the earth: longitude -180 to 180, latitude -90 to 90"};
-  }
-  return point;
+  if (std::optional<std::string> off = offTheEarth(lon, lat)) throw ElementFault{std::move(*off)};
+  return GeoPoint{lon, lat};
 }
 
 // The positions of a "geometry" list; a null stands for a node outside the query's box.
