@@ -93,8 +93,17 @@ std::optional<std::string_view> textOf(const Json& object, std::string_view key)
 }
 
 // A feature that find wrote: its properties are the listing's fields.
+// A feature that find wrote, or a GIS tool with the listing's columns: its properties name
+// subject1 and name, in any case or by their other names, as CSV headers do.
 bool isListingFeature(const Json& properties) {
-  return properties.contains("subject1") && properties.contains("name");
+  bool subject = false;
+  bool name = false;
+  for (const auto& item : properties.items()) {
+    const std::optional<size_t> fieldSlot = listingFieldNamed(item.key());
+    subject = subject || fieldSlot == slot::kSubject1;
+    name = name || fieldSlot == slot::kName;
+  }
+  return subject && name;
 }
 
 class GeoJsonBuild {
@@ -161,22 +170,21 @@ class GeoJsonBuild {
       problem(number, "geometry", "a listing needs a Point");
       return;
     }
-    const std::vector<std::string> header = csvHeader();
-    std::vector<std::string> row;
-    row.reserve(header.size());
-    for (const std::string& name : header) {
-      if (name == "latitude") {
-        row.push_back(numberText(place->point.lat));
-      } else if (name == "longitude") {
-        row.push_back(numberText(place->point.lon));
-      } else if (const auto it = properties.find(name); it == properties.end() || it->is_null()) {
-        row.emplace_back();
-      } else if (it->is_string()) {
-        row.push_back(it->get<std::string>());
-      } else {
-        problem(number, name, "not text");
+    // The properties by the field they name; the geometry gives the coordinates.
+    std::vector<std::string> row(kFieldCount);
+    row[slot::kLatitude] = numberText(place->point.lat);
+    row[slot::kLongitude] = numberText(place->point.lon);
+    for (const auto& item : properties.items()) {
+      const std::optional<size_t> fieldSlot = listingFieldNamed(item.key());
+      if (!fieldSlot || *fieldSlot == slot::kLatitude || *fieldSlot == slot::kLongitude ||
+          item.value().is_null()) {
+        continue;
+      }
+      if (!item.value().is_string()) {
+        problem(number, item.key(), "not text");
         return;
       }
+      row[*fieldSlot] = item.value().get<std::string>();
     }
     summary_.countRead();
     Listing listing;
