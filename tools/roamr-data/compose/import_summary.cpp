@@ -46,8 +46,8 @@ int64_t ImportSummary::leftOut() const {
   return std::accumulate(leftOut_.begin(), leftOut_.end(), int64_t{0});
 }
 
-void ImportSummary::print(std::ostream& err) const {
-  err << kTool << "read " << read_ << ", written " << written_ << ", joined " << joined_
+void ImportSummary::print(std::ostream& err, std::string_view file) const {
+  err << kTool << file << ": read " << read_ << ", written " << written_ << ", joined " << joined_
       << ", left out " << leftOut() << '\n';
   for (size_t i = 0; i < kLeftOutReasons; ++i) {
     if (leftOut_[i] > 0) err << "  left out " << leftOut_[i] << ' ' << kLeftOutText[i] << '\n';
