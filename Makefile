@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup configure build run test package check format-check tidy sanitize tsan clean format \
-  lint fuzz fuzz-build fuzz-smoke bench bench-micro bench-osm
+  lint fuzz fuzz-build fuzz-smoke bench bench-micro bench-osm bench-outline
 
 all: build
 
@@ -120,6 +120,15 @@ bench-osm:
 	  -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target roamr-data bench_tool osm_extract_generator
 	@python3 bench/osm_import_compare.py --build $(BENCH_BUILD) --out $(BENCH_OSM_OUT) $(BENCH_ARGS)
+
+# The peak memory of placing comb-shaped outlines of 10,000 to 160,000 nodes in import-osm and
+# build (bench/outline_memory.py, /usr/bin/time -v); BENCH_ARGS passes options on (--nodes N,M).
+bench-outline:
+	@scripts/setup.sh python3 time
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
+	  -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target roamr-data
+	@python3 bench/outline_memory.py --tool $(BENCH_BUILD)/roamr-data $(BENCH_ARGS)
 
 # In-process (Google Benchmark): the search's inner loop beside the same build's read() floor, the
 # printed report, the look-ups of the state that holds a point, and find's maps. Needs the files

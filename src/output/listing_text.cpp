@@ -19,17 +19,27 @@ std::string indentedField(SharedState& state, ListingBytes listing, const FieldS
 }
 
 std::string cityLine(SharedState& state, ListingBytes listing) {
+  // Decoded in the order of the line, so that a bad byte is met where it always was.
+  const std::string city = decoded(state, listing, field::kCityName);
+  const std::string stateCode = decoded(state, listing, field::kStateCode);
+  const std::string zip = decoded(state, listing, field::kZipCode);
+  const std::string areaCode = decoded(state, listing, field::kAreaCode);
+  const std::string phone = decoded(state, listing, field::kPhoneNumber);
+  // A part that is missing takes its separator with it: no "()" and no blank before nothing.
+  std::string place;
+  for (const std::string* part : {&city, &stateCode, &zip}) {
+    if (part->empty()) continue;
+    if (!place.empty()) place += ' ';
+    place += *part;
+  }
+  std::string call = areaCode.empty() ? std::string() : "(" + areaCode + ")";
+  if (!phone.empty()) call += (call.empty() ? "" : " ") + phone;
   std::string text(kIndent);
-  text += decoded(state, listing, field::kCityName);
-  text += ' ';
-  text += decoded(state, listing, field::kStateCode);
-  text += ' ';
-  text += decoded(state, listing, field::kZipCode);
-  text += kIndent;
-  text += '(';
-  text += decoded(state, listing, field::kAreaCode);
-  text += ") ";
-  text += decoded(state, listing, field::kPhoneNumber);
+  text += place;
+  if (!call.empty()) {
+    text += kIndent;
+    text += call;
+  }
   return text;
 }
 

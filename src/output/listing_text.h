@@ -13,7 +13,8 @@ namespace wayfarlex {
 
 // Four blanks and the field.
 std::string indentedField(SharedState& state, ListingBytes listing, const FieldSlot& slot);
-// Four blanks, city, state and zip, four blanks, "(", area code, ") " and the phone number.
+// Four blanks, city, state and zip, four blanks, "(", area code, ") " and the phone number; a
+// field that is empty is left out with its brackets and blanks ("    CA" alone).
 std::string cityLine(SharedState& state, ListingBytes listing);
 // What selected the listings, after "Selected with: ": the geography and its range, or the
 // name a name search looked for.

@@ -129,6 +129,20 @@ TEST(ScreenViewer, ShowsTheFirstMatchAsTwentyLinesInTheFormsColours) {
       << "Backward starts disabled";
 }
 
+// A listing without city, ZIP or phone shows its state alone on the city line, in the grid.
+TEST(ScreenViewer, ShowsNoEmptyBracketsForAListingWithoutCityZipOrPhone) {
+  FixtureListing bare = fullListing(1);
+  bare.city.clear();
+  bare.zip.clear();
+  bare.areaCode.clear();
+  bare.phone.clear();
+  ViewerRun run({bare});
+  run.start(selecting({1}));
+  EXPECT_EQ(run.clientRow(4), padded("    2800 E Observatory Rd"));
+  EXPECT_EQ(run.clientRow(5), padded("    CA"));
+  EXPECT_EQ(run.clientRow(6), padded("    Line 1 of the description."));
+}
+
 TEST(ScreenViewer, SubjectsStartFourColumnsPastTheirPrintZone) {
   struct Case {
     std::string subject1, subject2, subject3, line;

@@ -50,21 +50,22 @@ TEST(CommandLine, BadUsageShowsTheUsageAndExitsTwo) {
       {"build", "in.csv", "-o", "X.RL", "--encoding=ebcdic"},
       {"build", "in.csv", "-o", "X.RL", "--encoding=latin1", "--encoding=utf-8"},
       {"check", "ROAMR.RL", "--encoding=latin1"},
-      {"dump", "ROAMR.RL", "--quiet"},
       {"dump", "ROAMR.RL", "--sidecar"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));
     const ToolRun r = run(args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_THAT(r.err, HasSubstr("usage: roamr-data build"));
+    EXPECT_THAT(r.err, HasSubstr(args.empty() || args[0] == "frobnicate"
+                                     ? "usage: roamr-data build"
+                                     : "roamr-data " + args[0] + " --help"));
   }
 }
 
 TEST(CommandLine, HelpGoesToStandardOutput) {
   const ToolRun r = run({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_THAT(r.out, HasSubstr("roamr-data import-imls FILE... -o ROAMR.RL"));
+  EXPECT_THAT(r.out, HasSubstr("roamr-data import-imls [OPTION]... FILE... -o ROAMR.RL"));
 }
 
 TEST(CommandLine, EachCommandHasItsHelpAndTheToolItsVersion) {
@@ -110,6 +111,88 @@ TEST(CommandLine, GenerateThenCheckThenDump) {
   const ToolRun dumped = run({"dump", file});
   EXPECT_EQ(dumped.status, 0);
   EXPECT_EQ(std::count(dumped.out.begin(), dumped.out.end(), '\n'), 13);
+}
+
+// -q leaves nothing but errors, on every command: a command that ends well says nothing, one
+// that fails says all it would have said.
+TEST(CommandLine, QuietLeavesOnlyTheErrors) {
+  TempDir dir;
+  const std::string good = (dir / "GOOD.RL").string();
+  const std::string small = (dir / "SMALL.RL").string();
+  ToolRun loud = run({"generate", "1500", "-o", good});
+  ASSERT_EQ(loud.status, 0);
+  EXPECT_THAT(loud.err, HasSubstr(": 1,500 listings\n"));
+  writeText(small, readText(good).substr(0, 3 * kBlockSize));
+  // A column build ignores, with a warning.
+  std::string extra = kCsvHeader.substr(0, kCsvHeader.size() - 1) + ",colour\n";
+  std::istringstream rows(fillerRows());
+  for (std::string row; std::getline(rows, row);) extra += row + ",red\n";
+  writeText(dir / "extra.csv", extra);
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    std::string err;  // a text of what a failure shows; empty: nothing at all
+  };
+  const std::string built = (dir / "BUILT.RL").string();
+  const Case cases[] = {
+      {{"generate", "1500", "-q", "-o", good}, 0, ""},
+      {{"check", "--quiet", good}, 0, ""},
+      {{"index", good, "-q"}, 0, ""},
+      {{"build", "-q", (dir / "extra.csv").string(), "-o", built}, 0, ""},
+      {{"find", "-q", "--count", "--in=nowhere at all", "--data=" + good},
+       2,
+       "is no geography entry"},
+      {{"check", "-q", good, small}, 1, small + ": 3 listings: the program takes"},
+      {{"generate", "3", "-q", "-o", built}, 1, "3 listings: the program takes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const ToolRun r = run(c.words);
+    EXPECT_EQ(r.status, c.status);
+    if (c.err.empty()) {
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.out, "");
+    } else {
+      EXPECT_THAT(r.err, HasSubstr(c.err));
+    }
+  }
+  EXPECT_THAT(run({"build", (dir / "extra.csv").string(), "-o", built}).err, HasSubstr("colour"));
+}
+
+// A data file is read by number and has its sidecar beside it: it cannot be written to standard
+// output, nor indexed from standard input.
+TEST(CommandLine, ADataFileIsNoStandardStream) {
+  TempDir dir;
+  const std::string csv = (dir / "in.csv").string();
+  writeText(csv, kCsvHeader + fillerRows());
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"generate", "12", "-o", "-"}, "-o -: a data file cannot go to standard output"},
+      {{"build", csv, "-o", "-"}, "-o -: a data file cannot go to standard output"},
+      {{"import-osm", csv, "--output=-"}, "-o -: a data file cannot go to standard output"},
+      {{"index", "-"}, "-: index writes the sidecar beside the data file"},
+  };
+  for (const auto& [words, message] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(words));
+    const ToolRun r = run(words);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, ::testing::StartsWith("roamr-data: " + message));
+  }
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"in.csv"});
+}
+
+// -- ends the options, so that an operand may start with a dash.
+TEST(CommandLine, TheDoubleDashEndsTheOptions) {
+  TempDir dir;
+  const std::filesystem::path odd = dir / "-odd.RL";
+  ASSERT_EQ(run({"generate", "-o", odd.string(), "--", "12"}).status, 0);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const ToolRun checked = run({"check", "--", "-odd.RL"});
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_THAT(checked.out, HasSubstr("-odd.RL: 12 listings, no problems"));
+  EXPECT_EQ(run({"check", "-odd.RL"}).status, 2);
+  std::filesystem::current_path(before);
 }
 
 // check takes several files: each is reported under its own name, and the status fails when one

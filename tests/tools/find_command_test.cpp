@@ -9,8 +9,12 @@
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
 #include "query/great_circle.h"
+#include "query/query_run.h"
+#include "roamr-data/commands/command_help.h"
 #include "roamr-data/commands/command_line.h"
+#include "roamr-data/commands/command_table.h"
 #include "roamr-data/commands/dump_command.h"
+#include "roamr-data/commands/find_output.h"
 #include "roamr-data/commands/index_command.h"
 
 namespace wayfarlex::testing {
@@ -82,6 +86,15 @@ TEST_F(FindCommand, SelectsAsAskedAndExitsAsGrep) {
       {{"--in=CA-LOS ANGELES", "--subject=MUSEUM", "--count"}, 0, "3\n", ""},
       {{"--in=CA CALIFORNIA (state)", "--subject=museum", "--count"}, 0, "4\n", ""},
       {{"--in=tx texas", "--subject=ZOO", "--subject=history", "--count"}, 0, "3\n", ""},
+      // A state by its code or its name, in any case.
+      {{"--in=CA", "--subject=museum", "--count"}, 0, "4\n", ""},
+      {{"--in=ca", "--subject=museum", "--count"}, 0, "4\n", ""},
+      {{"--in=california", "--subject=museum", "--count"}, 0, "4\n", ""},
+      {{"--in=Texas", "--subject=ZOO", "--count"}, 0, "2\n", ""},
+      {{"--in=New Mexico", "--count"}, 0, "1\n", ""},
+      {{"--in=nm", "--count"}, 0, "1\n", ""},
+      {{"--in=District of Columbia", "--count"}, 1, "0\n", ""},
+      {{"--in=new mex", "--count"}, 2, "", "is no geography entry"},
       {{"--in=CA-Los Angeles", "--range=100", "--count"}, 0, "7\n", ""},
       // The form's start: the whole country and every subject.
       {{"--count"}, 0, "12\n", ""},
@@ -92,11 +105,11 @@ TEST_F(FindCommand, SelectsAsAskedAndExitsAsGrep) {
       {{"--name=NOWHERE"}, 1, "subject1,subject2", ""},
       {{"--near=34.05,-118.24", "--radius=6", "--count"}, 0, "5\n", ""},
       {{"--near=34.05,-118.24", "--radius=6", "--subject=MUSEUM", "--count"}, 0, "3\n", ""},
-      // Faults: one line naming what was wrong, and 2.
-      {{"--in=ca"}, 2, "", "could be any of 47 entries: \"CA CALIFORNIA (state)\", \"CA-Anaheim\""},
-      {{"--in=ca"}, 2, "", "... (37 more)"},
+      // Faults: one line naming what was wrong (a fault of usage then shows the usage), and 2.
+      {{"--in=ca-"}, 2, "", "could be any of 46 entries: \"CA-Anaheim\", \"CA-Avalon\""},
+      {{"--in=ca-"}, 2, "", "... (36 more)"},
       {{"--in=CA-Los Angelos"}, 2, "", "is no geography entry; the nearest: \"CA-Los Angeles\""},
-      {{"--in=CA-Los Angeles", "--range=20"}, 2, "", "--range=20 is not 10, 50 or 100"},
+      {{"--in=CA-Los Angeles", "--range=20"}, 2, "", "--range=20 is none of 10, 50 or 100"},
       {{"--in=TX TEXAS (state)", "--range=10"}, 2, "", "--range is for a city"},
       {{"--subject=ZOO", "--subject=ART", "--subject=CAVE", "--subject=PARK"},
        2,
@@ -122,7 +135,10 @@ TEST_F(FindCommand, SelectsAsAskedAndExitsAsGrep) {
     if (c.status == 2) {
       EXPECT_THAT(r.err, HasSubstr(c.err));
       EXPECT_TRUE(r.err.starts_with("roamr-data: ")) << r.err;
-      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      const size_t told = r.err.find("\nusage: roamr-data find");
+      EXPECT_EQ(std::count(r.err.begin(), r.err.begin() + std::min(told, r.err.size() - 1), '\n'),
+                0)
+          << r.err;
       EXPECT_EQ(r.out, "");
     } else if (c.words.back() == "--count") {
       EXPECT_EQ(r.out, c.out);
@@ -200,6 +216,82 @@ TEST_F(FindCommand, WritesTheOutputFileWholeOrNotAtAll) {
   EXPECT_EQ(files, (std::vector<std::string>{"ROAMR.RL", "ROAMR.RLX", "in.csv", "out.gpx"}));
 }
 
+// The format follows -o's ending unless --format names one; the two may not disagree; -o - is
+// standard output.
+TEST_F(FindCommand, TakesTheFormatFromTheOutputsEnding) {
+  struct Case {
+    std::vector<std::string> words;  // after --in=TX TEXAS (state)
+    std::string file;                // written, empty for standard output
+    std::string starts;              // how the output starts; empty for a fault
+  };
+  const std::string json = "{\"type\":\"FeatureCollection\"";
+  const std::string xml = "<?xml";
+  const Case cases[] = {
+      {{"-o", "zoos.geojson"}, "zoos.geojson", json},
+      {{"-o", "ZOOS.JSON"}, "ZOOS.JSON", json},
+      {{"-o", "zoos.jsonl"}, "zoos.jsonl", "{\"listing\":"},
+      {{"-o", "zoos.gpx"}, "zoos.gpx", xml},
+      {{"-o", "zoos.kml", "--format=KML"}, "zoos.kml", xml},
+      {{"-o", "zoos.txt"}, "zoos.txt", "subject1,"},
+      {{"-o", "zoos.txt", "--format=GeoJSON"}, "zoos.txt", json},
+      {{"-o", "-", "--format=gpx"}, "", xml},
+      {{"--format=jsonl", "--output=-"}, "", "{\"listing\":"},
+      {{"-o", "clash.geojson", "--format=csv"}, "clash.geojson", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    std::vector<std::string> words = {"--in=TX TEXAS (state)"};
+    for (const std::string& word : c.words) {
+      words.push_back(word == c.file ? (dir_ / word).string() : word);
+    }
+    const FindRun r = run(words);
+    if (c.starts.empty()) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_THAT(r.err, HasSubstr("whose ending is geojson's: name one format"));
+      EXPECT_FALSE(std::filesystem::exists(dir_ / c.file));
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string written = c.file.empty() ? r.out : readText(dir_ / c.file);
+    EXPECT_TRUE(written.starts_with(c.starts)) << written.substr(0, 80);
+    if (!c.file.empty()) {
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "-"));
+}
+
+// A hit is read and decoded once: what the selection decoded is what the writer gets, and the
+// box round the hits is known before the first is written.
+TEST_F(FindCommand, ReadsEachHitOnceAndKnowsTheirBoxFirst) {
+  const RandomFile file = data::openDataFile(data());
+  data::FindAsked asked;
+  asked.near = "34.05,-118.24";
+  asked.radius = "6";
+  data::FindCriteria criteria = data::findCriteriaFor(asked);
+  ASSERT_EQ(criteria.problem, "");
+  const QueryOutcome outcome = runQuery(criteria.criteria, file);
+  std::ostringstream err;
+  const data::FindHits found =
+      data::findHits(file, outcome.selection, criteria.near, data::FindOrder::kListing,
+                     data::FindUse::kWrite, err);
+  ASSERT_EQ(found.hits.size(), 5U);
+  for (const data::FindHit& hit : found.hits) {
+    ASSERT_NE(hit.listing, nullptr) << hit.number;
+    EXPECT_EQ(hit.listing->number, hit.number);
+  }
+  ASSERT_TRUE(found.extent);
+  EXPECT_DOUBLE_EQ(found.extent->south, 34.01);
+  EXPECT_DOUBLE_EQ(found.extent->north, 34.1224);
+  EXPECT_DOUBLE_EQ(found.extent->west, -118.28);
+  EXPECT_DOUBLE_EQ(found.extent->east, -118.24);
+  // Counted only, nothing is read.
+  const data::FindHits counted = data::findHits(
+      file, outcome.selection, std::nullopt, data::FindOrder::kListing, data::FindUse::kCount, err);
+  for (const data::FindHit& hit : counted.hits) EXPECT_EQ(hit.listing, nullptr);
+  EXPECT_FALSE(counted.extent);
+}
+
 // What find writes as CSV builds into a data file that holds just the selected listings.
 TEST_F(FindCommand, ItsCsvBuildsTheSelection) {
   const std::filesystem::path csv = dir_ / "museums.csv";
@@ -240,7 +332,7 @@ TEST(FindCommandWords, ListsTheEntriesAndHasHelp) {
   EXPECT_TRUE(entries.starts_with("all of U.S.A.\nAK ALASKA (state)\nAK-Anchorage\n")) << entries;
   std::ostringstream help;
   EXPECT_EQ(data::runDataTool(std::vector<std::string>{"find", "--help"}, help, err), 0);
-  EXPECT_EQ(help.str(), data::findHelp());
+  EXPECT_EQ(help.str(), data::commandHelp(*data::commandNamed("find")));
 }
 
 }  // namespace

@@ -297,8 +297,19 @@ def written_count(err):
     return int(m.group(1)) if m else None
 
 
-def case_build(probe, build, folder, inputs, words, previous):
-    """One build-like run. Returns (outcome, detail)."""
+def case_build(probe, build, folder, inputs, words, previous, rng):
+    """One build-like run. Returns (outcome, detail). Now and then the output is one of the
+    inputs, under its name or another, which must be refused with nothing changed."""
+    onto = None
+    if rng.random() < 0.08:
+        onto = rng.choice(inputs)
+        choice = rng.randrange(3)
+        if choice == 1:
+            os.link(os.path.join(folder, onto), os.path.join(folder, "same-file"))
+            onto = "same-file"
+        elif choice == 2:
+            onto = "./sub/../" + onto
+        words = words[:words.index("-o") + 1] + [onto]
     before = snapshot(folder)
     status, out, err = probe.run(build, folder, words)
     if status is None:
@@ -306,6 +317,12 @@ def case_build(probe, build, folder, inputs, words, previous):
     if crashed(status, err):
         return "crash", err[-600:]
     after = snapshot(folder)
+    if onto is not None:
+        if after != before:
+            return "lost", f"-o {onto}, an input, changed the folder: {' '.join(words)}"
+        if status != 2:
+            return "wrong", f"-o {onto}, an input, ended with status {status}"
+        return "ok", ""
     leftovers = [n for n in after if n not in before and n not in ("OUT.RL", "OUT.RLX")]
     if leftovers:
         return "lost", f"left behind: {leftovers}"
@@ -383,7 +400,7 @@ def one_case(probe, build, folder, kind, rng, material):
                     write(names[1], osm_special(rng))
         previous = seeded_output(probe, folder, material["data"]) if rng.random() < 0.5 else False
         return case_build(probe, build, folder, names,
-                          ["import-osm", "--quiet"] + names + ["-o", "OUT.RL"], previous)
+                          ["import-osm", "--quiet"] + names + ["-o", "OUT.RL"], previous, rng)
     if kind == "csv":
         data, encoding = mutate_csv(rng, material["csv"])
         write("in.csv", data)
@@ -391,12 +408,12 @@ def one_case(probe, build, folder, kind, rng, material):
         words = ["build", "--quiet", "in.csv", "-o", "OUT.RL"]
         if encoding != "utf-8" or rng.random() < 0.1:
             words.insert(2, f"--encoding={encoding}")
-        return case_build(probe, build, folder, ["in.csv"], words, previous)
+        return case_build(probe, build, folder, ["in.csv"], words, previous, rng)
     if kind == "geojson":
         write("in.geojson", mutate_geojson(rng, material["geojson"]))
         previous = seeded_output(probe, folder, material["data"]) if rng.random() < 0.5 else False
         return case_build(probe, build, folder, ["in.geojson"],
-                          ["build", "--quiet", "in.geojson", "-o", "OUT.RL"], previous)
+                          ["build", "--quiet", "in.geojson", "-o", "OUT.RL"], previous, rng)
     if kind == "find":
         return case_find(probe, build, folder, rng, material)
     if kind == "sidecar":
@@ -435,7 +452,7 @@ def find_words(rng):
 def case_find(probe, build, folder, rng, material):
     shutil.copy(material["data"], os.path.join(folder, "ROAMR.RL"))
     shutil.copy(material["data"] + "X", os.path.join(folder, "ROAMR.RLX"))
-    words = find_words(rng)
+    words = find_words(rng) if rng.random() < 0.5 else ["find"] + rng.choice(SIDECAR_QUERIES)
     target = rng.choice([None, None, "out.txt", "ROAMR.RL", "ROAMR.RLX", "./ROAMR.RL",
                          "sub/../ROAMR.RL", "link.RL"])
     if target == "link.RL":
@@ -500,9 +517,13 @@ def case_sidecar(probe, build, folder, rng, material):
             f.truncate(rng.randrange(size + 200))
     elif edit == 3:  # a listing edited in place within the second, the time not put back
         stat = os.stat(data)
+        with open(material["edited"], "rb") as f:
+            edited = f.read()
         with open(data, "r+b") as f:
-            f.seek(rng.randrange(os.path.getsize(data)))
-            f.write(bytes([rng.randrange(32, 127)]))
+            for _ in range(rng.randint(1, 3)):
+                at = rng.randrange(len(edited) // 1009) * 1009
+                f.seek(at)
+                f.write(edited[at:at + 1009])
         second = stat.st_mtime_ns - stat.st_mtime_ns % 1_000_000_000
         os.utime(data, ns=(stat.st_atime_ns, second + rng.randrange(1, 1_000_000_000)))
     elif edit == 4:  # a copy that kept only the second
@@ -547,6 +568,17 @@ def material_for(probe, work):
     data = os.path.join(folder, "ROAMR.RL")
     subprocess.run([tool, "build", "--quiet", os.path.join(SOURCE, "data", "listings.csv"), "-o",
                     data], check=True, capture_output=True)
+    # The same listings with other subjects and names, for edits made in place.
+    with open(os.path.join(SOURCE, "data", "listings.csv"), newline="", encoding="utf-8") as f:
+        rows = list(csv.reader(f))
+    for row in rows[1:]:
+        row[0], row[1], row[2], row[3] = "ZOO", "", "", "ZEBRA ZOO " + row[3][:20]
+    edited_csv = os.path.join(folder, "edited.csv")
+    with open(edited_csv, "w", newline="", encoding="utf-8") as f:
+        csv.writer(f).writerows(rows)
+    edited = os.path.join(folder, "EDITED.RL")
+    subprocess.run([tool, "build", "--quiet", edited_csv, "-o", edited], check=True,
+                   capture_output=True)
     other = os.path.join(folder, "OTHER.RL")
     subprocess.run([tool, "generate", "600", "-o", other], check=True, capture_output=True)
     with open(os.path.join(FIXTURES, "osm_places.osm"), "rb") as f:
@@ -568,7 +600,7 @@ def material_for(probe, work):
         geojson.append(done.stdout.decode())
     with open(os.path.join(FIXTURES, "osm_export.geojson")) as f:
         geojson.append(f.read())
-    return {"data": data, "other": other, "osm": osm, "pbf": pbf or [osm],
+    return {"data": data, "other": other, "edited": edited, "osm": osm, "pbf": pbf or [osm],
             "csv": csv_rows(), "geojson": geojson}
 
 

@@ -8,7 +8,6 @@
 
 #include "data_tool_support.h"
 #include "roamr-data/commands/command_line.h"
-#include "roamr-data/commands/find_command.h"
 #include "roamr-data/commands/index_command.h"
 
 namespace wayfarlex::testing {
@@ -65,9 +64,7 @@ TEST_P(OutputThatIsAnInput, IsRefusedBeforeAnythingIsReadAndNothingChanges) {
   const std::map<std::string, std::string> before = folderBytes(dir_.path());
   std::ostringstream out;
   std::ostringstream err;
-  const int status = words.front() == "find"
-                         ? data::findCommand(std::span(words).subspan(1), out, err, environment)
-                         : data::runDataTool(words, out, err);
+  const int status = data::runDataTool(words, out, err, environment);
   EXPECT_EQ(status, 2) << test.what << ": " << err.str();
   EXPECT_THAT(err.str(), HasSubstr("would replace")) << test.what;
   // Compared whole, not printed: the files are binary and long.

@@ -398,8 +398,11 @@ TEST(OsmImport, ANodeOffTheGlobeOrWithoutCoordinatesIsCounted) {
   TempDir dir;
   std::string more;
   int id = 100;
-  for (const std::string where : {"lat='95' lon='-106'", "lat='35' lon='-200'",
-                                  "lat='90.0000001' lon='-106'", "lon='-106'"}) {
+  // A coordinate of 0 is no place of the states: it is what the reader makes of an exponent it
+  // cannot hold (lat='1e308', which the sanitizers stop inside the reader, so not given here).
+  for (const std::string where :
+       {"lat='95' lon='-106'", "lat='35' lon='-200'", "lat='90.0000001' lon='-106'", "lon='-106'",
+        "lat='0' lon='-106'", "lat='35' lon='0.0'"}) {
     ++id;
     more += "<node id='" + std::to_string(id) + "' " + where + ">" +
             museumTags("Nowhere " + std::to_string(id)) + "</node>\n";
@@ -412,9 +415,9 @@ TEST(OsmImport, ANodeOffTheGlobeOrWithoutCoordinatesIsCounted) {
   EXPECT_EQ(summary.written(), 10);
   EXPECT_EQ(summary.leftOut(data::LeftOut::kBadCoordinates) +
                 summary.leftOut(data::LeftOut::kNoCoordinates),
-            4);
-  EXPECT_EQ(summary.leftOut(), 4);
-  EXPECT_THAT(err.str(), HasSubstr(", written 10, joined 0, left out 4\n"));
+            6);
+  EXPECT_EQ(summary.leftOut(), 6);
+  EXPECT_THAT(err.str(), HasSubstr(", written 10, joined 0, left out 6\n"));
 }
 
 TEST(OsmImport, NegativeIdsOfAnEditorsFilesNeverMatchAcrossFiles) {

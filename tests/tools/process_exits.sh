@@ -128,9 +128,42 @@ for command in check dump; do
     fail "$command of a shrinking file: last line '$(cat "$dir/last")'"
 done
 
+# ---- "-" is standard input for the commands that read a data file: a file or a pipe ----------
+"$tool" dump "$work/ROAMR.RL" >"$work/dumped.csv" 2>/dev/null
+for how in redirect pipe; do
+  if [ "$how" = redirect ]; then
+    "$tool" dump - <"$work/ROAMR.RL" >"$work/stdin.csv" 2>"$work/stdin.err"
+  else
+    cat "$work/ROAMR.RL" | "$tool" dump - >"$work/stdin.csv" 2>"$work/stdin.err"
+  fi
+  cmp -s "$work/dumped.csv" "$work/stdin.csv" || fail "dump - by $how: $(cat "$work/stdin.err")"
+  out=$(cat "$work/ROAMR.RL" | "$tool" check - 2>&1)
+  [ "$out" = "roamr-data: -: 12 listings, no problems" ] || fail "check - by $how: $out"
+  out=$("$tool" find --count - <"$work/ROAMR.RL" 2>&1)
+  [ "$out" = 12 ] || fail "find - by $how: $out"
+done
+
+# ---- A reader gone: every command ends at once and quietly, by SIGPIPE, as GNU tools do -----
+# Even when the caller ignores SIGPIPE; what the reader took is what it asked for.
+"$tool" generate 200000 -q -o "$work/BIG.RL" || fail "generate 200000 failed"
+for ignored in no yes; do
+  for command in "dump $work/BIG.RL" "find --data=$work/BIG.RL" "find --format=geojson -o - $work/BIG.RL"; do
+    if [ "$ignored" = yes ]; then
+      (trap '' PIPE; $tool $command 2>"$work/pipe.err" | head -n 1 >"$work/pipe.out"; echo "${PIPESTATUS[0]}" >"$work/pipe.rc")
+    else
+      ($tool $command 2>"$work/pipe.err" | head -n 1 >"$work/pipe.out"; echo "${PIPESTATUS[0]}" >"$work/pipe.rc")
+    fi
+    [ "$(cat "$work/pipe.rc")" = 141 ] ||
+      fail "$command | head (SIGPIPE ignored: $ignored): status $(cat "$work/pipe.rc"), want 141"
+    [ ! -s "$work/pipe.err" ] || fail "$command | head: a message: $(cat "$work/pipe.err")"
+    [ "$(wc -l <"$work/pipe.out")" = 1 ] || fail "$command | head: the reader got no line"
+  done
+done
+
 if ((failures > 0)); then
   echo "$failures check(s) failed"
   exit 1
 fi
 echo "PASS: temporary files removed on SIGINT, SIGTERM, SIGHUP, SIGXFSZ and ulimit -f; full" \
-  "standard output fails; a FIFO data file is refused; a file cut short in check or dump"
+  "standard output fails; a FIFO data file is refused; a file cut short in check or dump;" \
+  "- is standard input; a reader gone ends every command by SIGPIPE"

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // A reader that goes away ends every command at once and quietly, by SIGPIPE, as the GNU
+  // tools end: even when the caller ignored it, so that there is one rule.
+  std::signal(SIGPIPE, SIG_DFL);
   // Kept to the end of main: it holds why a write to standard output failed.
   wayfarlex::data::StandardOutputBuffer output;
   std::streambuf* const given = std::cout.rdbuf(&output);
@@ -26,13 +30,13 @@ int main(int argc, char** argv) {
     std::cerr << "roamr-data: " << error.what() << '\n';
     status = failed;
   }
-  // A full disk or a closed pipe behind standard output is a failure, not a success.
+  // A full disk behind standard output is a failure, not a success.
   std::cout.flush();
   const bool written = static_cast<bool>(std::cout);
   std::cout.rdbuf(given);  // which clears the stream's state
   std::string problem;
   // A command that failed has told why already; find's 1 (nothing selected) is no failure.
-  const bool succeeded = status == 0 || (failed == 2 && status == 1);
+  const bool succeeded = !wayfarlex::data::failed(args, status);
   if (!written && succeeded) {
     problem = output.error() != 0 ? std::strerror(output.error()) : "write error";
   }

@@ -32,10 +32,44 @@ std::string listOf(const std::vector<const GeographyRow*>& rows) {
   return text;
 }
 
+bool sameInAnyCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && sharedStart(a, b) == a.size();
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// "CALIFORNIA" of "CA CALIFORNIA (state)".
+std::string_view stateName(const GeographyRow& row) {
+  constexpr std::string_view kMark = " (state)";
+  std::string_view name = row.text.substr(row.stateCode.size() + 1);
+  if (name.ends_with(kMark)) name.remove_suffix(kMark.size());
+  return name;
+}
+
+// The state a code or a name gives, in any case: CA, ca, california, "New Mexico"; the list
+// writes DC as D.C., and people write it out as well.
+const GeographyRow* stateNamed(std::string_view typed) {
+  typed = trimmed(typed);
+  if (sameInAnyCase(typed, "District of Columbia")) typed = "DC";
+  for (const GeographyRow& row : geographyTable()) {
+    if (row.kind != GeographyKind::kState) continue;
+    if (sameInAnyCase(typed, row.stateCode) || sameInAnyCase(typed, stateName(row))) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 EntryLookup lookUpGeographyEntry(std::string_view typed) {
   const auto& table = geographyTable();
+  for (const GeographyRow& row : table) {
+    if (sameInAnyCase(typed, row.text)) return {&row, {}};
+  }
+  if (const GeographyRow* state = stateNamed(typed)) return {state, {}};
   std::vector<const GeographyRow*> starting;
   for (const GeographyRow& row : table) {
     const size_t shared = sharedStart(typed, row.text);

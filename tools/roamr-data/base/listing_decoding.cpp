@@ -8,6 +8,7 @@
 #include "platform/system/runtime_error.h"
 #include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/file_kind.h"
+#include "roamr-data/base/standard_input_file.h"
 #include "roamr-data/base/text_conversion.h"
 
 namespace wayfarlex::data {
@@ -69,6 +70,11 @@ DecodedListing decodeListingText(int32_t number, ListingBytes listing,
 }
 
 RandomFile openDataFile(const std::filesystem::path& path) {
+  if (path == "-") {
+    // The opening below holds the copy open once this goes.
+    const StandardInputFile input;
+    return openDataFile(input.path());
+  }
   // Not opened at all: a FIFO would wait for a writer.
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {

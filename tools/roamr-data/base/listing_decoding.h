@@ -54,7 +54,8 @@ DecodedListing decodeListingText(int32_t number, ListingBytes listing,
 // speed of reading the file.
 inline constexpr int32_t kToolBlockListings = 1024;
 
-// Opens a data file for reading by its path. Throws RuntimeError (53 when it is not there).
+// Opens a data file for reading by its path, "-" standard input. Throws RuntimeError (53 when
+// it is not there).
 RandomFile openDataFile(const std::filesystem::path& path);
 
 // Why a data file could not be read, for a message: a folder is named as one, rather than with

@@ -21,8 +21,8 @@ bool ProblemLog::refuse(std::string_view input, std::string_view output) {
   if (count_ == 0) return false;
   const std::string lead = std::string(kTool) + std::string(input) + ": ";
   finish(lead);
-  out_ << lead << count_ << (count_ == 1 ? " problem" : " problems") << "; " << output
-       << " not written\n";
+  out_ << lead << groupedNumber(static_cast<int64_t>(count_))
+       << (count_ == 1 ? " problem" : " problems") << "; " << output << " not written\n";
   return true;
 }
 

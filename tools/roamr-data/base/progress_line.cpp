@@ -6,18 +6,10 @@
 #include <cmath>
 
 #include "roamr-data/base/text_conversion.h"
+#include "roamr-data/base/tool_message.h"
 
 namespace wayfarlex::data {
 namespace {
-
-// 1234567 as "1,234,567".
-std::string grouped(int64_t number) {
-  std::string digits = std::to_string(number < 0 ? -number : number);
-  for (auto at = static_cast<ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<size_t>(at), ",");
-  }
-  return number < 0 ? "-" + digits : digits;
-}
 
 // The first `columns` characters of UTF-8 text.
 std::string firstColumns(const std::string& text, size_t columns) {
@@ -69,9 +61,9 @@ std::string ProgressLine::text(uint64_t done, int64_t places, double seconds) co
     const uint64_t share = done >= total_ ? 100 : done * 100 / total_;
     line += std::to_string(share) + "% " + verb_ + ", ";
   }
-  line += grouped(places) + (places == 1 ? " listing" : " listings");
+  line += groupedNumber(places) + (places == 1 ? " listing" : " listings");
   if (seconds >= 1) {
-    line += ", " + grouped(std::llround(static_cast<double>(places) / seconds)) + " a second";
+    line += ", " + groupedNumber(std::llround(static_cast<double>(places) / seconds)) + " a second";
   }
   return line;
 }

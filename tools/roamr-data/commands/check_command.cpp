@@ -240,7 +240,7 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool 
     if (problems == 0) {
       out << "no problems\n";
     } else {
-      out << problems << (problems == 1 ? " problem\n" : " problems\n");
+      out << groupedNumber(problems) << (problems == 1 ? " problem\n" : " problems\n");
     }
     if (checker.outsideState() > 0) {
       out << kTool << dataFile.string() << ": warning: the points of "
@@ -248,7 +248,8 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool 
           << kStateToleranceMiles << " miles\n";
     }
     if (!entryByEntry) {
-      reportSidecar(dataFile, out);
+      // Standard input has nothing beside it.
+      if (dataFile != "-") reportSidecar(dataFile, out);
       return problems == 0 ? 0 : 1;
     }
     number = 0;

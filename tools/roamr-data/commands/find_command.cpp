@@ -1,7 +1,5 @@
 #include "roamr-data/commands/find_command.h"
 
-#include <getopt.h>
-
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -14,6 +12,8 @@
 #include "platform/system/runtime_error.h"
 #include "query/query_run.h"
 #include "query/sidecar_note.h"
+#include "roamr-data/base/standard_input_file.h"
+#include "roamr-data/commands/command_table.h"
 #include "roamr-data/commands/find_criteria.h"
 #include "roamr-data/commands/find_output.h"
 #include "roamr-data/export/export_format.h"
@@ -23,36 +23,11 @@
 namespace wayfarlex::data {
 namespace {
 
-constexpr std::string_view kHelp =
-    "usage: roamr-data find [CRITERIA] [--format=F] [-o FILE] [--count] [ROAMR.RL]\n"
-    "Selects listings as the program's searches do and writes them out. Criteria:\n"
-    "  --in=ENTRY         an entry of the geography list as the program shows it, in any case,\n"
-    "                     or the start of one alone: \"all of U.S.A.\", \"CA CALIFORNIA "
-    "(state)\",\n"
-    "                     \"ca-los a\" (default: all of U.S.A.)\n"
-    "  --range=10|50|100  the miles round a city entry (default 50)\n"
-    "  --subject=NAME     up to three times, any case, or all (default: all subjects)\n"
-    "  --name=TEXT        the name search instead: TEXT anywhere in the place name, in\n"
-    "                     capitals, at most 40 characters; alone, or with output options\n"
-    "  --near=LAT,LON     listings within --radius=MILES of a point (signed degrees, west\n"
-    "                     negative), by great-circle distance; with --subject, not with --in\n"
-    "  --sort=distance    nearest first (ties in listing order); otherwise listing order\n"
-    "Output:\n"
-    "  --format=F         csv (default), jsonl, geojson, gpx, kml, or a map: svg, or html\n"
-    "                     (the map, each dot's listing and a sortable table, offline); with\n"
-    "                     --near each listing carries its distance in miles\n"
-    "  -o, --output=FILE  the file to write (only a regular file is replaced), else standard\n"
-    "                     output\n"
-    "  --count            print only how many were selected\n"
-    "  --list-entries     print the geography entries, one a line\n"
-    "The data file: ROAMR.RL or --data=FILE, else ROAMR_DATA, else ROAMR.RL where the program\n"
-    "looks for it. Exit status: 0 when listings were selected, 1 when none, 2 on any fault.\n";
-
 constexpr int kSelected = 0;
 constexpr int kNoneSelected = 1;
 constexpr int kFault = 2;
 
-// What getopt_long made of the words.
+// What the words asked for.
 struct FindWords {
   FindAsked asked;
   std::optional<std::string> format;
@@ -62,116 +37,45 @@ struct FindWords {
   std::vector<std::string> operands;
   bool count = false;
   bool listEntries = false;
-  bool help = false;
-  std::string problem;
 };
 
-enum FindOption : int {
-  kOutput = 'o',
-  kHelpOption = 'h',
-  kIn = 256,
-  kRange,
-  kSubject,
-  kName,
-  kNear,
-  kRadius,
-  kSort,
-  kFormat,
-  kData,
-  kCount,
-  kListEntries,
-};
-
-// Sets a value that may be given once.
-void once(std::optional<std::string>& value, const char* option, FindWords& words) {
-  if (value) words.problem = std::string(option) + " given twice";
-  value = optarg;
+FindWords findWordsOf(const CommandWords& words) {
+  FindWords found;
+  found.asked.in = words.value("in");
+  found.asked.range = words.value("range");
+  found.asked.subjects = words.values("subject");
+  found.asked.name = words.value("name");
+  found.asked.near = words.value("near");
+  found.asked.radius = words.value("radius");
+  found.format = words.value("format");
+  found.output = words.value("output");
+  found.data = words.value("data");
+  found.sort = words.value("sort");
+  found.operands = words.operands;
+  found.count = words.has("count");
+  found.listEntries = words.has("list-entries");
+  return found;
 }
 
-FindWords parseFindWords(std::span<const std::string> given) {
-  std::vector<std::string> storage(given.begin(), given.end());
-  storage.insert(storage.begin(), "find");
-  std::vector<char*> argv;
-  argv.reserve(storage.size() + 1);
-  for (std::string& word : storage) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const option longOptions[] = {{"in", required_argument, nullptr, kIn},
-                                {"range", required_argument, nullptr, kRange},
-                                {"subject", required_argument, nullptr, kSubject},
-                                {"name", required_argument, nullptr, kName},
-                                {"near", required_argument, nullptr, kNear},
-                                {"radius", required_argument, nullptr, kRadius},
-                                {"sort", required_argument, nullptr, kSort},
-                                {"format", required_argument, nullptr, kFormat},
-                                {"output", required_argument, nullptr, kOutput},
-                                {"data", required_argument, nullptr, kData},
-                                {"count", no_argument, nullptr, kCount},
-                                {"list-entries", no_argument, nullptr, kListEntries},
-                                {"help", no_argument, nullptr, kHelpOption},
-                                {nullptr, 0, nullptr, 0}};
-  FindWords words;
-  optind = 0;  // start afresh: glibc's getopt keeps its state between calls
-  opterr = 0;
-  const int argc = static_cast<int>(storage.size());
-  for (;;) {
-    const int code = getopt_long(argc, argv.data(), ":o:h", longOptions, nullptr);
-    if (code == -1) break;
-    switch (code) {
-      case kIn:
-        once(words.asked.in, "--in", words);
-        break;
-      case kRange:
-        once(words.asked.range, "--range", words);
-        break;
-      case kSubject:
-        words.asked.subjects.emplace_back(optarg);
-        break;
-      case kName:
-        once(words.asked.name, "--name", words);
-        break;
-      case kNear:
-        once(words.asked.near, "--near", words);
-        break;
-      case kRadius:
-        once(words.asked.radius, "--radius", words);
-        break;
-      case kSort:
-        once(words.sort, "--sort", words);
-        break;
-      case kFormat:
-        once(words.format, "--format", words);
-        break;
-      case kOutput:
-        once(words.output, "-o", words);
-        break;
-      case kData:
-        once(words.data, "--data", words);
-        break;
-      case kCount:
-        words.count = true;
-        break;
-      case kListEntries:
-        words.listEntries = true;
-        break;
-      case kHelpOption:
-        words.help = true;
-        break;
-      case ':':
-        words.problem = "an option needs a value: " + std::string(argv[optind - 1]);
-        break;
-      default:
-        words.problem = "unknown option " + std::string(argv[optind - 1]);
-        break;
-    }
+// The format --format names, else the one -o's name ends in, else CSV; a --format that an -o
+// of another format's ending contradicts is a problem, as either could be the slip.
+const ExportFormat& chooseFormat(const FindWords& words, std::string& problem) {
+  const ExportFormat* named = words.format ? exportFormatNamed(*words.format) : nullptr;
+  const ExportFormat* ending =
+      words.output && *words.output != "-" ? exportFormatForFile(*words.output) : nullptr;
+  if (named != nullptr && ending != nullptr && named != ending) {
+    problem = "--format=" + *words.format + " and -o " + *words.output + ", whose ending is " +
+              std::string(ending->name) + "'s: name one format (or rename the file)";
   }
-  for (int i = optind; i < argc; ++i) words.operands.emplace_back(argv[i]);
-  return words;
+  if (named != nullptr) return *named;
+  return ending != nullptr ? *ending : csvExportFormat();
 }
 
 // The data file as the program finds it: the file named (it must be a readable file), else
 // ROAMR.RL in the folders the program looks in.
 std::string chooseDataFile(FileTable& files, const FindWords& words,
-                           const EnvironmentLookup& environment) {
+                           const EnvironmentLookup& environment,
+                           std::optional<StandardInputFile>& input) {
   files.setSearchPath(dataSearchPath(programFolder(), environment));
   std::optional<std::string> named;
   std::string from;
@@ -189,6 +93,11 @@ std::string chooseDataFile(FileTable& files, const FindWords& words,
     from = "ROAMR_DATA";
   }
   if (!named) return {};
+  if (*named == "-") {
+    input.emplace();
+    files.setFileFor(kDataFileName, input->path());
+    return {};
+  }
   std::string problem;
   switch (checkNamedFile(*named, problem)) {
     case NamedFileFault::kNone:
@@ -247,35 +156,34 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
             const EnvironmentLookup& environment) {
   FindCriteria criteria = findCriteriaFor(words.asked);
   if (!criteria.problem.empty()) return fault(err, criteria.problem);
-  const ExportFormat* format = words.format ? exportFormatNamed(*words.format) : &csvExportFormat();
-  if (format == nullptr) {
-    return fault(err, "--format=" + *words.format + " is none of " + exportFormatNames());
-  }
+  std::string formatProblem;
+  const ExportFormat& format = chooseFormat(words, formatProblem);
+  if (!formatProblem.empty()) return fault(err, formatProblem);
   FindOrder order = FindOrder::kListing;
   if (words.sort && *words.sort == "distance") {
     if (!criteria.near) return fault(err, "--sort=distance needs --near");
     order = FindOrder::kDistance;
-  } else if (words.sort && *words.sort != "listing") {
-    return fault(err, "--sort=" + *words.sort + " is neither distance nor listing");
   }
   if (words.count && (words.output || words.format)) {
     return fault(err, "--count prints a count alone: no -o or --format with it");
   }
 
   FileTable files;
-  const std::string dataProblem = chooseDataFile(files, words, environment);
+  std::optional<StandardInputFile> input;
+  const std::string dataProblem = chooseDataFile(files, words, environment, input);
   if (!dataProblem.empty()) return fault(err, dataProblem);
   const RandomFile& file = openDataFile(files);
-  if (words.output) {
+  if (words.output && *words.output != "-") {
     const std::filesystem::path data = file.path();
     if (const std::optional<std::string> refusal =
             overwrittenInput(*words.output, std::span(&data, 1), OutputSidecar::kNone)) {
       return fault(err, *refusal);
     }
   }
-  // Opened before the scan, so that a target that cannot be written is told at once.
+  // Opened before the scan, so that a target that cannot be written is told at once. "-" is
+  // standard output, as no -o.
   std::optional<OutputFile> target;
-  if (words.output) target.emplace(*words.output);
+  if (words.output && *words.output != "-") target.emplace(*words.output);
 
   const QueryOutcome outcome = runQuery(criteria.criteria, file);
   if (outcome.sidecarLookedFor) {
@@ -294,7 +202,7 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
   }
   const bool withDistance = criteria.near.has_value();
   if (!target) {
-    writeHits(file, found, *format, withDistance, criteriaWords(criteria), out, [] {});
+    writeHits(file, found, format, withDistance, criteriaWords(criteria), out, [] {});
     return status;
   }
   // Passed on a megabyte at a time, so that a large selection is never held whole.
@@ -305,25 +213,67 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
     target->write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     buffer.str({});
   };
-  writeHits(file, found, *format, withDistance, criteriaWords(criteria), buffer,
+  writeHits(file, found, format, withDistance, criteriaWords(criteria), buffer,
             [&] { pass(1 << 20); });
   pass(0);
   target->commit();
   return status;
 }
 
+// ".csv, .jsonl, .geojson, .json, .gpx, .kml".
+std::string formatEndings() {
+  std::string endings;
+  for (const ExportFormat& format : exportFormats()) {
+    std::string_view rest = format.extensions;
+    while (!rest.empty()) {
+      const size_t space = rest.find(' ');
+      endings += (endings.empty() ? "" : ", ") + std::string(rest.substr(0, space));
+      rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    }
+  }
+  return endings;
+}
+
+// The description, with a line for each format of the table; built once and kept for the entry
+// to point at.
+std::string_view findDescription() {
+  static const std::string kDescription = [] {
+    std::string text =
+        "Selects listings as the program's searches do and writes them out. Without --in, "
+        "--name or --near the whole country is searched, and without --subject every subject.\n"
+        "The data file: ROAMR.RL or --data=FILE, else ROAMR_DATA, else ROAMR.RL where the "
+        "program looks for it. Exit status: 0 when listings were selected, 1 when none, 2 on "
+        "any fault.\n"
+        "Formats:";
+    for (const ExportFormat& format : exportFormats()) {
+      std::string name = "  " + std::string(format.name);
+      name.resize(11, ' ');
+      text += "\n" + name + std::string(format.description);
+    }
+    return text;
+  }();
+  return kDescription;
+}
+
+// Built once from the table of formats, and kept for the entry to point at.
+std::string_view formatHelp() {
+  static const std::string kHelp =
+      "the format written; by default the one -o's name ends in (" + formatEndings() +
+      "), else csv. With --near each listing carries its distance in miles";
+  return kHelp;
+}
+
+std::vector<std::string> formatChoices() {
+  std::vector<std::string> names;
+  for (const ExportFormat& format : exportFormats()) names.emplace_back(format.name);
+  return names;
+}
+
 }  // namespace
 
-std::string_view findHelp() { return kHelp; }
-
-int findCommand(std::span<const std::string> words, std::ostream& out, std::ostream& err,
+int findCommand(const CommandWords& words, std::ostream& out, std::ostream& err,
                 const EnvironmentLookup& environment) {
-  const FindWords parsed = parseFindWords(words);
-  if (parsed.help) {
-    out << kHelp;
-    return 0;
-  }
-  if (!parsed.problem.empty()) return fault(err, parsed.problem);
+  const FindWords parsed = findWordsOf(words);
   if (parsed.listEntries) return listEntries(out);
   try {
     return runFind(parsed, out, err, environment);
@@ -333,6 +283,83 @@ int findCommand(std::span<const std::string> words, std::ostream& out, std::ostr
   } catch (const std::exception& error) {
     return fault(err, error.what());
   }
+}
+
+CommandEntry findEntry() {
+  return {
+      "find",
+      "[ROAMR.RL]",
+      "listings selected as the program's searches select them, in CSV, GeoJSON, GPX...",
+      findDescription(),
+      0,
+      1,
+      "a data file",
+      {
+          {0,
+           "in",
+           "ENTRY",
+           "an entry of the geography list as the program shows it, in any case, or the start "
+           "of one alone: \"all of U.S.A.\", \"CA-Los Angeles\", \"ca-los a\"; a state by its "
+           "code or name: CA, california, \"New Mexico\" (default: all of U.S.A.)",
+           false,
+           false,
+           {}},
+          {0,
+           "range",
+           "MILES",
+           "the miles round a city entry: 10, 50 (the default) or 100",
+           false,
+           false,
+           {"10", "50", "100"}},
+          {0,
+           "subject",
+           "NAME",
+           "a subject, any case, or all; up to three times (default: all)",
+           false,
+           true,
+           {}},
+          {0,
+           "name",
+           "TEXT",
+           "the name search instead: TEXT anywhere in the place name, in capitals, at most 40 "
+           "characters; alone, or with output options",
+           false,
+           false,
+           {}},
+          {0,
+           "near",
+           "LAT,LON",
+           "listings within --radius of a point (signed degrees, west negative), by "
+           "great-circle distance; with --subject, not with --in",
+           false,
+           false,
+           {}},
+          {0, "radius", "MILES", "the miles round --near's point", false, false, {}},
+          {0,
+           "sort",
+           "ORDER",
+           "distance: nearest first (ties in listing order), with --near; listing: listing "
+           "order (the default)",
+           false,
+           false,
+           {"distance", "listing"}},
+          {0, "format", "F", formatHelp(), false, false, formatChoices()},
+          {'o',
+           "output",
+           "FILE",
+           "the file to write (only a regular file is replaced); - or none: standard output",
+           false,
+           false,
+           {}},
+          {0, "data", "FILE", "the data file to search, as the operand names it", false, false, {}},
+          {0, "count", "", "print only how many were selected", false, false, {}},
+          {0, "list-entries", "", "print the geography entries, one a line", false, false, {}},
+      },
+      ExitRule::kSelection,
+      [](const CommandRun& run) {
+        return findCommand(run.words, run.out, run.messages, run.environment);
+      },
+  };
 }
 
 }  // namespace wayfarlex::data

@@ -47,13 +47,16 @@ int64_t ImportSummary::leftOut() const {
 }
 
 void ImportSummary::print(std::ostream& err, std::string_view file) const {
-  err << kTool << file << ": read " << read_ << ", written " << written_ << ", joined " << joined_
-      << ", left out " << leftOut() << '\n';
+  err << kTool << file << ": read " << groupedNumber(read_) << ", written "
+      << groupedNumber(written_) << ", joined " << groupedNumber(joined_) << ", left out "
+      << groupedNumber(leftOut()) << '\n';
   for (size_t i = 0; i < kLeftOutReasons; ++i) {
-    if (leftOut_[i] > 0) err << "  left out " << leftOut_[i] << ' ' << kLeftOutText[i] << '\n';
+    if (leftOut_[i] > 0)
+      err << "  left out " << groupedNumber(leftOut_[i]) << ' ' << kLeftOutText[i] << '\n';
   }
   for (size_t i = 0; i < kChangeKinds; ++i) {
-    if (changes_[i] > 0) err << "  changed " << changes_[i] << ' ' << kChangeText[i] << '\n';
+    if (changes_[i] > 0)
+      err << "  changed " << groupedNumber(changes_[i]) << ' ' << kChangeText[i] << '\n';
   }
 }
 

@@ -8,7 +8,7 @@
 namespace wayfarlex::data {
 namespace {
 
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE};
 
 // Read by the signal handler; written only with the signals blocked.
 char temporaryPaths[kTemporarySlots][PATH_MAX];

@@ -183,7 +183,7 @@ bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, List
     }
   }
   if (bareRows > 0) {
-    err << kTool << csv << ": " << bareRows << (bareRows == 1 ? " row" : " rows")
+    err << kTool << csv << ": " << groupedNumber(bareRows) << (bareRows == 1 ? " row" : " rows")
         << " of only delimiters skipped\n";
   }
   return !problems.refuse(csv, options.output);

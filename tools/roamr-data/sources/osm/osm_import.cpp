@@ -50,6 +50,11 @@ using ObjectId = osmium::object_id_type;
 using Assembler = osmium::area::Assembler;
 using AreaManager = osmium::area::MultipolygonManager<Assembler>;
 
+// Whether a location lies on the equator or the prime meridian, where no place of the 50 states
+// and DC is: what the reader makes of a coordinate whose exponent it cannot hold (1e308 comes
+// out as 0), which would place the listing where it was never given.
+bool onZeroLine(const osmium::Location& location) { return location.x() == 0 || location.y() == 0; }
+
 OsmTagLookup lookupIn(const osmium::TagList& tags) {
   return [&tags](std::string_view key) -> std::optional<std::string_view> {
     for (const osmium::Tag& tag : tags) {
@@ -326,7 +331,7 @@ class FileImport {
   void addNode(const osmium::Node& node) {
     // Weighed first, so that a node off the globe is counted only when it would be a place.
     const osmium::Location location = node.location();
-    const bool located = location.valid();
+    const bool located = location.valid() && !onZeroLine(location);
     const GeoPoint point = located ? GeoPoint{location.lon(), location.lat()} : GeoPoint{};
     std::optional<OsmPlace> place = placeFrom(node.tags(), point, OsmObjectKind::kNode, node.id());
     if (!place) return;
@@ -348,14 +353,15 @@ class FileImport {
     // A way cut off at the edge of an extract lacks some of its nodes: the one nearest the
     // middle that the file holds.
     osmium::Location location;
+    const auto usable = [](const osmium::Location& at) { return at.valid() && !onZeroLine(at); };
     const size_t middle = closed ? 0 : nodes.size() / 2;
-    for (size_t distance = 0; distance < nodes.size() && !location.valid(); ++distance) {
+    for (size_t distance = 0; distance < nodes.size() && !usable(location); ++distance) {
       if (middle + distance < nodes.size()) location = nodes[middle + distance].location();
-      if (!location.valid() && distance > 0 && distance <= middle) {
+      if (!usable(location) && distance > 0 && distance <= middle) {
         location = nodes[middle - distance].location();
       }
     }
-    if (!location.valid()) {
+    if (!usable(location)) {
       summary_.leaveOut(LeftOut::kNoOutline);
       return;
     }
