@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup configure build run test package check format-check tidy sanitize tsan clean format \
-  lint fuzz fuzz-build fuzz-smoke bench bench-micro bench-osm bench-outline
+  lint fuzz fuzz-build fuzz-smoke bench bench-micro bench-osm bench-inputs bench-outline
 
 all: build
 
@@ -120,6 +120,18 @@ bench-osm:
 	  -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target roamr-data bench_tool osm_extract_generator
 	@python3 bench/osm_import_compare.py --build $(BENCH_BUILD) --out $(BENCH_OSM_OUT) $(BENCH_ARGS)
+
+# build on GeoJSON beside the CSV of the same listings, and on a CSV beside sqlite3 importing and
+# indexing it (bench/build_inputs_compare.py), in the shipped build type; BENCH_ARGS passes
+# options on (--geojson-listings 2000000, --sqlite-listings 1000000, --states warm, --cpus 0-3).
+BENCH_INPUTS_OUT ?= $(BENCH_BUILD)/build-inputs-compare-$(shell date -u +%Y%m%dT%H%M%S).json
+bench-inputs:
+	@scripts/setup.sh libbenchmark-dev libsqlite3-dev sqlite3 python3
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
+	  -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target roamr-data bench_tool
+	@python3 bench/build_inputs_compare.py --build $(BENCH_BUILD) --out $(BENCH_INPUTS_OUT) \
+	  $(BENCH_ARGS)
 
 # The peak memory of placing comb-shaped outlines of 10,000 to 160,000 nodes in import-osm and
 # build (bench/outline_memory.py, /usr/bin/time -v); BENCH_ARGS passes options on (--nodes N,M).

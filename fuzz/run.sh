@@ -9,14 +9,15 @@ seconds=${2:?usage: fuzz/run.sh BUILD SECONDS [TARGET...]}
 shift 2
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] ||
-  targets=(input_parser_fuzz listing_file_fuzz csv_build_fuzz imls_import_fuzz search_fuzz)
+  targets=(input_parser_fuzz listing_file_fuzz csv_build_fuzz imls_import_fuzz json_build_fuzz
+    search_fuzz)
 seeds=$(cd "$(dirname "$0")" && pwd)/corpus
 
 # The longest input each target gets: a key stream, or a few listings of 1009 bytes.
 max_len() {
   case "$1" in
     input_parser_fuzz) echo 4096 ;;
-    csv_build_fuzz | imls_import_fuzz) echo 8192 ;;
+    csv_build_fuzz | imls_import_fuzz | json_build_fuzz) echo 8192 ;;
     *) echo 16384 ;;
   esac
 }

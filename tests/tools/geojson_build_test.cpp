@@ -104,6 +104,110 @@ TEST(GeoJsonBuild, TextThatIsNotGeoJsonIsRefused) {
   }
 }
 
+// A listing feature as find writes it, its property keys in the case given.
+std::string listingFeature(int n, bool capitalised) {
+  const auto key = [&](std::string name) {
+    if (capitalised) name[0] = static_cast<char>(std::toupper(name[0]));
+    return "\"" + name + "\"";
+  };
+  return R"({"type":"Feature","geometry":{"type":"Point","coordinates":[-106.6,35.1]},)"
+         R"("properties":{)" +
+         key("subject1") + R"(:"ZOO",)" + key("name") + R"(:"Zoo )" + std::to_string(n) + R"(",)" +
+         key("city") + R"(:"Albuquerque",)" + key("state") + R"(:"NM",)" + key("desc1") +
+         R"(:"Open daily."}})";
+}
+
+TEST(GeoJsonBuild, CollectionsAndBothSequenceFormsBuildTheSameListings) {
+  TempDir dir;
+  std::string collection = R"({"type":"FeatureCollection","features":[)";
+  std::string lines;
+  std::string separated;
+  for (int i = 0; i < 12; ++i) {
+    collection += (i == 0 ? "" : ",\n") + listingFeature(i, false);
+    lines += listingFeature(i, false) + "\n";
+    separated += "\x1e" + listingFeature(i, false) + "\n";
+  }
+  writeText(dir / "a.geojson", collection + "]}\n");
+  writeText(dir / "b.geojsonl", lines);
+  writeText(dir / "c.geojsons", separated);
+  for (const char* name : {"a.geojson", "b.geojsonl", "c.geojsons"}) {
+    SCOPED_TRACE(name);
+    std::ostringstream err;
+    ASSERT_EQ(data::buildCommand(dir / name, dir / (std::string(name) + ".RL"), err), 0)
+        << err.str();
+    EXPECT_EQ(dumpText(dir / (std::string(name) + ".RL")), dumpText(dir / "a.geojson.RL"));
+  }
+}
+
+TEST(GeoJsonBuild, PropertyKeysAreMatchedInAnyCase) {
+  TempDir dir;
+  std::string lower;
+  std::string capitalised;
+  for (int i = 0; i < 10; ++i) {
+    lower += listingFeature(i, false) + "\n";
+    capitalised += listingFeature(i, true) + "\n";
+  }
+  // An OpenStreetMap feature of a GIS export, its keys capitalised.
+  const std::string osm =
+      R"({"type":"Feature","geometry":{"type":"Point","coordinates":[-106.5,35.2]},)"
+      R"("properties":{"Tourism":"museum","Name":"Shorey House","Addr:State":"NM"}})";
+  writeText(dir / "lower.geojson", lower + osm + "\n");
+  writeText(dir / "capitalised.geojson", capitalised + osm + "\n");
+  std::ostringstream err;
+  ASSERT_EQ(data::buildCommand(dir / "lower.geojson", dir / "LOWER.RL", err), 0) << err.str();
+  ASSERT_EQ(data::buildCommand(dir / "capitalised.geojson", dir / "CAPS.RL", err), 0) << err.str();
+  const std::string dumped = dumpText(dir / "CAPS.RL");
+  EXPECT_EQ(dumped, dumpText(dir / "LOWER.RL"));
+  EXPECT_THAT(dumped, HasSubstr(",ZOO 9,"));
+  EXPECT_THAT(dumped, HasSubstr(",SHOREY HOUSE,"));
+}
+
+// Nesting past the documented depth ends the build with a message naming the file and the
+// feature: no recursion follows the input's depth, however deep.
+TEST(GeoJsonBuild, NestingTooDeepIsRefusedNamingTheFeature) {
+  TempDir dir;
+  const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+  std::string features;
+  for (int i = 0; i < 3; ++i) features += listingFeature(i, false) + ",";
+  writeText(dir / "deep.geojson",
+            R"({"type":"FeatureCollection","features":[)" + features +
+                R"({"type":"Feature","geometry":{"type":"Point","coordinates":)" + deep +
+                R"(},"properties":{}}]})");
+  writeText(dir / "shallow.geojson", R"({"type":"Feature","geometry":null,"properties":{"a":)" +
+                                         std::string(64, '[') + std::string(64, ']') + "}}\n");
+  std::ostringstream err;
+  const std::vector<std::string> build = {"build", (dir / "deep.geojson").string(), "-o",
+                                          (dir / "ROAMR.RL").string()};
+  EXPECT_EQ(data::runDataTool(build, err, err), 1);
+  EXPECT_THAT(err.str(), HasSubstr("deep.geojson:feature 4: nested deeper than 64 levels"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
+  std::ostringstream shallow;
+  data::buildCommand(dir / "shallow.geojson", dir / "ROAMR.RL", shallow);
+  EXPECT_THAT(shallow.str(), HasSubstr("feature 1: nested deeper than 64 levels"));
+}
+
+// OpenStreetMap features are checked as listing features are: a position off the earth is a
+// fault of the file, not a listing.
+TEST(GeoJsonBuild, OpenStreetMapFeaturesOffTheEarthAreFaults) {
+  for (const char* position : {"[-500, 100]", "[-1e300, 1e300]", "[-106.5, 90.0000001]"}) {
+    SCOPED_TRACE(position);
+    TempDir dir;
+    std::string features;
+    for (int i = 0; i < 11; ++i) {
+      features += R"({"type":"Feature","geometry":{"type":"Point","coordinates":)" +
+                  std::string(i == 5 ? position : "[-106.5, 35.2]") +
+                  R"(},"properties":{"tourism":"museum","name":"Museum )" + std::to_string(i) +
+                  R"(","addr:state":"NM"}})" + "\n";
+    }
+    writeText(dir / "osm.geojson", features);
+    std::ostringstream err;
+    EXPECT_EQ(data::buildCommand(dir / "osm.geojson", dir / "ROAMR.RL", err), 1);
+    EXPECT_THAT(err.str(), HasSubstr("osm.geojson:feature 6:geometry: "));
+    EXPECT_THAT(err.str(), HasSubstr("no place on the earth"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
+  }
+}
+
 // A value of the wrong kind anywhere is told with the file and the feature, never as the JSON
 // library's own words.
 TEST(GeoJsonBuild, AValueOfTheWrongKindNamesTheFileAndTheFeature) {

@@ -7,7 +7,9 @@
 #include <system_error>
 #include <vector>
 
+#include "roamr-data/base/compressed_start.h"
 #include "roamr-data/base/csv.h"
+#include "roamr-data/base/input_kind.h"
 #include "roamr-data/base/input_source.h"
 #include "roamr-data/base/listing_decoding.h"
 #include "roamr-data/base/listing_fields.h"
@@ -19,9 +21,31 @@
 #include "roamr-data/sources/geojson/geojson_listings.h"
 #include "roamr-data/sources/imls/imls_import.h"
 #include "roamr-data/sources/osm/osm_import.h"
+#include "roamr-data/sources/overpass/overpass_listings.h"
 
 namespace wayfarlex::data {
 namespace {
+
+// Why an input cannot be built, in one line after its name; empty when it can.
+std::string problemOf(const std::filesystem::path& path, const DetectedInput& detected) {
+  if (std::optional<std::string> refusal = refusalOf(detected.kind)) return *refusal;
+  if (detected.form != TextForm::kUtf8 && detected.kind != InputKind::kDelimitedText) {
+    return std::string(kindName(detected.kind)) + " in UTF-16: save it as UTF-8 and build that";
+  }
+  // What a compressed file holds, when it can be opened again by name (the OpenStreetMap
+  // reader says why it cannot read standard input or a FIFO).
+  if ((detected.kind == InputKind::kGzip || detected.kind == InputKind::kBzip2) &&
+      std::filesystem::is_regular_file(path)) {
+    // Nothing to be read (a damaged file) is the OpenStreetMap reader's to tell.
+    const InputKind inner = detectInput(decompressedStart(path, detected.kind)).kind;
+    if (inner != InputKind::kOsmXml && inner != InputKind::kEmpty) {
+      return std::string(kindName(detected.kind)) + " of " + std::string(kindName(inner)) +
+             ": build reads only OpenStreetMap XML compressed; decompress it (" +
+             (detected.kind == InputKind::kGzip ? "gunzip" : "bunzip2") + ") and build that";
+    }
+  }
+  return {};
+}
 
 // The readers of one build, each kept from one input to the next of its kind.
 class BuildInputs {
@@ -36,10 +60,10 @@ class BuildInputs {
         osm_(sink, summary, err, options.showProgress),
         imls_(sink, summary, err, options.showProgress) {}
 
-  // False, with the reason on `err`, when the input cannot be read or holds a fault.
+  // False, with the reason on `err`, when the input cannot be read or holds a fault. Each input
+  // goes to the reader of what its first bytes hold, whatever its name.
   bool read(const std::filesystem::path& path) {
     sink_.startInput();
-    if (isOsmPath(path)) return osm_.read(path);
     const std::string name = inputName(path);
     const OpenedInput opened = openInput(path);
     if (!opened.problem.empty()) {
@@ -47,13 +71,38 @@ class BuildInputs {
       return false;
     }
     try {
-      if (isGeoJsonPath(path)) {
-        return readGeoJson(name, *opened.stream, sink_, summary_, err_, output_);
-      }
       CountingInput counted(*opened.stream->rdbuf());
-      if (looksLikeMuseumFile(counted.start())) return imls_.read(name, counted, opened.size);
-      return readCsv(name, counted, opened.size, sink_, summary_, err_,
-                     CsvReadOptions{options_.encoding, options_.showProgress, output_});
+      const DetectedInput detected = detectInput(counted.start());
+      // Bytes that say nothing of their own, named as OpenStreetMap: its reader says what is
+      // wrong with them.
+      if (isOsmPath(path) &&
+          (detected.kind == InputKind::kDelimitedText || detected.kind == InputKind::kBinary ||
+           detected.kind == InputKind::kEmpty)) {
+        return osm_.read(path);
+      }
+      if (const std::string problem = problemOf(path, detected); !problem.empty()) {
+        err_ << kTool << name << ": " << problem << '\n';
+        return false;
+      }
+      std::istream in(&counted);
+      switch (detected.kind) {
+        case InputKind::kOsmXml:
+        case InputKind::kOsmPbf:
+        case InputKind::kGzip:
+        case InputKind::kBzip2:
+          // Read more than once, by name.
+          return osm_.read(path);
+        case InputKind::kMuseumFile:
+          return imls_.read(name, counted, opened.size);
+        case InputKind::kGeoJson:
+        case InputKind::kGeoJsonSequence:
+          return readGeoJson(name, in, sink_, summary_, err_, output_);
+        case InputKind::kOverpassJson:
+          return readOverpass(name, in, sink_, summary_, err_, output_);
+        default:
+          return readCsv(name, counted, opened.size, sink_, summary_, err_,
+                         CsvReadOptions{options_.encoding, options_.showProgress, output_});
+      }
     } catch (const std::ios_base::failure& failure) {
       err_ << kTool << name << ": cannot read: " << readFailureReason(failure) << '\n';
       return false;
@@ -113,6 +162,8 @@ int buildCommand(std::span<const std::filesystem::path> inputs,
     err << kTool << *refusal << '\n';
     return kOverwriteStatus;
   }
+  // An input named as an OpenStreetMap file is not opened when it cannot be read as one (a FIFO
+  // would wait for a writer); one named otherwise is told by what it holds.
   for (const std::filesystem::path& input : inputs) {
     if (!isOsmPath(input)) continue;
     if (const std::optional<std::string> refusal = osmInputRefusal(input)) {

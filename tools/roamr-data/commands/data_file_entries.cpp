@@ -77,7 +77,7 @@ CommandEntry buildEntry() {
   return {
       "build",
       "INPUT...",
-      "a data file from listings in CSV, museum files, GeoJSON or OpenStreetMap files",
+      "a data file from CSV, museum, GeoJSON, Overpass or OSM files",
       "Writes the listings of every input into one data file: CSV (\"-\": standard input), the "
       "museum files of import-imls, GeoJSON and OpenStreetMap files, in any mix; a place found "
       "in two inputs (names equal, within 150 m) is one listing. A CSV's first line "
@@ -89,9 +89,12 @@ CommandEntry buildEntry() {
       "ZIP+4 and the common forms of a phone number, such as (505) 555-0102, which also fills an "
       "empty area code; degrees signed, west negative.\n"
       "Any fault is reported as FILE:ROW:COLUMN: reason, and then nothing is written; so is a "
-      "file of fewer than 10 listings, which the program would take for a missing one. A file "
-      "named .geojson or .json is read as GeoJSON: what find writes, or a query tool's "
-      "OpenStreetMap export, whose tags go through import-osm's table.",
+      "file of fewer than 10 listings, which the program would take for a missing one. Each input "
+      "is told by what it holds, not by its name: GeoJSON (what find writes, or a query tool's "
+      "or GIS export of OpenStreetMap, whose tags go through import-osm's table), Overpass JSON, "
+      "OpenStreetMap XML or PBF (plain, gzip or bzip2), a museum file by its header, a CSV in "
+      "UTF-8 or UTF-16; a spreadsheet or other binary file is refused, to be saved as CSV "
+      "(UTF-8).",
       1,
       kAnyOperands,
       "a file",

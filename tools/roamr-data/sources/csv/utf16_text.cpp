@@ -1,5 +1,7 @@
 #include "roamr-data/sources/csv/utf16_text.h"
 
+#include <utility>
+
 #include "platform/system/code_page.h"
 
 namespace wayfarlex::data {
@@ -7,6 +9,7 @@ namespace {
 
 constexpr long kEnd = -1;
 constexpr long kOddByte = -2;
+constexpr long kNoUnit = -3;
 constexpr size_t kUnitsAtATime = 4096;
 
 }  // namespace
@@ -24,6 +27,7 @@ bool utf16Order(std::string_view start, Utf16Order& order) {
 }
 
 long Utf16ToUtf8::nextUnit() {
+  if (pending_ != kNoUnit) return std::exchange(pending_, kNoUnit);
   const int first = source_.sbumpc();
   if (first == traits_type::eof()) return kEnd;
   const int second = source_.sbumpc();
@@ -48,6 +52,9 @@ Utf16ToUtf8::int_type Utf16ToUtf8::underflow() {
              (static_cast<char32_t>(low) - 0xDC00);
       } else if (low == kEnd) {
         unit = kEnd;
+      } else {
+        // Not the pair's low half: a unit of its own, read next, not lost.
+        pending_ = low;
       }
     } else if (unit >= 0 && (unit < 0xDC00 || unit >= 0xE000)) {
       cp = static_cast<char32_t>(unit);

@@ -29,6 +29,7 @@ class Utf16ToUtf8 : public std::streambuf {
   std::streambuf& source_;
   Utf16Order order_;
   bool started_ = false;
+  long pending_ = -3;  // a unit read after a lone high surrogate, to be read next; -3 for none
   std::vector<char> buffer_;
 };
 

@@ -1,14 +1,18 @@
 #include "roamr-data/sources/geojson/geojson_listings.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <array>
-#include <nlohmann/json.hpp>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "roamr-data/base/markup_text.h"
+#include "roamr-data/base/other_tags.h"
 #include "roamr-data/base/problem_log.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/text_decoding.h"
@@ -19,29 +23,64 @@
 #include "roamr-data/compose/osm_import_tally.h"
 #include "roamr-data/compose/osm_place.h"
 #include "roamr-data/compose/osm_place_set.h"
+#include "roamr-data/compose/osm_state_boundary.h"
 #include "roamr-data/compose/osm_subjects.h"
+#include "roamr-data/json/json_items.h"
 
 namespace wayfarlex::data {
 namespace {
 
-using Json = nlohmann::json;
+using simdjson::dom::array;
+using simdjson::dom::element;
+using simdjson::dom::object;
 
-std::optional<GeoPoint> pointOf(const Json& position) {
-  if (!position.is_array() || position.size() < 2 || !position[0].is_number() ||
-      !position[1].is_number()) {
+// Thrown for a position of the geometry that is no place on the earth.
+struct OutOfRange {
+  GeoPoint point;
+};
+
+std::optional<element> memberOf(element value, std::string_view key) {
+  object members;
+  element member;
+  if (value.get(members) != simdjson::SUCCESS || members.at_key(key).get(member)) {
     return std::nullopt;
   }
-  return GeoPoint{position[0].get<double>(), position[1].get<double>()};
+  return member;
+}
+
+std::optional<std::string_view> textOf(std::optional<element> value) {
+  std::string_view text;
+  if (!value || value->get(text) != simdjson::SUCCESS) return std::nullopt;
+  return text;
+}
+
+std::optional<GeoPoint> pointOf(element position) {
+  array numbers;
+  if (position.get(numbers) != simdjson::SUCCESS || numbers.size() < 2) return std::nullopt;
+  auto at = numbers.begin();
+  double lon = 0;
+  double lat = 0;
+  if ((*at).get(lon) != simdjson::SUCCESS || (*++at).get(lat) != simdjson::SUCCESS) {
+    return std::nullopt;
+  }
+  const GeoPoint point{lon, lat};
+  // Written as not greater rather than less, so that NaN is out too.
+  if (!(std::abs(point.lon) <= 180.0) || !(std::abs(point.lat) <= 90.0)) throw OutOfRange{point};
+  return point;
 }
 
 // The rings of a Polygon's coordinates, the first the outer one.
-void addPolygon(const Json& polygon, std::vector<OutlineRing>& rings) {
-  if (!polygon.is_array()) return;
-  for (size_t r = 0; r < polygon.size(); ++r) {
+void addPolygon(element polygon, std::vector<OutlineRing>& rings) {
+  array ringList;
+  if (polygon.get(ringList) != simdjson::SUCCESS) return;
+  bool first = true;
+  for (const element ringValue : ringList) {
     OutlineRing ring;
-    ring.hole = r > 0;
-    if (!polygon[r].is_array()) continue;
-    for (const Json& position : polygon[r]) {
+    ring.hole = !first;
+    first = false;
+    array positions;
+    if (ringValue.get(positions) != simdjson::SUCCESS) continue;
+    for (const element position : positions) {
       if (const std::optional<GeoPoint> point = pointOf(position)) ring.points.push_back(*point);
     }
     if (ring.points.size() >= 4) rings.push_back(std::move(ring));
@@ -56,28 +95,32 @@ struct FeaturePlace {
   bool isPoint = false;
 };
 
-std::optional<FeaturePlace> placeOf(const Json& geometry) {
-  if (!geometry.is_object() || !geometry.contains("type") || !geometry["type"].is_string()) {
-    return std::nullopt;
-  }
-  const std::string& type = geometry["type"].get_ref<const std::string&>();
-  const Json& coordinates = geometry.value("coordinates", Json());
-  if (type == "Point") {
-    const std::optional<GeoPoint> point = pointOf(coordinates);
+std::optional<FeaturePlace> placeOf(std::optional<element> geometry) {
+  if (!geometry) return std::nullopt;
+  const std::optional<std::string_view> type = textOf(memberOf(*geometry, "type"));
+  const std::optional<element> coordinates = memberOf(*geometry, "coordinates");
+  if (!type || !coordinates) return std::nullopt;
+  if (*type == "Point") {
+    const std::optional<GeoPoint> point = pointOf(*coordinates);
     if (!point) return std::nullopt;
     return FeaturePlace{*point, std::nullopt, true};
   }
-  if (type == "LineString") {
-    if (!coordinates.is_array() || coordinates.empty()) return std::nullopt;
-    const std::optional<GeoPoint> point = pointOf(coordinates[coordinates.size() / 2]);
+  array positions;
+  if (*type == "LineString") {
+    if (coordinates->get(positions) != simdjson::SUCCESS || positions.size() == 0) {
+      return std::nullopt;
+    }
+    auto middle = positions.begin();
+    for (size_t i = 0; i < positions.size() / 2; ++i) ++middle;
+    const std::optional<GeoPoint> point = pointOf(*middle);
     if (!point) return std::nullopt;
     return FeaturePlace{*point, std::nullopt, false};
   }
   std::vector<OutlineRing> rings;
-  if (type == "Polygon") {
-    addPolygon(coordinates, rings);
-  } else if (type == "MultiPolygon" && coordinates.is_array()) {
-    for (const Json& polygon : coordinates) addPolygon(polygon, rings);
+  if (*type == "Polygon") {
+    addPolygon(*coordinates, rings);
+  } else if (*type == "MultiPolygon" && coordinates->get(positions) == simdjson::SUCCESS) {
+    for (const element polygon : positions) addPolygon(polygon, rings);
   }
   if (rings.empty()) return std::nullopt;
   Outline outline(rings);
@@ -85,21 +128,38 @@ std::optional<FeaturePlace> placeOf(const Json& geometry) {
   return FeaturePlace{point, std::move(outline), false};
 }
 
-// The text of a property, nullopt for a number, a list or nothing.
-std::optional<std::string_view> textOf(const Json& object, std::string_view key) {
-  const auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return std::nullopt;
-  return std::string_view(it->get_ref<const std::string&>());
+std::string lowered(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
 }
 
-// A feature that find wrote: its properties are the listing's fields.
+// An object's members, their keys in lower case: keys match in any case, as a CSV's headers
+// do ("Name" is name). Of two keys the same but for case, the first is found.
+struct Member {
+  std::string key;
+  element value;
+};
+
+void gather(object members, std::vector<Member>& into) {
+  into.clear();
+  for (const auto field : members) into.push_back({lowered(field.key), field.value});
+}
+
+const Member* find(const std::vector<Member>& members, std::string_view key) {
+  const auto it = std::find_if(members.begin(), members.end(),
+                               [&](const Member& member) { return member.key == key; });
+  return it == members.end() ? nullptr : &*it;
+}
+
 // A feature that find wrote, or a GIS tool with the listing's columns: its properties name
 // subject1 and name, in any case or by their other names, as CSV headers do.
-bool isListingFeature(const Json& properties) {
+bool isListingFeature(const std::vector<Member>& properties) {
   bool subject = false;
   bool name = false;
-  for (const auto& item : properties.items()) {
-    const std::optional<size_t> fieldSlot = listingFieldNamed(item.key());
+  for (const Member& member : properties) {
+    const std::optional<size_t> fieldSlot = listingFieldNamed(member.key);
     subject = subject || fieldSlot == slot::kSubject1;
     name = name || fieldSlot == slot::kName;
   }
@@ -113,43 +173,44 @@ class GeoJsonBuild {
       : input_(input), sink_(sink), summary_(summary), problems_(err) {
     std::vector<FieldProblem> unused;
     std::vector<std::string> ignored;
-    columns_ = CsvColumns::fromHeader(csvHeader(), unused, ignored);
+    columns_ = CsvColumns::fromHeader(header_, unused, ignored);
   }
 
-  void feature(const Json& feature, size_t number) {
-    if (!feature.is_object() || !feature.value("properties", Json::object()).is_object()) {
+  void feature(element feature) {
+    const size_t number = ++features_;
+    object properties;
+    if (const std::optional<element> value = memberOf(feature, "properties");
+        !value || value->get(properties) != simdjson::SUCCESS) {
       problem(number, "feature", "not a GeoJSON feature with properties");
       return;
     }
+    std::optional<FeaturePlace> place;
     try {
-      readFeature(feature, number);
-    } catch (const Json::exception& e) {
-      // The library's words without its "[json.exception.type_error.302] ".
-      const std::string_view what = e.what();
-      const size_t end = what.find("] ");
-      problem(number, "feature",
-              "not as GeoJSON has it: " +
-                  printableText(end == std::string_view::npos ? what : what.substr(end + 2), 200));
+      place = placeOf(memberOf(feature, "geometry"));
+    } catch (const OutOfRange& out) {
+      problem(number, "geometry",
+              "longitude " + numberText(out.point.lon) + ", latitude " + numberText(out.point.lat) +
+                  " is no place on the earth: longitude -180 to 180, latitude -90 to 90");
+      return;
     }
+    gather(properties, properties_);
+    if (isListingFeature(properties_)) {
+      listingFeature(place, number);
+      return;
+    }
+    object tags;
+    if (const Member* member = find(properties_, "tags");
+        member != nullptr && member->value.get(tags) == simdjson::SUCCESS) {
+      gather(tags, properties_);
+    }
+    osmFeature(place, number);
   }
 
-  void readFeature(const Json& feature, size_t number) {
-    const Json& properties = feature.value("properties", Json::object());
-    const std::optional<FeaturePlace> place = placeOf(feature.value("geometry", Json()));
-    if (isListingFeature(properties)) {
-      listingFeature(properties, place, number);
-    } else {
-      const Json& tags = properties.contains("tags") && properties["tags"].is_object()
-                             ? properties["tags"]
-                             : properties;
-      osmFeature(tags, place, number);
-    }
-  }
+  size_t features() const { return features_; }
 
   // False, with the problems on `err`, when a listing feature is at fault.
   bool finish(std::string_view output) {
     if (problems_.refuse(input_.string(), output)) return false;
-    for (Listing& listing : listings_) sink_.add(std::move(listing.fields), listing.point);
     for (OsmPlace& place : finishedPlaces(osmPlaces_, tally_, summary_)) {
       sink_.add(std::move(place.fields), place.point);
     }
@@ -164,47 +225,72 @@ class GeoJsonBuild {
   }
 
   // Checked as a CSV row of the same fields, the coordinates from the geometry.
-  void listingFeature(const Json& properties, const std::optional<FeaturePlace>& place,
-                      size_t number) {
+  void listingFeature(const std::optional<FeaturePlace>& place, size_t number) {
     if (!place || !place->isPoint) {
       problem(number, "geometry", "a listing needs a Point");
       return;
     }
-    // The properties by the field they name; the geometry gives the coordinates.
-    std::vector<std::string> row(kFieldCount);
-    row[slot::kLatitude] = numberText(place->point.lat);
-    row[slot::kLongitude] = numberText(place->point.lon);
-    for (const auto& item : properties.items()) {
-      const std::optional<size_t> fieldSlot = listingFieldNamed(item.key());
+    // The properties by the field they name, as CSV headers name them; the geometry gives the
+    // coordinates.
+    row_.assign(header_.size(), std::string());
+    row_[slot::kLatitude] = numberText(place->point.lat);
+    row_[slot::kLongitude] = numberText(place->point.lon);
+    for (const Member& member : properties_) {
+      const std::optional<size_t> fieldSlot = listingFieldNamed(member.key);
       if (!fieldSlot || *fieldSlot == slot::kLatitude || *fieldSlot == slot::kLongitude ||
-          item.value().is_null()) {
+          member.value.is_null()) {
         continue;
       }
-      if (!item.value().is_string()) {
-        problem(number, item.key(), "not text");
+      std::string_view text;
+      if (member.value.get(text) != simdjson::SUCCESS) {
+        problem(number, member.key, "not text");
         return;
       }
-      row[*fieldSlot] = item.value().get<std::string>();
+      row_[*fieldSlot].assign(text);
     }
     summary_.countRead();
-    Listing listing;
+    ListingFields fields;
+    GeoPoint point;
     const std::vector<FieldProblem> faults =
-        listingFromCsvRow(row, *columns_, decoder_, summary_, listing.fields, listing.point);
+        listingFromCsvRow(row_, *columns_, decoder_, summary_, fields, point);
     for (const FieldProblem& fault : faults) problem(number, fault.column, fault.reason);
-    if (faults.empty()) listings_.push_back(std::move(listing));
+    // Into the sink as it is read, so that memory does not grow with the file; after the first
+    // fault nothing will be written, and the rest is only read for its faults.
+    if (faults.empty() && problems_.count() == 0) sink_.add(std::move(fields), point);
   }
 
-  void osmFeature(const Json& tags, const std::optional<FeaturePlace>& place, size_t number) {
-    const OsmTagLookup lookup = [&tags](std::string_view key) { return textOf(tags, key); };
-    if (stateBoundary(lookup)) {
-      if (place && place->outline) {
-        osmPlaces_.addState(std::string(lookup("ISO3166-2")->substr(3)), *place->outline);
+  // The tags of the properties (or of their "tags" member), with those a GIS export keeps in
+  // other_tags, each after the columns it has of its own.
+  void osmFeature(const std::optional<FeaturePlace>& place, size_t number) {
+    tags_.clear();
+    std::optional<OtherTags> other;
+    for (const Member& member : properties_) {
+      std::string_view text;
+      if (member.value.get(text) != simdjson::SUCCESS) continue;
+      if (member.key == "other_tags") {
+        other = parseOtherTags(text);
+      } else {
+        tags_.emplace_back(member.key, text);
       }
+    }
+    if (other) {
+      for (auto& [key, value] : *other) key = lowered(key);
+      for (const auto& [key, value] : *other) tags_.emplace_back(key, value);
+    }
+    const OsmTagLookup lookup = [this](std::string_view key) -> std::optional<std::string_view> {
+      const std::string lower = lowered(key);
+      const auto it = std::find_if(tags_.begin(), tags_.end(),
+                                   [&](const auto& tag) { return tag.first == lower; });
+      if (it == tags_.end()) return std::nullopt;
+      return it->second;
+    };
+    // A state's outline, kept for the places in it.
+    if (std::optional<std::string> state = stateOfBoundary(lookup)) {
+      if (place && place->outline) osmPlaces_.addState(std::move(*state), *place->outline);
       return;
     }
-    const bool candidate = std::any_of(tags.items().begin(), tags.items().end(), [](auto item) {
-      return item.value().is_string() &&
-             isOsmCandidateTag(item.key(), item.value().template get_ref<const std::string&>());
+    const bool candidate = std::any_of(tags_.begin(), tags_.end(), [](const auto& tag) {
+      return isOsmCandidateTag(tag.first, tag.second);
     });
     if (!candidate) return;
     const OsmObjectKind kind = place && place->isPoint ? OsmObjectKind::kNode : OsmObjectKind::kWay;
@@ -219,67 +305,72 @@ class GeoJsonBuild {
     osmPlaces_.add(std::move(*osmPlace));
   }
 
-  // A state's boundary=administrative, admin_level=4 outline, kept for the places in it.
-  bool stateBoundary(const OsmTagLookup& tags) {
-    const auto boundary = tags("boundary");
-    const auto level = tags("admin_level");
-    const auto code = tags("ISO3166-2");
-    if (!boundary || *boundary != "administrative" || !level || *level != "4" || !code) {
-      return false;
-    }
-    return code->size() == 5 && code->starts_with("US-") && isStateCode(code->substr(3));
-  }
-
-  struct Listing {
-    ListingFields fields;
-    GeoPoint point;
-  };
-
   const std::filesystem::path& input_;
   ListingSink& sink_;
   ImportSummary& summary_;
   ProblemLog problems_;
+  const std::vector<std::string> header_ = csvHeader();
   std::optional<CsvColumns> columns_;
+  std::vector<std::string> row_;  // a listing feature's fields, in the header's order
+  std::vector<Member> properties_;
+  std::vector<std::pair<std::string, std::string>> tags_;
   TextDecoder decoder_{TextEncoding::kUtf8};
-  std::vector<Listing> listings_;
   OsmPlaceSet osmPlaces_;
   OsmImportTally tally_;
+  size_t features_ = 0;
 };
+
+struct NotGeoJson {};
 
 }  // namespace
 
-bool isGeoJsonPath(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".geojson" || extension == ".json";
-}
-
 bool readGeoJson(const std::filesystem::path& input, std::istream& in, ListingSink& sink,
                  ImportSummary& summary, std::ostream& err, std::string_view output) {
-  Json document;
+  const std::string name = input.string();
   try {
-    document = Json::parse(in);
-  } catch (const Json::exception& e) {
-    err << kTool << input.string() << ": not GeoJSON: " << printableText(e.what(), 200) << '\n';
+    GeoJsonBuild build(input, sink, summary, err);
+    JsonItemSplitter splitter(*in.rdbuf(), "features");
+    simdjson::dom::parser parser;
+    std::string bytes;
+    bool geoJson = false;
+    for (;;) {
+      const JsonItemSplitter::Piece piece = splitter.next(bytes);
+      if (piece == JsonItemSplitter::Piece::kEnd) break;
+      if (piece == JsonItemSplitter::Piece::kTooDeep) {
+        err << kTool << name << ":feature " << build.features() + 1 << ": nested deeper than "
+            << kMostItemDepth << " levels; " << output << " not written\n";
+        return false;
+      }
+      if (piece == JsonItemSplitter::Piece::kMalformed) {
+        err << kTool << name << ": not GeoJSON: " << bytes << '\n';
+        return false;
+      }
+      // The parser reads a little past the end of its text.
+      bytes.reserve(bytes.size() + simdjson::SIMDJSON_PADDING);
+      element value;
+      if (const auto error = parser.parse(bytes.data(), bytes.size(), false).get(value)) {
+        err << kTool << name << ": not GeoJSON: feature " << build.features() + 1 << ": "
+            << simdjson::error_message(error) << '\n';
+        return false;
+      }
+      if (piece == JsonItemSplitter::Piece::kItem) {
+        build.feature(value);
+        continue;
+      }
+      const std::optional<std::string_view> type = textOf(memberOf(value, "type"));
+      if (type == "Feature") {
+        build.feature(value);
+      } else if (type != "FeatureCollection") {
+        throw NotGeoJson{};
+      }
+      geoJson = true;
+    }
+    if (!geoJson) throw NotGeoJson{};
+    return build.finish(output);
+  } catch (const NotGeoJson&) {
+    err << kTool << name << ": not GeoJSON: no FeatureCollection or Feature\n";
     return false;
   }
-  const Json* features = nullptr;
-  Json single = Json::array();
-  if (document.is_object() && textOf(document, "type") == "FeatureCollection" &&
-      document.contains("features") && document["features"].is_array()) {
-    features = &document["features"];
-  } else if (document.is_object() && textOf(document, "type") == "Feature") {
-    single.push_back(document);
-    features = &single;
-  } else {
-    err << kTool << input.string() << ": not GeoJSON: no FeatureCollection or Feature\n";
-    return false;
-  }
-  GeoJsonBuild build(input, sink, summary, err);
-  size_t number = 0;
-  for (const Json& feature : *features) build.feature(feature, ++number);
-  return build.finish(output);
 }
 
 }  // namespace wayfarlex::data

@@ -182,12 +182,6 @@ class RowReader {
 
 }  // namespace
 
-bool looksLikeMuseumFile(std::string_view start) {
-  const std::string_view header = start.substr(0, start.find_first_of("\r\n"));
-  return header.starts_with("MID,") || header.starts_with("\"MID\",") ||
-         header.find("COMMONNAME") != std::string_view::npos;
-}
-
 ImlsFiles::ImlsFiles(ListingSink& sink, ImportSummary& summary, std::ostream& err,
                      bool showProgress)
     : sink_(sink),

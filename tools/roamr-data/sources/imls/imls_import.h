@@ -15,9 +15,6 @@
 
 namespace wayfarlex::data {
 
-// Whether the start of a file is the header of a Museum Universe Data File.
-bool looksLikeMuseumFile(std::string_view start);
-
 // The Museum Universe Data Files of one build (Windows-1252 CSV), read one after another: each
 // institution as a record for the composer, into the sink. An institution whose id was read
 // before is left out. `showProgress` draws the progress line on `err`.

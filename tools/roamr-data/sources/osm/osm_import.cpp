@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "roamr-data/base/file_kind.h"
+#include "roamr-data/base/input_kind.h"
 #include "roamr-data/base/progress_line.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/tool_message.h"
@@ -434,6 +435,26 @@ std::pair<OsmObjectKind, ObjectId> objectKey(const OsmPlace& place) {
   return {place.kind, place.id};
 }
 
+// The reader's format, told by the file's first bytes: a file saved without its suffix reads as
+// well. Empty, for the reader to go by the name, when the bytes say nothing it knows.
+std::string formatOf(std::istream& probe) {
+  std::string start(size_t{1} << 16, '\0');
+  probe.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<size_t>(probe.gcount()));
+  switch (detectInput(start).kind) {
+    case InputKind::kOsmPbf:
+      return "pbf";
+    case InputKind::kOsmXml:
+      return "osm";
+    case InputKind::kGzip:
+      return "osm.gz";
+    case InputKind::kBzip2:
+      return "osm.bz2";
+    default:
+      return "";
+  }
+}
+
 }  // namespace
 
 bool isOsmPath(const std::filesystem::path& path) {
@@ -474,11 +495,14 @@ bool OsmFiles::read(const std::filesystem::path& input) {
   }
   std::error_code sizeError;
   const uintmax_t size = std::filesystem::file_size(input, sizeError);
-  if (std::ifstream probe(input, std::ios::binary); !probe || sizeError) {
+  std::ifstream probe(input, std::ios::binary);
+  if (!probe || sizeError) {
     err_ << kTool << input.string()
          << ": cannot open: " << (sizeError ? sizeError.message() : std::strerror(errno)) << '\n';
     return false;
   }
+  const std::string fileFormat = formatOf(probe);
+  probe.close();
   if (progress_) {
     progress_->restart(input.string(), 3 * static_cast<uint64_t>(size));
   } else {
@@ -505,10 +529,12 @@ bool OsmFiles::read(const std::filesystem::path& input) {
   };
   try {
     try {
-      readFile(input, "");
+      readFile(input, fileFormat);
     } catch (const std::length_error&) {
       // A value longer than the reader takes stops it; in XML it can be cut in a copy.
-      if (osmium::io::File(input.string()).format() != osmium::io::file_format::xml) throw;
+      if (osmium::io::File(input.string(), fileFormat).format() != osmium::io::file_format::xml) {
+        throw;
+      }
       tally_ = before;
       summary_ = summaryBefore;
       OutputFile copy(std::filesystem::temp_directory_path() / "roamr-data-cut.osm");
