@@ -48,6 +48,25 @@ TEST(GeoJsonBuild, AFaultInAListingFeatureWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir / "ROAMR.RL"));
 }
 
+// Property keys are taken in any case and by the other names CSV headers have, as a GIS tool
+// writes them: no feature is dropped.
+TEST(GeoJsonBuild, PropertyKeysInAnyCaseAreTheListingsFields) {
+  TempDir dir;
+  std::string features;
+  for (int i = 0; i < 12; ++i) {
+    features += std::string(i == 0 ? "" : ",") +
+                R"({"type":"Feature","geometry":{"type":"Point","coordinates":[-106.6,35.1]},)" +
+                R"("properties":{"Subject1":"Zoo","Name":"Zoo )" + std::to_string(i) +
+                R"(","STATE":"new mexico","Description":"A zoo.","Telephone":"(505) 555-0100"}})";
+  }
+  writeText(dir / "zoos.geojson", R"({"type":"FeatureCollection","features":[)" + features + "]}");
+  std::ostringstream err;
+  ASSERT_EQ(data::buildCommand(dir / "zoos.geojson", dir / "ROAMR.RL", err), 0) << err.str();
+  EXPECT_THAT(err.str(), HasSubstr("read 12, written 12, joined 0, left out 0\n"));
+  EXPECT_THAT(dumpText(dir / "ROAMR.RL"),
+              HasSubstr("\nZOO,,,ZOO 0,,,NM,,505,555-0100,A zoo.,,,,,,,,,,,,35.1,-106.6\n"));
+}
+
 TEST(GeoJsonBuild, AnOpenStreetMapExportGoesThroughTheTagTable) {
   TempDir dir;
   std::ostringstream err;

@@ -135,7 +135,8 @@ TEST(ListingSink, ASmallExtractJoinsTheBundledListingsInOneBuild) {
   const std::vector<std::filesystem::path> inputs = {
       kSource / "data/listings.csv", kSource / "tests/tools/fixtures/small_extract.osm"};
   ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err), 0) << err.str();
-  EXPECT_THAT(err.str(), HasSubstr("read 564, written 563, joined 1, left out 0\n"));
+  EXPECT_THAT(err.str(), HasSubstr("roamr-data: " + (dir / "ROAMR.RL").string() +
+                                   ": read 564, written 563, joined 1, left out 0\n"));
   EXPECT_THAT(err.str(), HasSubstr("ROAMR.RL: 563 listings"));
   // The bundled listings hold two museums of one name, so the rows are looked for whole.
   const std::string dumped = dumpText(dir / "ROAMR.RL");

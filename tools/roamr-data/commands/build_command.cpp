@@ -182,7 +182,7 @@ int buildCommand(std::span<const std::filesystem::path> inputs,
       if (!readers.read(input)) return 1;
     }
     sink.finish();
-    summary.print(err);
+    summary.print(err, outputPath.string());
     if (summaryOut != nullptr) *summaryOut = summary;
     return output.commit(err) ? 0 : 1;
   } catch (const std::system_error& error) {

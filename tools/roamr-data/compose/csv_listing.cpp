@@ -102,6 +102,15 @@ std::string byteName(unsigned char byte) {
 
 }  // namespace
 
+std::optional<size_t> listingFieldNamed(std::string_view name) {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> all;
+    for (const std::string& column : csvHeader()) all.push_back(columnKey(column));
+    return all;
+  }();
+  return fieldNamed(name, keys);
+}
+
 std::vector<std::string> csvHeader() {
   std::vector<std::string> names;
   for (const FieldSlot& field : allFields()) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "roamr-data/base/listing_fields.h"
@@ -24,6 +25,10 @@ struct FieldProblem {
 // The CSV header, in record order: subject1, subject2, subject3, name, street, city, state,
 // zip, area_code, phone, desc1 ... desc12, latitude, longitude.
 std::vector<std::string> csvHeader();
+
+// The listing field (its slot) a column or property name stands for, by the rules of
+// CsvColumns below; nullopt for a name that is none of the listing's.
+std::optional<size_t> listingFieldNamed(std::string_view name);
 
 // The columns a CSV must have; the others may be left out and are then empty.
 bool isRequiredColumn(size_t fieldSlot);

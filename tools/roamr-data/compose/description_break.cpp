@@ -2,16 +2,11 @@
 
 #include <string_view>
 
+#include "roamr-data/base/blank_trim.h"
 #include "roamr-data/base/tool_message.h"
 
 namespace wayfarlex::data {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool endsSentence(std::string_view text) {
   while (!text.empty() && std::string_view("\"')]").find(text.back()) != std::string_view::npos) {
@@ -26,12 +21,12 @@ constexpr size_t kThirdLine = slot::kDesc1 + field::kDescLinesBeforeBlank;
 }  // namespace
 
 bool thirdLineStartsSentence(const ListingFields& fields) {
-  const std::string_view third = trimmed(fields[kThirdLine]);
+  const std::string_view third = trimmedBlanks(fields[kThirdLine]);
   if (third.empty()) return true;
   if (third.front() >= 'a' && third.front() <= 'z') return false;
   std::string_view before;
   for (size_t line = kThirdLine; line > slot::kDesc1 && before.empty(); --line) {
-    before = trimmed(fields[line - 1]);
+    before = trimmedBlanks(fields[line - 1]);
   }
   return before.empty() || endsSentence(before);
 }

@@ -46,9 +46,10 @@ int64_t ImportSummary::leftOut() const {
   return std::accumulate(leftOut_.begin(), leftOut_.end(), int64_t{0});
 }
 
-void ImportSummary::print(std::ostream& err) const {
-  err << kTool << "read " << groupedNumber(read_) << ", written " << groupedNumber(written_)
-      << ", joined " << groupedNumber(joined_) << ", left out " << groupedNumber(leftOut()) << '\n';
+void ImportSummary::print(std::ostream& err, std::string_view file) const {
+  err << kTool << file << ": read " << groupedNumber(read_) << ", written "
+      << groupedNumber(written_) << ", joined " << groupedNumber(joined_) << ", left out "
+      << groupedNumber(leftOut()) << '\n';
   for (size_t i = 0; i < kLeftOutReasons; ++i) {
     if (leftOut_[i] > 0)
       err << "  left out " << groupedNumber(leftOut_[i]) << ' ' << kLeftOutText[i] << '\n';

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <ostream>
+#include <string_view>
 
 namespace wayfarlex::data {
 
@@ -58,9 +59,9 @@ class ImportSummary {
   int64_t leftOut() const;
   int64_t changed(Change kind) const { return changes_[static_cast<size_t>(kind)]; }
 
-  // "read N, written N, joined N, left out N", then a line for each reason and for each kind
-  // of change that happened.
-  void print(std::ostream& err) const;
+  // "roamr-data: FILE: read N, written N, joined N, left out N" for the data file being
+  // written, then a line for each reason and for each kind of change that happened.
+  void print(std::ostream& err, std::string_view file) const;
 
  private:
   int64_t read_ = 0;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/system/code_page.h"
+#include "roamr-data/base/blank_trim.h"
 #include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/vocabulary.h"
@@ -16,12 +17,6 @@ namespace {
 
 // Text of the input in a message: printable, whatever it holds.
 std::string inQuotes(std::string_view text) { return "\"" + printableText(text) + "\""; }
-
-std::string trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // ASCII letters in capitals; code page 850 letters above 127 are left as they are.
 std::string asciiCapitals(std::string text) {
@@ -66,7 +61,7 @@ class Composer {
     if (result_.leftOut) return std::move(result_);
     const size_t faultsBefore = result_.faults.size();
     std::string name = toCapitals(text(slot::kName, record_.name));
-    if (trimmed(name).empty() && result_.faults.size() == faultsBefore) {
+    if (trimmedBlanks(name).empty() && result_.faults.size() == faultsBefore) {
       leave(LeftOut::kUnnamed, "no name: every listing needs one");
     }
     if (result_.leftOut) return std::move(result_);
@@ -115,7 +110,8 @@ class Composer {
     ListingFields& fields = result_.fields;
     for (size_t i = 0; i < record_.subjects.size(); ++i) {
       const size_t fieldSlot = slot::kSubject1 + i;
-      std::string subject = asciiCapitals(trimmed(text(fieldSlot, record_.subjects[i])));
+      std::string subject =
+          asciiCapitals(std::string(trimmedBlanks(text(fieldSlot, record_.subjects[i]))));
       if (subject.empty()) {
         if (i == 0) {
           leave(LeftOut::kNoSubject, "no subject: the first subject is required", fieldSlot);
@@ -148,7 +144,7 @@ class Composer {
   }
 
   void state() {
-    const std::string written = trimmed(record_.state);
+    const std::string written(trimmedBlanks(record_.state));
     if (written.empty()) return;
     const std::optional<std::string> code = stateFromText(written);
     if (code && *code != kOutsideStates) {
@@ -191,9 +187,9 @@ class Composer {
 
   void zip() {
     const std::string written = text(slot::kZip, record_.zip);
-    if (trimmed(written).empty()) return;
+    if (trimmedBlanks(written).empty()) return;
     if (const std::optional<std::string> zip = normalizedZip(written, record_.written)) {
-      if (trimmed(written).size() < zip->size()) summary_.change(Change::kZipPadded);
+      if (trimmedBlanks(written).size() < zip->size()) summary_.change(Change::kZipPadded);
       result_.fields[slot::kZip] = *zip;
       return;
     }
@@ -203,7 +199,7 @@ class Composer {
   void phone() {
     ListingFields& fields = result_.fields;
     if (const std::string written = text(slot::kAreaCode, record_.areaCode);
-        !trimmed(written).empty()) {
+        !trimmedBlanks(written).empty()) {
       if (const std::optional<std::string> areaCode = normalizedAreaCode(written)) {
         fields[slot::kAreaCode] = *areaCode;
       } else {
@@ -212,7 +208,7 @@ class Composer {
       }
     }
     const std::string written = text(slot::kPhone, record_.phone);
-    if (trimmed(written).empty()) return;
+    if (trimmedBlanks(written).empty()) return;
     const std::optional<PhoneNumber> phone = normalizedPhone(written, record_.written);
     if (!phone) {
       unknownForm(slot::kPhone, written, record_.phone, kPhoneForms, Change::kPhoneBlank);

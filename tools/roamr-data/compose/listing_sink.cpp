@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "query/great_circle.h"
+#include "roamr-data/base/blank_trim.h"
 #include "roamr-data/compose/listing_composer.h"
 #include "roamr-data/compose/listing_join.h"
 
@@ -15,11 +16,7 @@ namespace {
 constexpr double kMetersPerMile = 1609.344;
 
 // A name as stored names compare: without the blanks at either end, which a file does not keep.
-std::string_view trimmedName(std::string_view name) {
-  const size_t first = name.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
+std::string_view trimmedName(std::string_view name) { return trimmedBlanks(name); }
 
 uint64_t nameKey(std::string_view name) { return std::hash<std::string_view>{}(trimmedName(name)); }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "listing/geography_table.h"
+#include "roamr-data/base/blank_trim.h"
 #include "roamr-data/base/vocabulary.h"
 
 namespace wayfarlex::data {
@@ -14,12 +15,6 @@ std::string upper(std::string_view text) {
   std::transform(out.begin(), out.end(), out.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return out;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
 // "AK ALASKA (state)" is Alaska's row.
@@ -40,13 +35,13 @@ std::optional<std::string> stateFromName(std::string_view name) {
 }  // namespace
 
 std::optional<std::string> stateFromText(std::string_view text) {
-  std::string code = upper(trimmed(text));
+  std::string code = upper(trimmedBlanks(text));
   if (code.size() == 5 && code.starts_with("US-")) code.erase(0, 3);
   if (code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) &&
       std::isalpha(static_cast<unsigned char>(code[1]))) {
     return isStateCode(code) ? code : std::string(kOutsideStates);
   }
-  return stateFromName(trimmed(text));
+  return stateFromName(trimmedBlanks(text));
 }
 
 std::optional<std::string> stateHolding(GeoPoint point, const StateBoundaries& boundaries) {

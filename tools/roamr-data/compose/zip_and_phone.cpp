@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "roamr-data/base/blank_trim.h"
+
 namespace wayfarlex::data {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool allDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), isDigit); }
-
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The first digit of a US area code or exchange is 2 to 9.
 bool isLeadDigit(char c) { return c >= '2' && c <= '9'; }
@@ -45,7 +41,7 @@ std::string_view firstNumberOfTag(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> normalizedZip(std::string_view text, UsTextSource source) {
-  text = trimmed(text);
+  text = trimmedBlanks(text, " \t");
   const bool fromTag = source == UsTextSource::kOsmTag;
   if (text.size() == 10 && (text[5] == '-' || (fromTag && text[5] == ' ')) &&
       allDigits(text.substr(0, 5)) && allDigits(text.substr(6))) {
@@ -64,7 +60,7 @@ std::optional<PhoneNumber> normalizedPhone(std::string_view text, UsTextSource s
   if (fromTag) text = firstNumberOfTag(text);
   const size_t extension = extensionStart(text);
   const bool extensionDropped = extension != std::string_view::npos;
-  text = trimmed(text.substr(0, extension));
+  text = trimmedBlanks(text.substr(0, extension), " \t");
   std::string digits;
   bool plus = false;
   int opened = 0;  // parentheses: at most one pair, round the area code
@@ -109,7 +105,7 @@ std::optional<PhoneNumber> normalizedPhone(std::string_view text, UsTextSource s
 }
 
 std::optional<std::string> normalizedAreaCode(std::string_view text) {
-  text = trimmed(text);
+  text = trimmedBlanks(text, " \t");
   if (text.size() == 5 && text.front() == '(' && text.back() == ')') text = text.substr(1, 3);
   if (text.size() != 3 || !allDigits(text) || !isLeadDigit(text[0])) return std::nullopt;
   return std::string(text);

@@ -134,9 +134,17 @@ const Member* find(const std::vector<Member>& members, std::string_view key) {
   return it == members.end() ? nullptr : &*it;
 }
 
-// A feature that find wrote: its properties are the listing's fields.
+// A feature that find wrote, or a GIS tool with the listing's columns: its properties name
+// subject1 and name, in any case or by their other names, as CSV headers do.
 bool isListingFeature(const std::vector<Member>& properties) {
-  return find(properties, "subject1") != nullptr && find(properties, "name") != nullptr;
+  bool subject = false;
+  bool name = false;
+  for (const Member& member : properties) {
+    const std::optional<size_t> fieldSlot = listingFieldNamed(member.key);
+    subject = subject || fieldSlot == slot::kSubject1;
+    name = name || fieldSlot == slot::kName;
+  }
+  return subject && name;
 }
 
 class GeoJsonBuild {
@@ -201,23 +209,23 @@ class GeoJsonBuild {
       problem(number, "geometry", "a listing needs a Point");
       return;
     }
-    row_.resize(header_.size());
-    for (size_t column = 0; column < header_.size(); ++column) {
-      const std::string& name = header_[column];
+    // The properties by the field they name, as CSV headers name them; the geometry gives the
+    // coordinates.
+    row_.assign(header_.size(), std::string());
+    row_[slot::kLatitude] = numberText(place->point.lat);
+    row_[slot::kLongitude] = numberText(place->point.lon);
+    for (const Member& member : properties_) {
+      const std::optional<size_t> fieldSlot = listingFieldNamed(member.key);
+      if (!fieldSlot || *fieldSlot == slot::kLatitude || *fieldSlot == slot::kLongitude ||
+          member.value.is_null()) {
+        continue;
+      }
       std::string_view text;
-      if (name == "latitude") {
-        row_[column] = numberText(place->point.lat);
-      } else if (name == "longitude") {
-        row_[column] = numberText(place->point.lon);
-      } else if (const Member* member = find(properties_, name);
-                 member == nullptr || member->value.is_null()) {
-        row_[column].clear();
-      } else if (member->value.get(text) == simdjson::SUCCESS) {
-        row_[column].assign(text);
-      } else {
-        problem(number, name, "not text");
+      if (member.value.get(text) != simdjson::SUCCESS) {
+        problem(number, member.key, "not text");
         return;
       }
+      row_[*fieldSlot].assign(text);
     }
     summary_.countRead();
     ListingFields fields;
