@@ -174,8 +174,10 @@ class FileImport {
     readWays();
     readNodesAndWays();
     finishPendingWays();
-    summary_.leaveOut(LeftOut::kNoOutline,
-                      static_cast<int64_t>(keptRelations_.size()) - relationAreas_);
+    // Read, though no outline came of them.
+    const int64_t unassembled = static_cast<int64_t>(keptRelations_.size()) - relationAreas_;
+    summary_.countRead(unassembled);
+    summary_.leaveOut(LeftOut::kNoOutline, unassembled);
     return finishedPlaces(places_, tally_, summary_);
   }
 
@@ -393,6 +395,7 @@ class FileImport {
     } else if (keptRelations_.contains(id)) {
       ++relationAreas_;
       if (!usable) {
+        summary_.countRead();
         summary_.leaveOut(LeftOut::kBadOutline);
         return;
       }
