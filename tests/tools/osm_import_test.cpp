@@ -371,11 +371,14 @@ TEST(OsmImport, AnOutlineThatCannotBeMadeNeverPlacesAListingAtZero) {
           osmNode(104, 35.1, -106.0);
   // A closed way along one line, without area.
   more += osmNode(111, 35.2, -106.0) + osmNode(112, 35.2, -105.9) + osmNode(113, 35.2, -105.8);
+  // A closed way folded back on itself, 1-2-1.
+  more += osmNode(131, 35.5, -106.0) + osmNode(132, 35.6, -105.9);
   // The outer ring of a multipolygon that does not close.
   more += osmNode(121, 35.3, -106.0) + osmNode(122, 35.3, -105.9) + osmNode(123, 35.4, -105.9);
   more += osmWay(201, {101, 102, 103, 104, 101}, museumTags("Bow Tie Museum"));
   more += osmWay(202, {111, 112, 113, 111}, museumTags("Flat Museum"));
   more += osmWay(203, {121, 122, 123}, "");
+  more += osmWay(204, {131, 132, 131}, museumTags("Folded Museum"));
   more +=
       "<relation id='301'><member type='way' ref='203' role='outer'/><tag k='type' "
       "v='multipolygon'/>" +
@@ -395,6 +398,10 @@ TEST(OsmImport, AnOutlineThatCannotBeMadeNeverPlacesAListingAtZero) {
   EXPECT_THAT(listings["BOW TIE MUSEUM"]["latitude"], ::testing::AnyOf("35", "35.1"));
   ASSERT_TRUE(listings.contains("FLAT MUSEUM"));
   EXPECT_EQ(listings["FLAT MUSEUM"]["latitude"], "35.2");
+  // At its first node, as every closed way whose outline cannot be made.
+  ASSERT_TRUE(listings.contains("FOLDED MUSEUM"));
+  EXPECT_EQ(listings["FOLDED MUSEUM"]["latitude"], "35.5");
+  EXPECT_EQ(listings["FOLDED MUSEUM"]["longitude"], "-106");
   EXPECT_FALSE(listings.contains("OPEN RING MUSEUM"));
   EXPECT_EQ(summary.leftOut(data::LeftOut::kBadOutline), 1);
   EXPECT_EQ(summary.leftOut(), 1);

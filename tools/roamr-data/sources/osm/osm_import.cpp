@@ -347,10 +347,11 @@ class FileImport {
   }
 
   // A way that is not closed is placed at its middle node; a closed one waits for its outline,
-  // placed at its first node in case the outline cannot be made (it crosses itself, say).
+  // placed at its first node in case the outline cannot be made (it crosses itself, or folds
+  // back on itself as 1-2-1).
   void addWay(const osmium::Way& way) {
     const osmium::WayNodeList& nodes = way.nodes();
-    const bool closed = nodes.size() > 3 && nodes.is_closed();
+    const bool closed = nodes.size() > 2 && nodes.is_closed();
     std::optional<OsmPlace> place = placeFrom(way.tags(), {}, OsmObjectKind::kWay, way.id());
     if (!place) return;
     // A way cut off at the edge of an extract lacks some of its nodes: the one nearest the
