@@ -67,7 +67,8 @@ void warnIgnored(const std::string& csv, const std::vector<std::string>& ignored
     names += (i == 0 ? "" : ", ") + printableText(ignored[i], 30);
   }
   if (ignored.size() > kIgnoredNamed) {
-    names += " and " + std::to_string(ignored.size() - kIgnoredNamed) + " other columns";
+    names += " and " + groupedNumber(static_cast<int64_t>(ignored.size() - kIgnoredNamed)) +
+             " other columns";
   }
   err << kTool << csv << ": warning: " << (ignored.size() == 1 ? "column " : "columns ") << names
       << (ignored.size() == 1 ? " is" : " are") << " not a listing field, ignored\n";
@@ -128,8 +129,8 @@ bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, List
     }
     return false;
   }
-  err << kTool << csv << ": " << columns->columnCount() << " columns separated by "
-      << delimiterName(delimiter) << '\n';
+  err << kTool << csv << ": " << groupedNumber(static_cast<int64_t>(columns->columnCount()))
+      << " columns separated by " << delimiterName(delimiter) << '\n';
   // Spreadsheets save the empty columns after the table too.
   const auto unnamed = std::erase_if(ignored, [](const std::string& name) {
     return name.find_first_not_of(" \t") == std::string::npos;

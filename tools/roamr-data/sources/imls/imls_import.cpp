@@ -235,7 +235,7 @@ bool ImlsFiles::read(const std::string& name, CountingInput& counted, uint64_t s
       sink_.add(std::move(listing.fields), *place->point);
     }
     progress_.clear();
-    err_ << kTool << name << ": " << rows << " rows\n";
+    err_ << kTool << name << ": " << groupedNumber(rows) << (rows == 1 ? " row\n" : " rows\n");
     return true;
   } catch (const std::ios_base::failure& failure) {
     progress_.clear();
