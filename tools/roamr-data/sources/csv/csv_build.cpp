@@ -33,9 +33,10 @@ std::string columnName(const CsvColumns* columns, const std::vector<std::string>
 // Warns, once, of a field that reads as UTF-8 in a file read as a single-byte set; returns
 // whether it did.
 bool warnIfUtf8(const std::string& csv, const CsvRecord& record, const CsvColumns& columns,
-                const std::vector<std::string>& header, std::ostream& err) {
+                const std::vector<std::string>& header, ProgressLine& progress, std::ostream& err) {
   for (size_t c = 0; c < record.fields.size(); ++c) {
     if (!readsAsUtf8(record.fields[c])) continue;
+    progress.clear();
     err << location(csv, record.number, columnName(&columns, header, c))
         << "warning: the text reads as UTF-8 (\"" << printableText(record.fields[c], 40)
         << "\"); if the file is UTF-8, build it with --encoding=utf-8\n";
@@ -166,7 +167,7 @@ bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, List
         continue;
       }
       summary.countRead();
-      if (!utf8Told) utf8Told = warnIfUtf8(csv, record, *columns, header, err);
+      if (!utf8Told) utf8Told = warnIfUtf8(csv, record, *columns, header, progress, err);
       ListingFields listing;
       GeoPoint point;
       for (const FieldProblem& problem :
