@@ -174,8 +174,10 @@ class FileImport {
     readWays();
     readNodesAndWays();
     finishPendingWays();
-    summary_.leaveOut(LeftOut::kNoOutline,
-                      static_cast<int64_t>(keptRelations_.size()) - relationAreas_);
+    // Read, though no outline came of them.
+    const int64_t unassembled = static_cast<int64_t>(keptRelations_.size()) - relationAreas_;
+    summary_.countRead(unassembled);
+    summary_.leaveOut(LeftOut::kNoOutline, unassembled);
     return finishedPlaces(places_, tally_, summary_);
   }
 
@@ -345,10 +347,11 @@ class FileImport {
   }
 
   // A way that is not closed is placed at its middle node; a closed one waits for its outline,
-  // placed at its first node in case the outline cannot be made (it crosses itself, say).
+  // placed at its first node in case the outline cannot be made (it crosses itself, or folds
+  // back on itself as 1-2-1).
   void addWay(const osmium::Way& way) {
     const osmium::WayNodeList& nodes = way.nodes();
-    const bool closed = nodes.size() > 3 && nodes.is_closed();
+    const bool closed = nodes.size() > 2 && nodes.is_closed();
     std::optional<OsmPlace> place = placeFrom(way.tags(), {}, OsmObjectKind::kWay, way.id());
     if (!place) return;
     // A way cut off at the edge of an extract lacks some of its nodes: the one nearest the
@@ -393,6 +396,7 @@ class FileImport {
     } else if (keptRelations_.contains(id)) {
       ++relationAreas_;
       if (!usable) {
+        summary_.countRead();
         summary_.leaveOut(LeftOut::kBadOutline);
         return;
       }
@@ -564,9 +568,10 @@ bool OsmFiles::read(const std::filesystem::path& input) {
   }
   progress_->clear();
   const int64_t boundaries = tally_.stateBoundaries - before.stateBoundaries;
-  err_ << kTool << input.string() << ": " << (tally_.nodes - before.nodes) << " nodes, "
-       << (tally_.ways - before.ways) << " ways, " << (tally_.relations - before.relations)
-       << " relations, state boundaries " << boundaries << '\n';
+  err_ << kTool << input.string() << ": " << groupedNumber(tally_.nodes - before.nodes)
+       << " nodes, " << groupedNumber(tally_.ways - before.ways) << " ways, "
+       << groupedNumber(tally_.relations - before.relations) << " relations, state boundaries "
+       << groupedNumber(boundaries) << '\n';
   return true;
 }
 
