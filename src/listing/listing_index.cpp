@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "listing/geography_table.h"
 #include "listing/subject_vocabulary.h"
@@ -174,13 +175,18 @@ uint8_t subjectCode(std::string_view plain) {
 }
 
 uint8_t stateCode(std::string_view plain) {
-  uint8_t code = 0;
-  for (const GeographyRow& row : geographyTable()) {
-    if (!isStateRow(row.text)) continue;
-    ++code;
-    if (plain.size() == 2 && row.text.substr(0, 2) == plain) return code;
-  }
-  return 0;
+  if (plain.size() != 2) return 0;
+  // The first two letters of each state row in table order, told once: classifying every row
+  // for every listing was a large share of writing a sidecar.
+  static const std::vector<std::string_view> kStateStarts = [] {
+    std::vector<std::string_view> starts;
+    for (const GeographyRow& row : geographyTable()) {
+      if (isStateRow(row.text)) starts.push_back(row.text.substr(0, 2));
+    }
+    return starts;
+  }();
+  const auto found = std::find(kStateStarts.begin(), kStateStarts.end(), plain);
+  return found == kStateStarts.end() ? 0 : static_cast<uint8_t>(found - kStateStarts.begin() + 1);
 }
 
 IndexEntry indexEntryFor(ListingBytes listing, int scrambleOffset) {
