@@ -11,6 +11,7 @@ if ! command -v script >/dev/null; then
   [[ ${CI:-} == true ]] && exit 1
   exit 77
 fi
+fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -65,6 +66,31 @@ done
 
 grep -q $'\r\e\\[Kroamr-data: G.RL: 40 listings' generate.tty ||
   fail "generate's closing line is not on a clean line: $(cat -v generate.tty)"
+
+# The line names the input it reads and is cleared before any other message, so that no message
+# runs on from it: a CSV, an OpenStreetMap extract after it in the same build, and import-osm.
+cp "$fixtures/osm_places.osm" extract.osm
+declare -A mixed=(
+  [csv]="build $csv -o A.RL"
+  [csv_osm]="build $csv extract.osm -o M.RL"
+  [import_osm]="import-osm extract.osm -o O.RL"
+)
+for name in csv csv_osm import_osm; do
+  read -ra words <<<"${mixed[$name]}"
+  on_terminal "$name.tty" "$tool" "${words[@]}" || fail "$name failed on a terminal: $(cat -v "$name.tty")"
+  if grep -aq 'roamr-data: : ' "$name.tty"; then
+    fail "$name drew a progress line that names no input: $(cat -v "$name.tty")"
+  fi
+  # A line drawn ends in an erase; a message right after it, with no "\r" and erase of its own
+  # before it, was written onto the progress line.
+  if grep -aqP '[^\r]\e\[Kroamr-data: ' "$name.tty"; then
+    fail "$name wrote a message onto its progress line: $(cat -v "$name.tty")"
+  fi
+done
+grep -aq "roamr-data: $csv: 0% read" csv.tty ||
+  fail "build's progress line does not name its CSV: $(cat -v csv.tty)"
+grep -aq 'roamr-data: extract.osm: 0% read' import_osm.tty ||
+  fail "import-osm's progress line does not name its extract: $(cat -v import_osm.tty)"
 
 if ((failures > 0)); then
   echo "$failures failure(s)"

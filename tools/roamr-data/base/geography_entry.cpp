@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "roamr-data/base/tool_message.h"
+
 namespace wayfarlex::data {
 namespace {
 
@@ -27,7 +29,7 @@ std::string listOf(const std::vector<const GeographyRow*>& rows) {
     text += (i == 0 ? "" : ", ") + quoted(rows[i]->text);
   }
   if (rows.size() > kMostNamed) {
-    text += ", ... (" + std::to_string(rows.size() - kMostNamed) + " more)";
+    text += ", ... (" + groupedNumber(static_cast<int64_t>(rows.size() - kMostNamed)) + " more)";
   }
   return text;
 }
@@ -79,7 +81,8 @@ EntryLookup lookUpGeographyEntry(std::string_view typed) {
   if (starting.size() == 1) return {starting.front(), {}};
   if (!typed.empty() && starting.size() > 1) {
     return {nullptr, "--in=" + std::string(typed) + " could be any of " +
-                         std::to_string(starting.size()) + " entries: " + listOf(starting)};
+                         groupedNumber(static_cast<int64_t>(starting.size())) +
+                         " entries: " + listOf(starting)};
   }
   // None begins so: the entries that share the longest start with it are the likeliest meant.
   size_t longest = 0;

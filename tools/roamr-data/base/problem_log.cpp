@@ -13,7 +13,7 @@ void ProblemLog::report(const std::string& line) {
 
 void ProblemLog::finish(const std::string& lead) {
   if (count_ > shown_) {
-    out_ << lead << "... and " << (count_ - shown_) << " more\n";
+    out_ << lead << "... and " << groupedNumber(static_cast<int64_t>(count_ - shown_)) << " more\n";
   }
 }
 

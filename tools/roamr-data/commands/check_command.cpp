@@ -40,7 +40,7 @@ class ListingChecker {
               : (one ? " byte that decodes to a control code"
                      : " bytes that decode to control codes");
       report(number, bad.fieldSlot,
-             std::to_string(bad.count) + what + ", the first at position " +
+             groupedNumber(bad.count) + what + ", the first at position " +
                  std::to_string(bad.firstPosition) + " of " +
                  std::to_string(slots[bad.fieldSlot].width));
     }

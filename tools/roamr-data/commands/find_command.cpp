@@ -13,6 +13,7 @@
 #include "query/query_run.h"
 #include "query/sidecar_note.h"
 #include "roamr-data/base/standard_input_file.h"
+#include "roamr-data/base/tool_message.h"
 #include "roamr-data/commands/command_table.h"
 #include "roamr-data/commands/find_criteria.h"
 #include "roamr-data/commands/find_output.h"
@@ -136,8 +137,8 @@ std::string searchProblem(const QueryOutcome& outcome, const RandomFile& file,
         return "no data file: " + std::string(kDataFileName) + " is in none of " +
                folders(files.searchPath()) + " (name one with --data=FILE)";
       }
-      return name + " holds " + std::to_string(outcome.RecNum) +
-             " listings; fewer than 10 is no data file to the program";
+      return name + " holds " + listingCount(outcome.RecNum) +
+             "; fewer than 10 is no data file to the program";
   }
   return {};
 }

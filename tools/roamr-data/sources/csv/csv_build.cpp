@@ -33,9 +33,10 @@ std::string columnName(const CsvColumns* columns, const std::vector<std::string>
 // Warns, once, of a field that reads as UTF-8 in a file read as a single-byte set; returns
 // whether it did.
 bool warnIfUtf8(const std::string& csv, const CsvRecord& record, const CsvColumns& columns,
-                const std::vector<std::string>& header, std::ostream& err) {
+                const std::vector<std::string>& header, ProgressLine& progress, std::ostream& err) {
   for (size_t c = 0; c < record.fields.size(); ++c) {
     if (!readsAsUtf8(record.fields[c])) continue;
+    progress.clear();
     err << location(csv, record.number, columnName(&columns, header, c))
         << "warning: the text reads as UTF-8 (\"" << printableText(record.fields[c], 40)
         << "\"); if the file is UTF-8, build it with --encoding=utf-8\n";
@@ -67,7 +68,8 @@ void warnIgnored(const std::string& csv, const std::vector<std::string>& ignored
     names += (i == 0 ? "" : ", ") + printableText(ignored[i], 30);
   }
   if (ignored.size() > kIgnoredNamed) {
-    names += " and " + std::to_string(ignored.size() - kIgnoredNamed) + " other columns";
+    names += " and " + groupedNumber(static_cast<int64_t>(ignored.size() - kIgnoredNamed)) +
+             " other columns";
   }
   err << kTool << csv << ": warning: " << (ignored.size() == 1 ? "column " : "columns ") << names
       << (ignored.size() == 1 ? " is" : " are") << " not a listing field, ignored\n";
@@ -128,8 +130,8 @@ bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, List
     }
     return false;
   }
-  err << kTool << csv << ": " << columns->columnCount() << " columns separated by "
-      << delimiterName(delimiter) << '\n';
+  err << kTool << csv << ": " << groupedNumber(static_cast<int64_t>(columns->columnCount()))
+      << " columns separated by " << delimiterName(delimiter) << '\n';
   // Spreadsheets save the empty columns after the table too.
   const auto unnamed = std::erase_if(ignored, [](const std::string& name) {
     return name.find_first_not_of(" \t") == std::string::npos;
@@ -165,7 +167,7 @@ bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, List
         continue;
       }
       summary.countRead();
-      if (!utf8Told) utf8Told = warnIfUtf8(csv, record, *columns, header, err);
+      if (!utf8Told) utf8Told = warnIfUtf8(csv, record, *columns, header, progress, err);
       ListingFields listing;
       GeoPoint point;
       for (const FieldProblem& problem :

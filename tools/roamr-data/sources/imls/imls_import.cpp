@@ -188,10 +188,15 @@ ImlsFiles::ImlsFiles(ListingSink& sink, ImportSummary& summary, std::ostream& er
       summary_(summary),
       err_(err),
       windows1252_(TextEncoding::kWindows1252),
-      progress_(err, showProgress, "", 0) {}
+      showProgress_(showProgress) {}
 
 bool ImlsFiles::read(const std::string& name, CountingInput& counted, uint64_t size) {
-  progress_.restart(name, size);
+  // Made with the first file, so that a build of other inputs draws no line for none.
+  if (progress_) {
+    progress_->restart(name, size);
+  } else {
+    progress_.emplace(err_, showProgress_, name, size);
+  }
   try {
     std::istream source(&counted);
     CsvReader reader(source);
@@ -200,14 +205,14 @@ bool ImlsFiles::read(const std::string& name, CountingInput& counted, uint64_t s
     const std::optional<ImlsColumns> columns =
         reader.next(record) ? findColumns(record.fields, missing) : std::nullopt;
     if (!columns) {
-      progress_.clear();
+      progress_->clear();
       err_ << kTool << name << ": not a museum data file: "
            << (missing.empty() ? "no header" : "no column " + missing) << '\n';
       return false;
     }
     int64_t rows = 0;
     while (reader.next(record)) {
-      progress_.advance(counted.consumed(), summary_.written());
+      progress_->advance(counted.consumed(), summary_.written());
       if (record.isBlankLine()) {
         continue;
       }
@@ -234,11 +239,11 @@ bool ImlsFiles::read(const std::string& name, CountingInput& counted, uint64_t s
       }
       sink_.add(std::move(listing.fields), *place->point);
     }
-    progress_.clear();
-    err_ << kTool << name << ": " << rows << " rows\n";
+    progress_->clear();
+    err_ << kTool << name << ": " << groupedNumber(rows) << (rows == 1 ? " row\n" : " rows\n");
     return true;
   } catch (const std::ios_base::failure& failure) {
-    progress_.clear();
+    progress_->clear();
     err_ << kTool << name << ": cannot read: " << readFailureReason(failure) << '\n';
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -31,7 +32,8 @@ class ImlsFiles {
   ImportSummary& summary_;
   std::ostream& err_;
   TextDecoder windows1252_;
-  ProgressLine progress_;
+  bool showProgress_;
+  std::optional<ProgressLine> progress_;
   std::set<std::string, std::less<>> writtenIds_;
 };
 

@@ -568,9 +568,10 @@ bool OsmFiles::read(const std::filesystem::path& input) {
   }
   progress_->clear();
   const int64_t boundaries = tally_.stateBoundaries - before.stateBoundaries;
-  err_ << kTool << input.string() << ": " << (tally_.nodes - before.nodes) << " nodes, "
-       << (tally_.ways - before.ways) << " ways, " << (tally_.relations - before.relations)
-       << " relations, state boundaries " << boundaries << '\n';
+  err_ << kTool << input.string() << ": " << groupedNumber(tally_.nodes - before.nodes)
+       << " nodes, " << groupedNumber(tally_.ways - before.ways) << " ways, "
+       << groupedNumber(tally_.relations - before.relations) << " relations, state boundaries "
+       << groupedNumber(boundaries) << '\n';
   return true;
 }
 

@@ -160,8 +160,8 @@ class OverpassBuild {
   // False, with the reason on `err`, when an element is at fault.
   bool finish(std::string_view output) {
     if (faults_ > 0) {
-      err_ << kTool << input_ << ": " << faults_ << " element" << (faults_ == 1 ? "" : "s")
-           << " off the earth; " << output << " not written\n";
+      err_ << kTool << input_ << ": " << groupedNumber(faults_) << " element"
+           << (faults_ == 1 ? "" : "s") << " off the earth; " << output << " not written\n";
       return false;
     }
     placeWaysByNodes();
@@ -169,8 +169,9 @@ class OverpassBuild {
       sink_.add(std::move(place.fields), place.point);
     }
     sink_.addStateBoundaries(places_.takeStates());
-    err_ << kTool << input_ << ": " << tally_.nodes << " nodes, " << tally_.ways << " ways, "
-         << tally_.relations << " relations\n";
+    err_ << kTool << input_ << ": " << groupedNumber(tally_.nodes) << " nodes, "
+         << groupedNumber(tally_.ways) << " ways, " << groupedNumber(tally_.relations)
+         << " relations\n";
     return true;
   }
 
