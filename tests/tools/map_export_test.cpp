@@ -105,23 +105,27 @@ struct ViewCase {
 TEST(MapExport, ZoomsToTheDotsWhenTheyCoverLessThanTheCountry) {
   const ViewCase cases[] = {
       {"the whole country, Alaska and Hawaii in their insets",
-       {{41.88, -87.63, "MUSEUM"}, {34.05, -118.24, "ZOO"}, {61.2, -149.9, "MUSEUM"}},
+       {{41.88, -87.63, "MUSEUM", "IL"},
+        {34.05, -118.24, "ZOO", "CA"},
+        {61.2, -149.9, "MUSEUM", "AK"}},
        51,
        {"AK", "HI", "CA", "IL"},
        {}},
       {"no dots: the whole country", {}, 51, {}, {}},
       {"Chicago's museums: Illinois and its neighbours",
-       {{41.88, -87.63, "MUSEUM"}, {41.79, -87.58, "SCIENCE"}, {42.05, -87.68, "ART"}},
+       {{41.88, -87.63, "MUSEUM", "IL"},
+        {41.79, -87.58, "SCIENCE", "IL"},
+        {42.05, -87.68, "ART", "IL"}},
        -1,
        {"IL", "IN"},
        {"CA", "AK", "TX"}},
       {"Alaska alone: its inset, enlarged",
-       {{61.2, -149.9, "ZOO"}, {64.8, -147.7, "HISTORY"}},
+       {{61.2, -149.9, "ZOO", "AK"}, {64.8, -147.7, "HISTORY", "AK"}},
        1,
        {"AK"},
        {"WA", "HI"}},
       {"a point in Los Angeles and one in Honolulu: the whole country",
-       {{34.05, -118.24, "ZOO"}, {21.3, -157.9, "ZOO"}},
+       {{34.05, -118.24, "ZOO", "CA"}, {21.3, -157.9, "ZOO", "HI"}},
        51,
        {},
        {}},
@@ -218,8 +222,9 @@ TEST(MapExport, AZoomedMapShowsTheDotsStates) {
 }
 
 TEST(MapExport, ColoursTheDotsByFirstSubjectWithALegendOfTheirCounts) {
-  const std::vector<data::MapDot> dots = {
-      {41.88, -87.63, "MUSEUM"}, {34.05, -118.24, "ZOO"}, {40.7, -74.0, "MUSEUM"}};
+  const std::vector<data::MapDot> dots = {{41.88, -87.63, "MUSEUM", "IL"},
+                                          {34.05, -118.24, "ZOO", "CA"},
+                                          {40.7, -74.0, "MUSEUM", "NY"}};
   const std::string svg = data::mapSvg("all of U.S.A., all subjects: 3 listings & <more>", dots);
   EXPECT_THAT(svg, HasSubstr("<title>all of U.S.A., all subjects: 3 listings &amp; &lt;more&gt;"
                              "</title>"));
