@@ -67,5 +67,33 @@ TEST(CoordinateText, DegreesForCsvAreShortAndNeverMinusZero) {
   EXPECT_EQ(data::degreesText(-0.000001), "-0.000001");
 }
 
+TEST(CoordinateText, MessagesShowEveryNumberOffTheEarth) {
+  struct Case {
+    double longitude;
+    double latitude;
+    std::string numbers;
+  };
+  const Case cases[] = {
+      {-118.24, 34.05, ""},
+      {-1e300, 1e300, "longitude -1e+300, latitude 1e+300 is"},
+      {200.5, 34.05, "longitude 200.5, latitude 34.05 is"},
+      {std::nan(""), 0.0, "longitude nan, latitude 0 is"},
+      {-118.24, -1e-320, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.numbers);
+    const std::optional<std::string> why = data::offTheEarth(c.longitude, c.latitude);
+    if (c.numbers.empty()) {
+      EXPECT_EQ(why, std::nullopt);
+    } else {
+      ASSERT_TRUE(why);
+      EXPECT_EQ(why->substr(0, c.numbers.size()), c.numbers);
+    }
+  }
+  // A range message names the number too, however large.
+  EXPECT_EQ(data::messageNumberText(1e300), "1e+300");
+  EXPECT_EQ(data::messageNumberText(-0.0), "0");
+}
+
 }  // namespace
 }  // namespace wayfarlex::testing

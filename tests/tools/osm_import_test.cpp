@@ -29,6 +29,11 @@ using ::testing::HasSubstr;
 const std::filesystem::path kFixture =
     std::filesystem::path(WAYFARLEX_SOURCE_DIR) / "tests/tools/fixtures/osm_places.osm";
 
+// Every place read is written, joined to another or left out, and the summary says so.
+void expectEveryPlaceCounted(const data::ImportSummary& summary) {
+  EXPECT_EQ(summary.read(), summary.written() + summary.joined() + summary.leftOut());
+}
+
 // The fixture in another format, written by osmium-tool; false (the test then skips, or fails
 // under CI) when osmium is missing.
 bool convertFixture(const std::filesystem::path& target) {
@@ -222,6 +227,7 @@ TEST_F(OsmImportOfFixture, LeftOutPlacesAreCountedByReason) {
   EXPECT_THAT(summary, HasSubstr("left out 1 outside the 50 states and DC\n"));
   EXPECT_THAT(summary, HasSubstr("left out 1 in no state"));
   EXPECT_THAT(summary, HasSubstr("roamr-data: " + (dir_ / "ROAMR.RL").string() + ": 34 listings"));
+  expectEveryPlaceCounted(summary_);
 }
 
 TEST(OsmImport, EveryFileFormatGivesTheSameListings) {
@@ -250,6 +256,7 @@ TEST(OsmImport, TheSamePlaceInTwoFilesIsOneListing) {
   // Every place of the second file, the one in no state among them.
   EXPECT_EQ(summary.leftOut(data::LeftOut::kRepeated), 35);
   EXPECT_THAT(err.str(), HasSubstr("left out 35 already read from an earlier file"));
+  expectEveryPlaceCounted(summary);
 }
 
 TEST(OsmImport, WaysBeforeTheirNodesAreReadAsWell) {
@@ -271,6 +278,7 @@ TEST(OsmImport, WaysBeforeTheirNodesAreReadAsWell) {
   EXPECT_EQ(listings["MESA AQUARIUM"]["subject1"], "AQUARIUM");
   // Placed at the node nearest its middle that the file holds.
   EXPECT_EQ(listings["EDGE RAILWAY"]["latitude"], "35.3");
+  expectEveryPlaceCounted(summary);
 }
 
 // A city extract seldom holds its state's boundary, and its places seldom name their state: the
@@ -363,11 +371,14 @@ TEST(OsmImport, AnOutlineThatCannotBeMadeNeverPlacesAListingAtZero) {
           osmNode(104, 35.1, -106.0);
   // A closed way along one line, without area.
   more += osmNode(111, 35.2, -106.0) + osmNode(112, 35.2, -105.9) + osmNode(113, 35.2, -105.8);
+  // A closed way folded back on itself, 1-2-1.
+  more += osmNode(131, 35.5, -106.0) + osmNode(132, 35.6, -105.9);
   // The outer ring of a multipolygon that does not close.
   more += osmNode(121, 35.3, -106.0) + osmNode(122, 35.3, -105.9) + osmNode(123, 35.4, -105.9);
   more += osmWay(201, {101, 102, 103, 104, 101}, museumTags("Bow Tie Museum"));
   more += osmWay(202, {111, 112, 113, 111}, museumTags("Flat Museum"));
   more += osmWay(203, {121, 122, 123}, "");
+  more += osmWay(204, {131, 132, 131}, museumTags("Folded Museum"));
   more +=
       "<relation id='301'><member type='way' ref='203' role='outer'/><tag k='type' "
       "v='multipolygon'/>" +
@@ -387,11 +398,16 @@ TEST(OsmImport, AnOutlineThatCannotBeMadeNeverPlacesAListingAtZero) {
   EXPECT_THAT(listings["BOW TIE MUSEUM"]["latitude"], ::testing::AnyOf("35", "35.1"));
   ASSERT_TRUE(listings.contains("FLAT MUSEUM"));
   EXPECT_EQ(listings["FLAT MUSEUM"]["latitude"], "35.2");
+  // At its first node, as every closed way whose outline cannot be made.
+  ASSERT_TRUE(listings.contains("FOLDED MUSEUM"));
+  EXPECT_EQ(listings["FOLDED MUSEUM"]["latitude"], "35.5");
+  EXPECT_EQ(listings["FOLDED MUSEUM"]["longitude"], "-106");
   EXPECT_FALSE(listings.contains("OPEN RING MUSEUM"));
   EXPECT_EQ(summary.leftOut(data::LeftOut::kBadOutline), 1);
   EXPECT_EQ(summary.leftOut(), 1);
   EXPECT_THAT(err.str(), HasSubstr("left out 1 with an outline that is open, crosses itself or "
                                    "has no area"));
+  expectEveryPlaceCounted(summary);
 }
 
 TEST(OsmImport, ANodeOffTheGlobeOrWithoutCoordinatesIsCounted) {
@@ -418,6 +434,7 @@ TEST(OsmImport, ANodeOffTheGlobeOrWithoutCoordinatesIsCounted) {
             6);
   EXPECT_EQ(summary.leftOut(), 6);
   EXPECT_THAT(err.str(), HasSubstr(", written 10, joined 0, left out 6\n"));
+  expectEveryPlaceCounted(summary);
 }
 
 TEST(OsmImport, NegativeIdsOfAnEditorsFilesNeverMatchAcrossFiles) {
@@ -437,6 +454,7 @@ TEST(OsmImport, NegativeIdsOfAnEditorsFilesNeverMatchAcrossFiles) {
   ASSERT_EQ(data::buildCommand(inputs, dir / "ROAMR.RL", err, {}, &summary), 0) << err.str();
   EXPECT_EQ(summary.written(), 20);
   EXPECT_EQ(summary.leftOut(data::LeftOut::kRepeated), 0);
+  expectEveryPlaceCounted(summary);
 }
 
 TEST(OsmImport, AFifoADeviceOrAFolderIsRefusedBeforeItIsOpened) {

@@ -2,8 +2,7 @@
 
 #include <array>
 #include <charconv>
-
-#include "roamr-data/base/markup_text.h"
+#include <cmath>
 
 namespace wayfarlex::data {
 namespace {
@@ -47,8 +46,7 @@ bool isLongitude(double degrees) { return degrees >= -180.0 && degrees <= 180.0;
 
 std::optional<std::string> offTheEarth(double longitude, double latitude) {
   if (isLongitude(longitude) && isLatitude(latitude)) return std::nullopt;
-  // Short text, exponent and all: 1e300 has 301 digits in plain decimals.
-  return "longitude " + numberText(longitude) + ", latitude " + numberText(latitude) +
+  return "longitude " + messageNumberText(longitude) + ", latitude " + messageNumberText(latitude) +
          " is no place on the earth: longitude -180 to 180, latitude -90 to 90";
 }
 
@@ -81,6 +79,19 @@ std::optional<double> readStoredCoordinate(std::string_view decoded) {
     return std::nullopt;
   }
   return parseCleanNumber(decoded.substr(start));
+}
+
+std::string messageNumberText(double value) {
+  if (value == 0) {
+    return "0";
+  }
+  if (std::isnan(value)) {
+    return "nan";
+  }
+  // Shortest form, exponent and all: 1e300 has 301 digits in plain decimals.
+  std::array<char, 64> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return ec == std::errc() ? std::string(buffer.data(), end) : std::string();
 }
 
 std::string degreesText(double degrees) {

@@ -23,6 +23,10 @@ std::string storedCoordinateText(double degrees);
 // program skips them); nullopt otherwise.
 std::optional<double> readStoredCoordinate(std::string_view decoded);
 
+// The shortest text that reads back as `value`, an exponent when that is shorter ("1e+300",
+// "200.5", "nan"), for messages about numbers out of range.
+std::string messageNumberText(double value);
+
 // The shortest plain decimal text (no exponent) that reads back as `degrees` ("-118.24"), for
 // CSV output.
 std::string degreesText(double degrees);

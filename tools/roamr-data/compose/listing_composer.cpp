@@ -133,10 +133,12 @@ class Composer {
     const GeoPoint point = *record_.point;
     if (!isLatitude(point.lat)) {
       leave(LeftOut::kBadCoordinates,
-            "latitude " + degreesText(point.lat) + " out of range -90 to 90", slot::kLatitude);
+            "latitude " + messageNumberText(point.lat) + " out of range -90 to 90",
+            slot::kLatitude);
     } else if (!isLongitude(point.lon)) {
       leave(LeftOut::kBadCoordinates,
-            "longitude " + degreesText(point.lon) + " out of range -180 to 180", slot::kLongitude);
+            "longitude " + messageNumberText(point.lon) + " out of range -180 to 180",
+            slot::kLongitude);
     } else if (point.lat == 0 && point.lon == 0 && !refuses()) {
       // Where a register puts a place it could not find.
       result_.leftOut = LeftOut::kZeroCoordinates;

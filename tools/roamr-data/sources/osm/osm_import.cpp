@@ -175,8 +175,10 @@ class FileImport {
     readWays();
     readNodesAndWays();
     finishPendingWays();
-    summary_.leaveOut(LeftOut::kNoOutline,
-                      static_cast<int64_t>(keptRelations_.size()) - relationAreas_);
+    // Read, though no outline came of them.
+    const int64_t unassembled = static_cast<int64_t>(keptRelations_.size()) - relationAreas_;
+    summary_.countRead(unassembled);
+    summary_.leaveOut(LeftOut::kNoOutline, unassembled);
     return finishedPlaces(places_, tally_, summary_);
   }
 
@@ -355,10 +357,11 @@ class FileImport {
   }
 
   // A way that is not closed is placed at its middle node; a closed one waits for its outline,
-  // placed at its first node in case the outline cannot be made (it crosses itself, say).
+  // placed at its first node in case the outline cannot be made (it crosses itself, or folds
+  // back on itself as 1-2-1).
   void addWay(const osmium::Way& way) {
     const osmium::WayNodeList& nodes = way.nodes();
-    const bool closed = nodes.size() > 3 && nodes.is_closed();
+    const bool closed = nodes.size() > 2 && nodes.is_closed();
     std::optional<OsmPlace> place = placeFrom(way.tags(), {}, OsmObjectKind::kWay, way.id());
     if (!place) return;
     // A way cut off at the edge of an extract lacks some of its nodes: the one nearest the
@@ -403,6 +406,7 @@ class FileImport {
     } else if (keptRelations_.contains(id)) {
       ++relationAreas_;
       if (!usable) {
+        summary_.countRead();
         summary_.leaveOut(LeftOut::kBadOutline);
         return;
       }
