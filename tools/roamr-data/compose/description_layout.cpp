@@ -22,6 +22,10 @@ void DescriptionLayout::addParagraph(std::string_view paragraph) {
       place(wrapLines(paragraph.substr(0, cut), kWidth));
       lines_.resize(kBeforeBlank);
       lines = wrapLines(paragraph.substr(cut), kWidth);
+    } else if (lines.size() <= kLineCount - kBeforeBlank) {
+      // No sentence ends before the blank line: the paragraph starts after it, whole. One too
+      // long for the lines there runs on across it, as cutting it would lose text.
+      lines_.resize(kBeforeBlank);
     }
   }
   place(std::move(lines));
