@@ -7,9 +7,9 @@ namespace {
 
 constexpr int kEof = std::char_traits<char>::eof();
 
-void noteError(CsvRecord& record, std::string reason) {
+void noteError(CsvRecord& record, size_t field, std::string reason) {
   if (!record.error) {
-    record.error = CsvSyntaxError{record.fields.size(), std::move(reason)};
+    record.error = CsvSyntaxError{field, std::move(reason)};
   }
 }
 
@@ -37,7 +37,7 @@ CsvReader::FieldEnd CsvReader::readQuoted(std::string& field, CsvRecord& record)
   for (;;) {
     const int c = in_.sbumpc();
     if (c == kEof) {
-      noteError(record, "quoted field not closed before the end of the file");
+      noteError(record, field_, "quoted field not closed before the end of the file");
       return FieldEnd::kRecord;
     }
     if (c == '"') {
@@ -61,7 +61,7 @@ CsvReader::FieldEnd CsvReader::readQuoted(std::string& field, CsvRecord& record)
       return FieldEnd::kComma;
     }
     if (!reported) {
-      noteError(record, "text after the closing quote");
+      noteError(record, field_, "text after the closing quote");
       reported = true;
     }
   }
@@ -77,7 +77,7 @@ CsvReader::FieldEnd CsvReader::readPlain(std::string& field, CsvRecord& record) 
       return FieldEnd::kComma;
     }
     if (c == '"') {
-      noteError(record, "quote inside a field that does not start with one");
+      noteError(record, field_, "quote inside a field that does not start with one");
     }
     field += static_cast<char>(c);
   }
@@ -93,21 +93,30 @@ std::string CsvReader::skipByteOrderMark() {
 }
 
 bool CsvReader::next(CsvRecord& record) {
-  record.fields.clear();
   record.error.reset();
   // Bytes of the first field already taken while looking for a byte-order mark.
-  std::string lead = count_ == 0 ? skipByteOrderMark() : std::string();
+  const std::string lead = count_ == 0 ? skipByteOrderMark() : std::string();
   if (lead.empty() && in_.sgetc() == kEof) {
+    record.fields.clear();
     return false;
   }
   record.number = ++count_;
+  // The strings of the record before are filled again, keeping their room: no allocation for
+  // most fields of a long file.
+  size_t used = 0;
   for (;;) {
-    std::string field = std::move(lead);
-    lead.clear();
+    field_ = used;
+    if (used == record.fields.size()) record.fields.emplace_back();
+    std::string& field = record.fields[used++];
+    if (used == 1) {
+      field.assign(lead);
+    } else {
+      field.clear();
+    }
     const FieldEnd end =
         field.empty() && in_.sgetc() == '"' ? readQuoted(field, record) : readPlain(field, record);
-    record.fields.push_back(std::move(field));
     if (end == FieldEnd::kRecord) {
+      record.fields.resize(used);
       return true;
     }
   }

@@ -59,6 +59,7 @@ class CsvReader {
   char delimiter_;
   CsvLineEnds lineEnds_;
   int64_t count_ = 0;
+  size_t field_ = 0;  // the field being read, from 0, for a syntax fault
 };
 
 // The delimiter of a CSV file, told by its first line (outside quotes): the one of comma,
