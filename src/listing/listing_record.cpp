@@ -146,13 +146,14 @@ bool encodeFieldInto(std::span<uint8_t, kBlockSize> record, const FieldSlot& slo
                   [&](char c) { return static_cast<uint8_t>(c) + scrambleOffset > 255; })) {
     return false;
   }
-  for (int i = 0; i < slot.width; ++i) {
-    const uint8_t plainByte = static_cast<size_t>(i) < plain.size()
-                                  ? static_cast<uint8_t>(plain[static_cast<size_t>(i)])
-                                  : uint8_t{' '};
-    record[static_cast<size_t>(slot.offset) + static_cast<size_t>(i)] =
-        static_cast<uint8_t>(plainByte + scrambleOffset);
-  }
+  // The text, then blanks to the width: two plain loops the compiler turns into block moves.
+  const std::span<uint8_t> out =
+      record.subspan(static_cast<size_t>(slot.offset), static_cast<size_t>(slot.width));
+  std::transform(plain.begin(), plain.end(), out.begin(), [&](char c) {
+    return static_cast<uint8_t>(static_cast<uint8_t>(c) + scrambleOffset);
+  });
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(plain.size()), out.end(),
+            static_cast<uint8_t>(' ' + scrambleOffset));
   return true;
 }
 

@@ -1,9 +1,16 @@
 #include "roamr-data/commands/build_command.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
@@ -256,15 +263,34 @@ TEST(BuildCommand, AcceptsAByteOrderMarkBeforeAQuotedFirstCell) {
   EXPECT_EQ(readText(dir / "B.RL"), readText(dir / "A.RL"));
 }
 
-// An input that opens but cannot be read (a folder) is one line naming it, not an abort.
-TEST(BuildCommand, AnUnreadableInputIsOneLineNamingItAndTheReason) {
+// A FIFO, a device or a folder, whatever its name, is refused by what stat says before any input
+// is opened: opening a FIFO would wait for a writer. A reader that opened it anyway is let go by a
+// writer after a few seconds, so that the fault fails the test rather than hanging it.
+TEST(BuildCommand, AFifoADeviceOrAFolderIsRefusedBeforeAnyInputIsOpened) {
   TempDir dir;
-  std::filesystem::create_directory(dir / "folder");
-  const BuildRun run = buildFrom(dir / "folder", dir / "ROAMR.RL");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.messages,
-            "roamr-data: " + (dir / "folder").string() + ": cannot read: Is a directory\n");
-  EXPECT_THAT(filesIn(dir.path()), UnorderedElementsAre("folder"));
+  writeText(dir / "good.csv", kCsvHeader + fillerRows());
+  const std::filesystem::path fifo = dir / "ff";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.csv");
+  std::filesystem::create_symlink("/dev/null", dir / "null.csv");
+  const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {fifo, "a FIFO"}, {dir / "null.csv", "a device"}, {dir / "folder.csv", "a folder"}};
+  for (const auto& [input, kind] : cases) {
+    const std::vector<std::filesystem::path> inputs = {dir / "good.csv", input};
+    std::ostringstream err;
+    std::future<int> status = std::async(
+        std::launch::async, [&] { return data::buildCommand(inputs, dir / "ROAMR.RL", err); });
+    if (status.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+      ADD_FAILURE() << input << " was opened and waited for a writer";
+      const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    }
+    EXPECT_EQ(status.get(), 1) << input;
+    EXPECT_EQ(err.str(), "roamr-data: " + input.string() + ": is " + kind +
+                             "; build reads a regular file, or standard input given as -\n");
+  }
+  EXPECT_THAT(filesIn(dir.path()),
+              UnorderedElementsAre("good.csv", "ff", "folder.csv", "null.csv"));
 }
 
 // Header cells come from the input: in messages they are printable glyphs, cut to a sane length,

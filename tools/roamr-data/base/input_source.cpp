@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "roamr-data/base/file_kind.h"
+
 namespace wayfarlex::data {
 
 std::string inputName(const std::filesystem::path& path) {
@@ -29,6 +31,14 @@ OpenedInput openInput(const std::filesystem::path& path) {
   }
   opened.stream = opened.file.get();
   return opened;
+}
+
+std::optional<std::string> inputFileRefusal(const std::filesystem::path& path) {
+  if (path == "-") return std::nullopt;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return std::nullopt;
+  return path.string() + ": is " + fileKindOf(info.st_mode) +
+         "; build reads a regular file, or standard input given as -";
 }
 
 CountingInput::int_type CountingInput::underflow() {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ struct OpenedInput {
   std::string problem;  // "NAME: cannot open: REASON" when it could not be opened
 };
 OpenedInput openInput(const std::filesystem::path& path);
+
+// Why an input named on the command line is not read ("NAME: is a FIFO; ..."), told by stat so
+// that nothing is opened (opening a FIFO waits for a writer); nullopt for standard input ("-"),
+// a regular file, or a name that is not there (told when it is opened).
+std::optional<std::string> inputFileRefusal(const std::filesystem::path& path);
 
 // The name an input goes by in messages: "standard input" for "-".
 std::string inputName(const std::filesystem::path& path);

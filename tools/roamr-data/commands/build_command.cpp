@@ -162,11 +162,11 @@ int buildCommand(std::span<const std::filesystem::path> inputs,
     err << kTool << *refusal << '\n';
     return kOverwriteStatus;
   }
-  // An input named as an OpenStreetMap file is not opened when it cannot be read as one (a FIFO
-  // would wait for a writer); one named otherwise is told by what it holds.
+  // No input is opened before all are known to be files: a FIFO would wait for a writer, and
+  // one named as an OpenStreetMap file says why that reader needs a regular file.
   for (const std::filesystem::path& input : inputs) {
-    if (!isOsmPath(input)) continue;
-    if (const std::optional<std::string> refusal = osmInputRefusal(input)) {
+    if (const std::optional<std::string> refusal =
+            isOsmPath(input) ? osmInputRefusal(input) : inputFileRefusal(input)) {
       err << kTool << *refusal << '\n';
       return 1;
     }
