@@ -81,9 +81,12 @@ TEST(DescriptionBreak, BuildWritesNothingCheckWarnsOf) {
   };
   for (const std::string& description : descriptions) {
     TempDir dir;
-    writeText(dir / "in.csv",
-              kCsvHeader + "MUSEUM,,,LONG ONE,1 Elm St,Bend,OR,97701,541,555-0100,\"" +
-                  description + "\"" + std::string(12, ',') + "44.05,-121.31\n" + fillerRows());
+    std::string csv = kCsvHeader;
+    csv += "MUSEUM,,,LONG ONE,1 Elm St,Bend,OR,97701,541,555-0100,\"";
+    csv += description;
+    csv += "\"" + std::string(12, ',') + "44.05,-121.31\n";
+    csv += fillerRows();
+    writeText(dir / "in.csv", csv);
     const BuildRun run = buildFrom(dir / "in.csv", dir / "ROAMR.RL");
     ASSERT_EQ(run.status, 0) << run.messages;
     std::ostringstream out;
