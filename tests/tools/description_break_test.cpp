@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
 #include "roamr-data/commands/check_command.h"
 
@@ -42,6 +43,7 @@ TEST(DescriptionBreak, TheThirdLineMustStartASentence) {
       {"Only one line of description", "", "", true},
       {"", "", "The whole description below the blank line.", true},
       {"Trailing blanks count for nothing.   ", "  ", "  Next.", true},
+      {"", "", "starts the text in a small letter", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(data::thirdLineStartsSentence(withDescription(c.line1, c.line2, c.line3)), c.starts)
@@ -66,6 +68,34 @@ TEST(DescriptionBreak, CheckWarnsOfTheListingWithoutFailing) {
                                    "put a blank line before it\n"));
   EXPECT_THAT(out.str(), Not(HasSubstr("listing 7:")));
   EXPECT_THAT(out.str(), HasSubstr("10 listings, no problems\n"));
+}
+
+// What build writes, check does not warn of: a description that would run across the blank line
+// with no sentence ending before it starts after the blank line.
+TEST(DescriptionBreak, BuildWritesNothingCheckWarnsOf) {
+  const std::string words = "Outdoor museum with dozens of restored military aircraft including ";
+  const std::vector<std::string> descriptions = {
+      (words + words + words).substr(0, 170),               // no sentence end
+      "planes, " + (words + words + words).substr(0, 160),  // and a small letter first
+      "Planes. " + (words + words).substr(0, 130),          // a sentence ends on line 1
+  };
+  for (const std::string& description : descriptions) {
+    TempDir dir;
+    std::string csv = kCsvHeader;
+    csv += "MUSEUM,,,LONG ONE,1 Elm St,Bend,OR,97701,541,555-0100,\"";
+    csv += description;
+    csv += "\"" + std::string(12, ',') + "44.05,-121.31\n";
+    csv += fillerRows();
+    writeText(dir / "in.csv", csv);
+    const BuildRun run = buildFrom(dir / "in.csv", dir / "ROAMR.RL");
+    ASSERT_EQ(run.status, 0) << run.messages;
+    std::ostringstream out;
+    EXPECT_EQ(data::checkCommand(dir / "ROAMR.RL", out), 0) << out.str();
+    EXPECT_THAT(out.str(), Not(HasSubstr("warning"))) << description;
+    EXPECT_THAT(dumpText(dir / "ROAMR.RL"),
+                HasSubstr(description.substr(description.rfind(' ') + 1)))
+        << description;
+  }
 }
 
 }  // namespace

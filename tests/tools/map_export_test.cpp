@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -104,23 +105,27 @@ struct ViewCase {
 TEST(MapExport, ZoomsToTheDotsWhenTheyCoverLessThanTheCountry) {
   const ViewCase cases[] = {
       {"the whole country, Alaska and Hawaii in their insets",
-       {{41.88, -87.63, "MUSEUM"}, {34.05, -118.24, "ZOO"}, {61.2, -149.9, "MUSEUM"}},
+       {{41.88, -87.63, "MUSEUM", "IL"},
+        {34.05, -118.24, "ZOO", "CA"},
+        {61.2, -149.9, "MUSEUM", "AK"}},
        51,
        {"AK", "HI", "CA", "IL"},
        {}},
       {"no dots: the whole country", {}, 51, {}, {}},
       {"Chicago's museums: Illinois and its neighbours",
-       {{41.88, -87.63, "MUSEUM"}, {41.79, -87.58, "SCIENCE"}, {42.05, -87.68, "ART"}},
+       {{41.88, -87.63, "MUSEUM", "IL"},
+        {41.79, -87.58, "SCIENCE", "IL"},
+        {42.05, -87.68, "ART", "IL"}},
        -1,
        {"IL", "IN"},
        {"CA", "AK", "TX"}},
       {"Alaska alone: its inset, enlarged",
-       {{61.2, -149.9, "ZOO"}, {64.8, -147.7, "HISTORY"}},
+       {{61.2, -149.9, "ZOO", "AK"}, {64.8, -147.7, "HISTORY", "AK"}},
        1,
        {"AK"},
        {"WA", "HI"}},
       {"a point in Los Angeles and one in Honolulu: the whole country",
-       {{34.05, -118.24, "ZOO"}, {21.3, -157.9, "ZOO"}},
+       {{34.05, -118.24, "ZOO", "CA"}, {21.3, -157.9, "ZOO", "HI"}},
        51,
        {},
        {}},
@@ -149,9 +154,77 @@ TEST(MapExport, ZoomsToTheDotsWhenTheyCoverLessThanTheCountry) {
   }
 }
 
+// Without a border a zoomed map of a few dots is a blank field. Dots spread over a state show it
+// whole, its neighbours cut at the frame; a city's tight group shows at least the nearest border.
+TEST(MapExport, AZoomedMapShowsTheDotsStates) {
+  const struct {
+    const char* what;
+    std::vector<data::MapDot> dots;
+    const char* state;
+    bool whole;
+    std::vector<const char*> neighbours;
+  } cases[] = {
+      {"Colorado's Front Range",
+       {{38.78, -104.82, "ZOO", "CO"},
+        {39.75, -105.02, "MUSEUM", "CO"},
+        {40.59, -105.08, "ART", "CO"}},
+       "CO",
+       true,
+       {"WY", "NE", "KS", "NM", "UT"}},
+      {"two museums in Denver",
+       {{39.74, -104.99, "MUSEUM", "CO"}, {39.75, -104.94, "SCIENCE", "CO"}},
+       "CO",
+       false,
+       {"WY"}},
+      {"two in Honolulu",
+       {{21.3, -157.86, "ZOO", "HI"}, {21.28, -157.83, "PARK", "HI"}},
+       "HI",
+       false,
+       {}},
+  };
+  const std::regex point("[M ](-?[0-9.]+),(-?[0-9.]+)");
+  for (const auto& c : cases) {
+    const std::string svg = data::mapSvg("Title", c.dots);
+    const std::string start = "<path id=\"state-" + std::string(c.state) + "\" d=\"";
+    const size_t at = svg.find(start);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    const std::string path =
+        svg.substr(at + start.size(), svg.find('"', at + start.size()) - at - start.size());
+    double left = 1e9;
+    double right = -1e9;
+    double top = 1e9;
+    double bottom = -1e9;
+    int inside = 0;
+    for (auto it = std::sregex_iterator(path.begin(), path.end(), point);
+         it != std::sregex_iterator(); ++it) {
+      const double x = std::stod((*it)[1]);
+      const double y = std::stod((*it)[2]);
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      if (x > 0 && x < 960 && y > 0 && y < 600) ++inside;
+    }
+    if (c.whole) {
+      EXPECT_GE(left, 0) << c.what;
+      EXPECT_LE(right, 960) << c.what;
+      EXPECT_GE(top, 0) << c.what;
+      EXPECT_LE(bottom, 600) << c.what;
+      // Zoomed, not the whole country: the state fills a good part of the frame.
+      EXPECT_GT(std::max(right - left, (bottom - top) * 1.6), 400) << c.what;
+    }
+    EXPECT_GT(inside, 10) << c.what << ": the border is off the map";
+    for (const char* code : c.neighbours) {
+      EXPECT_THAT(svg, HasSubstr("id=\"state-" + std::string(code) + "\"")) << c.what;
+    }
+    EXPECT_THAT(svg, Not(HasSubstr("id=\"state-AK\""))) << c.what;
+  }
+}
+
 TEST(MapExport, ColoursTheDotsByFirstSubjectWithALegendOfTheirCounts) {
-  const std::vector<data::MapDot> dots = {
-      {41.88, -87.63, "MUSEUM"}, {34.05, -118.24, "ZOO"}, {40.7, -74.0, "MUSEUM"}};
+  const std::vector<data::MapDot> dots = {{41.88, -87.63, "MUSEUM", "IL"},
+                                          {34.05, -118.24, "ZOO", "CA"},
+                                          {40.7, -74.0, "MUSEUM", "NY"}};
   const std::string svg = data::mapSvg("all of U.S.A., all subjects: 3 listings & <more>", dots);
   EXPECT_THAT(svg, HasSubstr("<title>all of U.S.A., all subjects: 3 listings &amp; &lt;more&gt;"
                              "</title>"));

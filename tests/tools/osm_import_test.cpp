@@ -498,7 +498,8 @@ TEST(OsmImport, ATagValueTooLongForTheReaderIsCutAndTheImportGoesOn) {
   EXPECT_THAT(err.str(), HasSubstr("  changed 1 tag values over 1024 bytes cut\n"));
   std::map<std::string, DumpedListing> listings = dumpedByName(dumpText(dir / "ROAMR.RL"));
   ASSERT_TRUE(listings.contains("LONG MUSEUM"));
-  EXPECT_THAT(listings["LONG MUSEUM"]["desc1"], HasSubstr("\xC3\xA9\xC3\xA9"));
+  // One word, too long for two lines: it starts after the blank line after them.
+  EXPECT_THAT(listings["LONG MUSEUM"]["desc3"], HasSubstr("\xC3\xA9\xC3\xA9"));
   // The cut copy is gone with the import.
   EXPECT_EQ(filesIn(dir.path()).size(), 3u);
 }

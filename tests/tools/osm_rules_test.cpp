@@ -93,7 +93,7 @@ TEST(OsmListing, NoSentenceRunsAcrossTheBlankLineAfterTheSecondLine) {
       {{"tourism", "museum"},
        {"name", "The Very Long Name of a Museum That Does Not Fit in Forty"},
        {"description", sentence + sentence}},
-      // One sentence too long for two lines: it runs on, as there is no better place.
+      // One sentence too long for two lines: it starts after the blank line.
       {{"tourism", "museum"}, {"name", "A"}, {"description", std::string(150, 'x')}},
   };
   const std::string firstLine = "A sentence of some forty-five characters here. A sentence of some";
@@ -101,7 +101,7 @@ TEST(OsmListing, NoSentenceRunsAcrossTheBlankLineAfterTheSecondLine) {
       {firstLine, "forty-five characters here.", sentence.substr(0, 46), ""},
       {"THE VERY LONG NAME OF A MUSEUM THAT DOES NOT FIT IN FORTY", "", firstLine,
        "forty-five characters here."},
-      {std::string(70, 'x'), std::string(70, 'x'), std::string(10, 'x'), ""},
+      {"", "", std::string(70, 'x'), std::string(70, 'x')},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     data::ImportSummary summary;
@@ -111,8 +111,8 @@ TEST(OsmListing, NoSentenceRunsAcrossTheBlankLineAfterTheSecondLine) {
                                             f[data::slot::kDesc1 + 2], f[data::slot::kDesc1 + 3]}),
                 ElementsAreArray(expected[i]))
         << i;
-    if (i == 0) {
-      EXPECT_TRUE(data::thirdLineStartsSentence(f));
+    if (i != 1) {
+      EXPECT_TRUE(data::thirdLineStartsSentence(f)) << i;
     }
   }
 }

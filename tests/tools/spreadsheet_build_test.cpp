@@ -341,9 +341,11 @@ TEST(SpreadsheetBuild, WhatSpreadsheetsSaveBuilds) {
       {"an en dash", csvOf(allColumns(), ',', withRow({{"desc1", "Old \xE2\x80\x93 mill"}})),
        replaced(kListing, "Old mill", "Old - mill"),
        "changed 1 characters given their plain reading"},
+      // No sentence ends before the blank line after the second line: it starts after it.
       {"a description of 170 characters", csvOf(allColumns(), ',', withRow({{"desc1", longText}})),
-       replaced(kListing, "Old mill,,",
-                std::string(70, 'w') + "," + std::string(70, 'w') + "," + std::string(30, 'w')),
+       replaced(
+           kListing, "Old mill,,,,",
+           ",," + std::string(70, 'w') + "," + std::string(70, 'w') + "," + std::string(30, 'w')),
        ""},
       {"an extension on the phone",
        csvOf(allColumns(), ',', withRow({{"phone", "555-0102 ext. 5"}})), kListing,

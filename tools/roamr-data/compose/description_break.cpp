@@ -23,12 +23,14 @@ constexpr size_t kThirdLine = slot::kDesc1 + field::kDescLinesBeforeBlank;
 bool thirdLineStartsSentence(const ListingFields& fields) {
   const std::string_view third = trimmedBlanks(fields[kThirdLine]);
   if (third.empty()) return true;
-  if (third.front() >= 'a' && third.front() <= 'z') return false;
   std::string_view before;
   for (size_t line = kThirdLine; line > slot::kDesc1 && before.empty(); --line) {
     before = trimmedBlanks(fields[line - 1]);
   }
-  return before.empty() || endsSentence(before);
+  // With nothing above it the third line starts the text, whatever its first letter.
+  if (before.empty()) return true;
+  if (third.front() >= 'a' && third.front() <= 'z') return false;
+  return endsSentence(before);
 }
 
 void warnOfSentenceAcrossBreak(const std::filesystem::path& file, int32_t number,

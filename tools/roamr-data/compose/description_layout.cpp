@@ -16,12 +16,14 @@ void DescriptionLayout::addParagraph(std::string_view paragraph) {
   std::vector<std::string> lines = wrapLines(paragraph, kWidth);
   const size_t used = lines_.size();
   if (used < kBeforeBlank && used + lines.size() > kBeforeBlank) {
-    if (used > 0) {
-      lines_.resize(kBeforeBlank);
-    } else if (const size_t cut = sentenceCut(paragraph); cut != 0) {
+    if (const size_t cut = used == 0 ? sentenceCut(paragraph) : 0; cut != 0) {
       place(wrapLines(paragraph.substr(0, cut), kWidth));
       lines_.resize(kBeforeBlank);
       lines = wrapLines(paragraph.substr(cut), kWidth);
+    } else if (used > 0 || lines.size() <= kLineCount - kBeforeBlank) {
+      // The paragraph starts after the blank line, whole. A first one with no sentence end
+      // before it and too long for the lines there runs on across it, as cutting would lose text.
+      lines_.resize(kBeforeBlank);
     }
   }
   place(std::move(lines));

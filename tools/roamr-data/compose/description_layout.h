@@ -10,7 +10,10 @@ namespace wayfarlex::data {
 // The lines desc1 to desc12 of one listing, filled in order. Text longer than a line is wrapped
 // at blanks; a paragraph that would run across the blank line the screen and the report put
 // after the first lines (field::kDescLinesBeforeBlank) starts after it instead, and the first
-// paragraph is cut there at the end of a sentence when one ends before it.
+// paragraph is cut there at the end of a sentence when one ends before it; with none, it starts
+// after the blank line too when it fits in the lines there. So the third line starts a sentence
+// as check wants it (thirdLineStartsSentence), but for a paragraph too long for the lines after
+// the blank, which runs on across it rather than lose text.
 class DescriptionLayout {
  public:
   // A paragraph of free text, wrapped onto the next lines.

@@ -46,6 +46,14 @@ int64_t ImportSummary::leftOut() const {
   return std::accumulate(leftOut_.begin(), leftOut_.end(), int64_t{0});
 }
 
+void ImportSummary::add(const ImportSummary& other) {
+  read_ += other.read_;
+  written_ += other.written_;
+  joined_ += other.joined_;
+  for (size_t i = 0; i < kLeftOutReasons; ++i) leftOut_[i] += other.leftOut_[i];
+  for (size_t i = 0; i < kChangeKinds; ++i) changes_[i] += other.changes_[i];
+}
+
 void ImportSummary::print(std::ostream& err, std::string_view file) const {
   err << kTool << file << ": read " << groupedNumber(read_) << ", written "
       << groupedNumber(written_) << ", joined " << groupedNumber(joined_) << ", left out "

@@ -51,6 +51,9 @@ class ImportSummary {
   void countJoined(int64_t n = 1) { joined_ += n; }
   void leaveOut(LeftOut reason, int64_t n = 1) { leftOut_[static_cast<size_t>(reason)] += n; }
   void change(Change kind, int64_t n = 1) { changes_[static_cast<size_t>(kind)] += n; }
+  // Another summary's counts added to these: one place's, counted apart until it is known whether
+  // it is kept, so that a place left out as read before adds no changes.
+  void add(const ImportSummary& other);
 
   int64_t read() const { return read_; }
   int64_t written() const { return written_; }

@@ -137,7 +137,7 @@ class HtmlMapWriter : public ListingWriter {
 
   void write(const DecodedListing& listing, std::optional<double> distanceMiles) override {
     const auto& t = listing.text;
-    dots_.push_back({listing.latitude, listing.longitude, t[slot::kSubject1]});
+    dots_.push_back({listing.latitude, listing.longitude, t[slot::kSubject1], t[slot::kState]});
     rows_ += "<tr data-i=\"" + std::to_string(dots_.size() - 1) + "\">";
     appendCell(rows_, t[slot::kName]);
     appendCell(rows_, t[slot::kStreet]);

@@ -77,9 +77,26 @@ MapRegion stateRegion(std::string_view code) {
   return MapRegion::kLowerStates;
 }
 
-// Zoomed when the dots lie in one part and cover less than half of the frame each way.
-View chooseView(const std::vector<MapPixel>& pixels, const std::vector<MapDot>& dots,
-                std::optional<MapRegion>& onlyRegion) {
+// Calls `each` with the pixel of every point of the outline of the state `code` of `region`.
+template <typename Each>
+void forEachOutlinePixel(const UsMapProjection& projection, std::string_view code, MapRegion region,
+                         Each each) {
+  const StateOutlineTable& table = stateOutlineTable();
+  for (const StateOutline& state : table.states) {
+    if (state.code != code || stateRegion(state.code) != region) continue;
+    for (const OutlineRing& ring : table.ringsOf(state)) {
+      for (const OutlinePoint& p : table.pointsOf(ring)) {
+        each(projection.project(p.lat, p.lon, region));
+      }
+    }
+  }
+}
+
+// Zoomed when the dots lie in one part and cover less than half of the frame each way. Without a
+// border a few dots are a blank field, so the view then holds their states whole when the dots
+// spread over them, and for a tight group (a city's) reaches at least the nearest border.
+View chooseView(const UsMapProjection& projection, const std::vector<MapPixel>& pixels,
+                const std::vector<MapDot>& dots, std::optional<MapRegion>& onlyRegion) {
   if (dots.empty()) return {};
   const MapRegion region = mapRegionOf(dots.front().lat, dots.front().lon);
   Box box;
@@ -90,10 +107,37 @@ View chooseView(const std::vector<MapPixel>& pixels, const std::vector<MapDot>& 
   const double width = box.right - box.left;
   const double height = box.bottom - box.top;
   if (width >= kWidth / 2 || height >= kMapHeight / 2) return {};
+  const MapPixel middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  Box states = box;
+  double nearest = 1e300;
+  std::vector<std::string_view> seen;
+  for (const MapDot& dot : dots) {
+    if (std::find(seen.begin(), seen.end(), dot.state) != seen.end()) continue;
+    seen.push_back(dot.state);
+    forEachOutlinePixel(projection, dot.state, region, [&](MapPixel p) {
+      states.add(p);
+      nearest = std::min(nearest, std::hypot(p.x - middle.x, p.y - middle.y));
+    });
+  }
+  if (nearest < 1e300) {
+    constexpr double kSpread = 1.0 / 8;
+    if (width >= (states.right - states.left) * kSpread ||
+        height >= (states.bottom - states.top) * kSpread) {
+      box = states;
+    } else {
+      const double reach = nearest * 1.1;
+      box.add({middle.x - reach, middle.y - reach});
+      box.add({middle.x + reach, middle.y + reach});
+    }
+  }
+  const double shownWidth = box.right - box.left;
+  const double shownHeight = box.bottom - box.top;
+  // A margin round what is shown, and the frame's own proportions.
+  const double viewWidth = std::max({shownWidth * 1.25, shownHeight * 1.25 * kWidth / kMapHeight,
+                                     kWidth * kNarrowestView, 4 * kDotRadius});
+  // States as wide as the country: the whole map, insets and all.
+  if (region == MapRegion::kLowerStates && viewWidth >= kWidth) return {};
   onlyRegion = region;
-  // A margin round the dots, and the frame's own proportions.
-  double viewWidth = std::max(
-      {width * 1.25, height * 1.25 * kWidth / kMapHeight, kWidth * kNarrowestView, 4 * kDotRadius});
   const double viewHeight = viewWidth * kMapHeight / kWidth;
   const double centreX = (box.left + box.right) / 2;
   const double centreY = (box.top + box.bottom) / 2;
@@ -191,7 +235,7 @@ std::string mapSvg(std::string_view title, const std::vector<MapDot>& dots) {
   pixels.reserve(dots.size());
   for (const MapDot& dot : dots) pixels.push_back(projection.project(dot.lat, dot.lon));
   std::optional<MapRegion> onlyRegion;
-  const View view = chooseView(pixels, dots, onlyRegion);
+  const View view = chooseView(projection, pixels, dots, onlyRegion);
 
   std::map<std::string_view, size_t> subjects;
   for (const MapDot& dot : dots) ++subjects[dot.subject];

@@ -21,7 +21,8 @@ class SvgMapWriter : public ListingWriter {
   }
 
   void write(const DecodedListing& listing, std::optional<double> /*distanceMiles*/) override {
-    dots_.push_back({listing.latitude, listing.longitude, listing.text[slot::kSubject1]});
+    dots_.push_back({listing.latitude, listing.longitude, listing.text[slot::kSubject1],
+                     listing.text[slot::kState]});
   }
 
   void end() override { out_ << kXmlDeclaration << mapSvg(title_, dots_); }

@@ -222,12 +222,18 @@ bool ImlsFiles::read(const std::string& name, CountingInput& counted, uint64_t s
         summary_.leaveOut(LeftOut::kMalformed);
         continue;
       }
-      RowReader row(*columns, record.fields, windows1252_, summary_);
+      // What the row changes is counted once it is known not to repeat an institution.
+      ImportSummary rowCounts;
+      RowReader row(*columns, record.fields, windows1252_, rowCounts);
       const std::optional<PlaceRecord> place = row.record();
-      if (!place) continue;
-      ComposedListing listing = composeListing(*place, summary_);
+      if (!place) {
+        summary_.add(rowCounts);
+        continue;
+      }
+      ComposedListing listing = composeListing(*place, rowCounts);
       if (listing.leftOut) {
-        summary_.leaveOut(*listing.leftOut);
+        rowCounts.leaveOut(*listing.leftOut);
+        summary_.add(rowCounts);
         continue;
       }
       // The same institution twice would be listed twice.
@@ -237,6 +243,7 @@ bool ImlsFiles::read(const std::string& name, CountingInput& counted, uint64_t s
           continue;
         }
       }
+      summary_.add(rowCounts);
       sink_.add(std::move(listing.fields), *place->point);
     }
     progress_->clear();

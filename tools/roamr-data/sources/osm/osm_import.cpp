@@ -160,11 +160,12 @@ class FileImport {
   // `format` is osmium's name of the file's format, or empty when its name tells.
   FileImport(const std::filesystem::path& input, const std::string& format, ObjectOrder order,
              OsmImportTally& tally, ImportSummary& summary, ProgressLine& progress,
-             int64_t placesBefore)
+             int64_t placesBefore, const std::set<std::pair<OsmObjectKind, int64_t>>& read)
       : file_(input.string(), format),
         order_(order),
         tally_(tally),
         summary_(summary),
+        read_(read),
         progress_(progress),
         placesBefore_(placesBefore),
         manager_(Assembler::config_type{}, areaFilter()) {}
@@ -328,7 +329,16 @@ class FileImport {
 
   std::optional<OsmPlace> placeFrom(const osmium::TagList& tags, GeoPoint point, OsmObjectKind kind,
                                     ObjectId id) {
-    return osmPlaceFrom(lookupIn(tags), point, kind, id, summary_);
+    ImportSummary placeCounts;
+    std::optional<OsmPlace> place = osmPlaceFrom(lookupIn(tags), point, kind, id, placeCounts);
+    // A place an earlier file gave is left out with nothing it would have changed counted.
+    if (place && id >= 0 && read_.contains({kind, id})) {
+      summary_.countRead();
+      summary_.leaveOut(LeftOut::kRepeated);
+      return std::nullopt;
+    }
+    summary_.add(placeCounts);
+    return place;
   }
 
   void addNode(const osmium::Node& node) {
@@ -417,6 +427,7 @@ class FileImport {
   ObjectOrder order_;
   OsmImportTally& tally_;
   ImportSummary& summary_;
+  const std::set<std::pair<OsmObjectKind, int64_t>>& read_;
   ProgressLine& progress_;
   int64_t placesBefore_;
   ImportSummary scratch_;  // for tags weighed before the reading that counts them
@@ -519,14 +530,14 @@ bool OsmFiles::read(const std::filesystem::path& input) {
   const auto readFile = [&](const std::filesystem::path& file, const std::string& format) {
     try {
       FileImport import(file, format, ObjectOrder::kByType, tally_, summary_, *progress_,
-                        summary_.written());
+                        summary_.written(), read_);
       places = import.run();
       states = import.takeStates();
     } catch (const NotInTypeOrder&) {
       tally_ = before;
       summary_ = summaryBefore;
       FileImport import(file, format, ObjectOrder::kAny, tally_, summary_, *progress_,
-                        summary_.written());
+                        summary_.written(), read_);
       places = import.run();
       states = import.takeStates();
     }
