@@ -3,6 +3,7 @@ build and commit a run's figures come from."""
 
 import os
 import shlex
+import shutil
 import subprocess
 import sys
 
@@ -58,3 +59,13 @@ def build_flags(build):
     return {"build_type": build_type,
             "cxx_flags": (cache.get("CMAKE_CXX_FLAGS:STRING", "") + " " +
                           cache.get(f"CMAKE_CXX_FLAGS_{build_type.upper()}:STRING", "")).strip()}
+
+
+def pin_to_cpus(cpus, marker):
+    """Runs this script again under taskset -c CPUS, once: MARKER in the environment says it is."""
+    if not cpus or os.environ.get(marker) == cpus:
+        return
+    if shutil.which("taskset") is None:
+        raise SystemExit("taskset is not installed")
+    os.environ[marker] = cpus
+    os.execvp("taskset", ["taskset", "-c", cpus, sys.executable, *sys.argv])

@@ -39,7 +39,7 @@ import subprocess
 import sys
 import tempfile
 
-from bench_support import build_flags, git_commit, loadavg, log
+from bench_support import build_flags, git_commit, loadavg, log, pin_to_cpus
 from osm_import_compare import put_in_state, run_timed, version
 
 
@@ -190,11 +190,7 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the generated files")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    if args.cpus and os.environ.get("INPUTS_COMPARE_PINNED") != args.cpus:
-        if shutil.which("taskset") is None:
-            raise SystemExit("taskset is not installed")
-        os.environ["INPUTS_COMPARE_PINNED"] = args.cpus
-        os.execvp("taskset", ["taskset", "-c", args.cpus, sys.executable, *sys.argv])
+    pin_to_cpus(args.cpus, "INPUTS_COMPARE_PINNED")
     args.tool = os.path.join(args.build, "bench_tool")
     args.roamr_data = os.path.join(args.build, "roamr-data")
     args.sqlite3 = shutil.which("sqlite3") or sys.exit("sqlite3 is not installed")

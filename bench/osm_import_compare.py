@@ -38,7 +38,8 @@ import sys
 import tempfile
 import time
 
-from bench_support import build_flags, evict, git_commit, loadavg, log, quote, read_through
+from bench_support import (build_flags, evict, git_commit, loadavg, log, pin_to_cpus, quote,
+                           read_through)
 
 # The main tag of every row of import-osm's table (tools/roamr-data/compose/osm_subjects.cpp).
 FILTER = [
@@ -179,11 +180,7 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the generated extracts")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    if args.cpus and os.environ.get("OSM_COMPARE_PINNED") != args.cpus:
-        if shutil.which("taskset") is None:
-            raise SystemExit("taskset is not installed")
-        os.environ["OSM_COMPARE_PINNED"] = args.cpus
-        os.execvp("taskset", ["taskset", "-c", args.cpus, sys.executable, *sys.argv])
+    pin_to_cpus(args.cpus, "OSM_COMPARE_PINNED")
     args.tool = os.path.join(args.build, "bench_tool")
     args.generator = os.path.join(args.build, "osm_extract_generator")
     args.roamr_data = os.path.join(args.build, "roamr-data")
