@@ -58,8 +58,6 @@ Utf8Step decodeUtf8(std::string_view text) {
   return {cp, length};
 }
 
-bool isStorableByte(uint8_t byte) { return !isControlCode(byte) && byte + kScrambleOffset <= 255; }
-
 std::string codePointName(char32_t cp) {
   std::array<char, 16> text{};
   std::snprintf(text.data(), text.size(), "U+%04X", static_cast<unsigned>(cp));

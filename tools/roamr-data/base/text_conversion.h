@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "listing/listing_record.h"
+
 namespace wayfarlex::data {
 
 // One character from the front of UTF-8 text (not empty); `length` is 0 when the bytes there are
@@ -16,8 +18,10 @@ struct Utf8Step {
 Utf8Step decodeUtf8(std::string_view text);
 
 // A code page 850 byte that a listing may hold: text, not a control code, and low enough that
-// the scrambled byte stays within 0 to 255.
-bool isStorableByte(uint8_t byte);
+// the scrambled byte stays within 0 to 255. Inline, as it is asked of every byte written.
+inline bool isStorableByte(uint8_t byte) {
+  return byte >= 0x20 && byte != 0x7F && byte + kScrambleOffset <= 255;
+}
 
 // The storable code page 850 byte for a character, or why there is none.
 struct CharConversion {
