@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "roamr-data/base/ascii_case.h"
+#include "roamr-data/base/blank_trim.h"
 #include "roamr-data/base/tool_message.h"
 
 namespace wayfarlex::data {
@@ -12,12 +14,10 @@ namespace {
 // The candidates a message names before it only counts the rest.
 constexpr size_t kMostNamed = 10;
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
 // How many leading characters the two texts share, in any case.
 size_t sharedStart(std::string_view a, std::string_view b) {
   size_t n = 0;
-  while (n < a.size() && n < b.size() && lower(a[n]) == lower(b[n])) ++n;
+  while (n < a.size() && n < b.size() && lowerAscii(a[n]) == lowerAscii(b[n])) ++n;
   return n;
 }
 
@@ -34,16 +34,6 @@ std::string listOf(const std::vector<const GeographyRow*>& rows) {
   return text;
 }
 
-bool sameInAnyCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && sharedStart(a, b) == a.size();
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // "CALIFORNIA" of "CA CALIFORNIA (state)".
 std::string_view stateName(const GeographyRow& row) {
   constexpr std::string_view kMark = " (state)";
@@ -55,7 +45,7 @@ std::string_view stateName(const GeographyRow& row) {
 // The state a code or a name gives, in any case: CA, ca, california, "New Mexico"; the list
 // writes DC as D.C., and people write it out as well.
 const GeographyRow* stateNamed(std::string_view typed) {
-  typed = trimmed(typed);
+  typed = trimmedBlanks(typed);
   if (sameInAnyCase(typed, "District of Columbia")) typed = "DC";
   for (const GeographyRow& row : geographyTable()) {
     if (row.kind != GeographyKind::kState) continue;

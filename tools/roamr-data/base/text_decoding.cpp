@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "roamr-data/base/ascii_case.h"
+
 namespace wayfarlex::data {
 
 bool readsAsUtf8(std::string_view bytes) {
@@ -37,14 +39,6 @@ namespace {
 // iconv_open's (iconv_t)-1, told without casting a number to a pointer.
 bool failedToOpen(iconv_t converter) { return reinterpret_cast<intptr_t>(converter) == -1; }
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return out;
-}
-
 const char* iconvName(TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::kWindows1252:
@@ -65,7 +59,7 @@ bool isAscii(std::string_view text) {
 }  // namespace
 
 std::optional<TextEncoding> textEncodingNamed(std::string_view name) {
-  const std::string key = lowered(name);
+  const std::string key = inLowerCase(name);
   if (key == "utf-8" || key == "utf8") return TextEncoding::kUtf8;
   if (key == "windows-1252" || key == "cp1252") return TextEncoding::kWindows1252;
   if (key == "latin1" || key == "latin-1" || key == "iso-8859-1") return TextEncoding::kLatin1;

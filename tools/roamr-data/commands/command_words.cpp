@@ -6,18 +6,13 @@
 #include <cctype>
 #include <vector>
 
+#include "roamr-data/base/ascii_case.h"
+
 namespace wayfarlex::data {
 namespace {
 
 // getopt_long's code of an option without a short name: past every char.
 constexpr int kFirstLongCode = 256;
-
-bool sameInAnyCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 std::string shownName(const OptionEntry& option) {
   return option.shortName != 0 && option.longName.empty() ? std::string("-") + option.shortName

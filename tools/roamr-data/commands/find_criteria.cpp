@@ -10,6 +10,7 @@
 #include "platform/system/code_page.h"
 #include "query/great_circle.h"
 #include "query/name_match.h"
+#include "roamr-data/base/ascii_case.h"
 #include "roamr-data/base/geography_entry.h"
 #include "roamr-data/base/markup_text.h"
 #include "roamr-data/base/text_conversion.h"
@@ -30,17 +31,6 @@ constexpr std::array<RangeWord, 3> kRanges = {{
     {"50", Range::kMedium, "50 miles  81 km"},
     {"100", Range::kHigh, "100 miles  161 km"},
 }};
-
-bool sameInAnyCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::optional<double> parseDouble(std::string_view text) {
   double value = 0;

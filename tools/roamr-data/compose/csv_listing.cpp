@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "roamr-data/base/ascii_case.h"
 #include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/compose/listing_composer.h"
@@ -20,7 +21,7 @@ std::string columnKey(std::string_view cell) {
   std::string key;
   for (const char c : cell) {
     if (c == ' ' || c == '-' || c == '_') continue;
-    key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    key += lowerAscii(c);
   }
   return key;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/system/code_page.h"
+#include "roamr-data/base/ascii_case.h"
 #include "roamr-data/base/blank_trim.h"
 #include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/text_conversion.h"
@@ -17,14 +18,6 @@ namespace {
 
 // Text of the input in a message: printable, whatever it holds.
 std::string inQuotes(std::string_view text) { return "\"" + printableText(text) + "\""; }
-
-// ASCII letters in capitals; code page 850 letters above 127 are left as they are.
-std::string asciiCapitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 std::string subjectList() {
   std::string out;
@@ -110,8 +103,7 @@ class Composer {
     ListingFields& fields = result_.fields;
     for (size_t i = 0; i < record_.subjects.size(); ++i) {
       const size_t fieldSlot = slot::kSubject1 + i;
-      std::string subject =
-          asciiCapitals(std::string(trimmedBlanks(text(fieldSlot, record_.subjects[i]))));
+      std::string subject = inAsciiCapitals(trimmedBlanks(text(fieldSlot, record_.subjects[i])));
       if (subject.empty()) {
         if (i == 0) {
           leave(LeftOut::kNoSubject, "no subject: the first subject is required", fieldSlot);

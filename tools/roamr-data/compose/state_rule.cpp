@@ -4,23 +4,17 @@
 #include <cctype>
 
 #include "listing/geography_table.h"
+#include "roamr-data/base/ascii_case.h"
 #include "roamr-data/base/blank_trim.h"
 #include "roamr-data/base/vocabulary.h"
 
 namespace wayfarlex::data {
 namespace {
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return out;
-}
-
 // "AK ALASKA (state)" is Alaska's row.
 std::optional<std::string> stateFromName(std::string_view name) {
   constexpr std::string_view kStateMark = " (state)";
-  const std::string wanted = upper(name);
+  const std::string wanted = inAsciiCapitals(name);
   // The table calls it "D.C.".
   if (wanted == "DISTRICT OF COLUMBIA") return "DC";
   for (const GeographyRow& row : geographyTable()) {
@@ -35,7 +29,7 @@ std::optional<std::string> stateFromName(std::string_view name) {
 }  // namespace
 
 std::optional<std::string> stateFromText(std::string_view text) {
-  std::string code = upper(trimmedBlanks(text));
+  std::string code = inAsciiCapitals(trimmedBlanks(text));
   if (code.size() == 5 && code.starts_with("US-")) code.erase(0, 3);
   if (code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) &&
       std::isalpha(static_cast<unsigned char>(code[1]))) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "roamr-data/base/ascii_case.h"
 #include "roamr-data/base/blank_trim.h"
 
 namespace wayfarlex::data {
@@ -23,9 +24,7 @@ size_t extensionStart(std::string_view text) {
       })) {
     return std::string_view::npos;
   }
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = inLowerCase(text);
   for (const std::string_view marker : {"extension", "ext", "x", "#"}) {
     const size_t at = lower.find(marker);
     if (at != std::string::npos) return at;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cctype>
 
+#include "roamr-data/base/ascii_case.h"
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/compose/csv_listing.h"
 #include "roamr-data/export/export_format.h"
@@ -40,13 +41,6 @@ constexpr std::array kFormats{
                  "one page that opens offline: the map, the listing of a dot, a sortable table",
                  makeHtmlMapWriter},
 };
-
-bool sameInAnyCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 bool endsWith(std::string_view text, std::string_view ending) {
   return text.size() >= ending.size() &&

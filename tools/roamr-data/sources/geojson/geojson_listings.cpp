@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "roamr-data/base/ascii_case.h"
 #include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/markup_text.h"
 #include "roamr-data/base/other_tags.h"
@@ -109,13 +110,6 @@ std::optional<FeaturePlace> placeOf(std::optional<element> geometry) {
   return FeaturePlace{point, std::move(outline), false};
 }
 
-std::string lowered(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
 // An object's members, their keys in lower case: keys match in any case, as a CSV's headers
 // do ("Name" is name). Of two keys the same but for case, the first is found.
 struct Member {
@@ -125,7 +119,7 @@ struct Member {
 
 void gather(object members, std::vector<Member>& into) {
   into.clear();
-  for (const auto field : members) into.push_back({lowered(field.key), field.value});
+  for (const auto field : members) into.push_back({inLowerCase(field.key), field.value});
 }
 
 const Member* find(const std::vector<Member>& members, std::string_view key) {
@@ -253,11 +247,11 @@ class GeoJsonBuild {
       }
     }
     if (other) {
-      for (auto& [key, value] : *other) key = lowered(key);
+      for (auto& [key, value] : *other) key = inLowerCase(key);
       for (const auto& [key, value] : *other) tags_.emplace_back(key, value);
     }
     const OsmTagLookup lookup = [this](std::string_view key) -> std::optional<std::string_view> {
-      const std::string lower = lowered(key);
+      const std::string lower = inLowerCase(key);
       const auto it = std::find_if(tags_.begin(), tags_.end(),
                                    [&](const auto& tag) { return tag.first == lower; });
       if (it == tags_.end()) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/system/code_page.h"
+#include "roamr-data/base/blank_trim.h"
 #include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/csv.h"
 #include "roamr-data/base/input_source.h"
@@ -53,9 +54,7 @@ std::optional<ImlsColumns> findColumns(const std::vector<std::string>& header,
   c.count = header.size();
   const auto at = [&](std::initializer_list<std::string_view> names) {
     for (size_t i = 0; i < header.size(); ++i) {
-      std::string name = header[i];
-      name.erase(0, name.find_first_not_of(' '));
-      name.erase(name.find_last_not_of(' ') + 1);
+      const std::string_view name = trimmedBlanks(header[i]);
       if (std::find(names.begin(), names.end(), name) != names.end()) {
         return i;
       }
@@ -108,10 +107,7 @@ class RowReader {
     if (column == kMissing) return {};
     int undefined = 0;
     unsigned char first = 0;
-    std::string text = windows1252_.toUtf8(row_[column], undefined, first);
-    text.erase(0, text.find_first_not_of(' '));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return std::string(trimmedBlanks(windows1252_.toUtf8(row_[column], undefined, first)));
   }
 
   // The record, or nullopt when the row's coordinates leave it out (counted).

@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "roamr-data/base/ascii_case.h"
 #include "roamr-data/base/file_kind.h"
 #include "roamr-data/base/input_kind.h"
 #include "roamr-data/base/progress_line.h"
@@ -473,9 +474,7 @@ std::string formatOf(std::istream& probe) {
 }  // namespace
 
 bool isOsmPath(const std::filesystem::path& path) {
-  std::string name = path.filename().string();
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string name = inLowerCase(path.filename().string());
   for (const std::string_view ending :
        {".osm", ".osm.pbf", ".pbf", ".osm.bz2", ".osm.gz", ".osc"}) {
     if (name.ends_with(ending)) return true;
