@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "listing/geography_table.h"
+#include "listing/listing_scanner.h"
 #include "listing/subject_vocabulary.h"
 #include "platform/system/runtime_error.h"
 
@@ -234,25 +235,13 @@ std::optional<std::vector<uint8_t>> listingIndexBytes(
     const Header header = headerFor(data, listings);
     std::vector<IndexEntry> entries(static_cast<size_t>(listings));
     std::vector<uint8_t> names(static_cast<size_t>(listings) * kIndexNameBytes);
-    std::array<uint8_t, kBlockSize> record{};
-    // Read a few hundred listings at a time: one call per listing cost most of the time taken.
-    constexpr int32_t kListingsPerRead = 256;
-    std::vector<uint8_t> chunk(static_cast<size_t>(kListingsPerRead) * kBlockSize);
-    size_t chunkBytes = 0;
+    // In order, a chunk at a time, a short last listing filled with stored blanks.
+    ListingScanner scanner(data);
     for (int32_t n = 1; n <= listings; ++n) {
-      const auto inChunk = static_cast<size_t>((n - 1) % kListingsPerRead);
-      if (inChunk == 0) {
-        chunkBytes = data.readAt(static_cast<uint64_t>(n - 1) * kBlockSize, chunk);
-      }
-      // As readRecord: a listing past the end is an error, a short last one padded with blanks.
-      const size_t from = inChunk * kBlockSize;
-      if (from >= chunkBytes) throw RuntimeError(err::kBadRecordNumber);
-      const size_t got = std::min<size_t>(kBlockSize, chunkBytes - from);
-      std::copy_n(chunk.begin() + static_cast<ptrdiff_t>(from), got, record.begin());
-      std::fill(record.begin() + static_cast<ptrdiff_t>(got), record.end(), kStoredBlank);
+      const ListingBytes listing = scanner.listing(n);
       const auto at = static_cast<size_t>(n - 1);
-      entries[at] = indexEntryFor(ListingBytes(record));
-      std::copy_n(record.begin() + field::kPlaceName.offset, kIndexNameBytes,
+      entries[at] = indexEntryFor(listing);
+      std::copy_n(listing.begin() + field::kPlaceName.offset, kIndexNameBytes,
                   names.begin() + static_cast<ptrdiff_t>(at * kIndexNameBytes));
       if (listingsRead && (n % kIndexBlockEntries == 0 || n == listings)) listingsRead(n);
     }
