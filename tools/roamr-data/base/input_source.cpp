@@ -33,12 +33,12 @@ OpenedInput openInput(const std::filesystem::path& path) {
   return opened;
 }
 
-std::optional<std::string> inputFileRefusal(const std::filesystem::path& path) {
+std::optional<std::string> inputFileRefusal(const std::filesystem::path& path,
+                                            std::string_view why) {
   if (path == "-") return std::nullopt;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return std::nullopt;
-  return path.string() + ": is " + fileKindOf(info.st_mode) +
-         "; build reads a regular file, or standard input given as -";
+  return path.string() + ": is " + fileKindOf(info.st_mode) + "; " + std::string(why);
 }
 
 CountingInput::int_type CountingInput::underflow() {

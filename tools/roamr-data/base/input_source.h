@@ -24,8 +24,10 @@ OpenedInput openInput(const std::filesystem::path& path);
 
 // Why an input named on the command line is not read ("NAME: is a FIFO; ..."), told by stat so
 // that nothing is opened (opening a FIFO waits for a writer); nullopt for standard input ("-"),
-// a regular file, or a name that is not there (told when it is opened).
-std::optional<std::string> inputFileRefusal(const std::filesystem::path& path);
+// a regular file, or a name that is not there (told when it is opened). `why` follows the kind.
+std::optional<std::string> inputFileRefusal(
+    const std::filesystem::path& path,
+    std::string_view why = "build reads a regular file, or standard input given as -");
 
 // The name an input goes by in messages: "standard input" for "-".
 std::string inputName(const std::filesystem::path& path);

@@ -6,8 +6,6 @@
 #pragma GCC diagnostic ignored "-Wstringop-overread"
 #endif
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -33,8 +31,8 @@
 #include <vector>
 
 #include "roamr-data/base/ascii_case.h"
-#include "roamr-data/base/file_kind.h"
 #include "roamr-data/base/input_kind.h"
+#include "roamr-data/base/input_source.h"
 #include "roamr-data/base/progress_line.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/tool_message.h"
@@ -492,14 +490,9 @@ std::optional<std::string> osmInputRefusal(const std::filesystem::path& input) {
     return "-: an OpenStreetMap file is read more than once, so not from standard input; save "
            "it to a file first";
   }
-  struct stat info {};
-  // A file that is not there is told when it is opened, in its turn.
-  if (::stat(input.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    return input.string() + ": is " + fileKindOf(info.st_mode) +
-           "; an OpenStreetMap file is read more than once, so only a regular file; save it to "
-           "a file first";
-  }
-  return std::nullopt;
+  return inputFileRefusal(input,
+                          "an OpenStreetMap file is read more than once, so only a regular file; "
+                          "save it to a file first");
 }
 
 bool OsmFiles::read(const std::filesystem::path& input) {
