@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/screen/text_format.h"
 #include "platform/system/code_page.h"
@@ -14,16 +16,9 @@ namespace wayfarlex {
 
 NameMatch::NameMatch(std::string_view plain, int scrambleOffset)
     : stored_(storedForm(plain, scrambleOffset)),
+      storedCapitals_(storedCapitals(scrambleOffset)),
       scrambleOffset_(scrambleOffset),
       simdCapitals_(scrambleOffset >= 0 && 'z' + scrambleOffset <= 127) {
-  for (int byte = 0; byte < 256; ++byte) {
-    const int capital =
-        byte < scrambleOffset
-            ? byte
-            : toCapital(static_cast<uint8_t>(byte - scrambleOffset)) + scrambleOffset;
-    storedCapitals_[static_cast<size_t>(byte)] =
-        static_cast<uint8_t>(capital <= 255 ? capital : byte);
-  }
   // A character whose stored form would pass 255 has none: no stored name can hold it, so a
   // text with one never matches; nor can a text longer than the name field.
   canMatch_ = stored_ && stored_->size() <= kNameWidth;
@@ -92,6 +87,79 @@ bool NameMatch::holdsCapitals(const uint8_t* name) const {
   }
   return false;
 #endif
+}
+
+namespace {
+
+// A text of exactly three bytes is its one trigram's list; past this share of the listings the
+// list costs more to read and hand over than the column.
+constexpr int32_t kExactShare = 2;
+// A longer text's candidates are confirmed on the names column, a block of names at a time: past
+// this share of the listings in its rarest trigram's list the column is read instead.
+constexpr int32_t kConfirmShare = 8;
+// A further list is intersected only while it is at most this many times the candidates left:
+// longer, reading it costs more than confirming them.
+constexpr size_t kIntersectRatio = 16;
+
+}  // namespace
+
+std::optional<IndexedAnswer> NameMatch::answerFromTrigrams(const NameTrigramIndex& trigrams,
+                                                           const ListingIndex& names) const {
+  const int32_t count = names.listingCount();
+  if (trigrams.listingCount() != count || trigrams.scrambleOffset() != scrambleOffset_) {
+    return std::nullopt;
+  }
+  // No name holds such a text: the scan selects nothing.
+  if (!canMatch_) return IndexedAnswer{};
+  if (length_ < 3) return std::nullopt;
+  std::vector<NameTrigramIndex::List> lists;
+  std::vector<NameTrigram> seen;
+  for (size_t i = 0; i + 2 < length_; ++i) {
+    const NameTrigram t = trigramOf(text_[i], text_[i + 1], text_[i + 2]);
+    if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+    seen.push_back(t);
+    const std::optional<NameTrigramIndex::List> list = trigrams.find(t);
+    if (!list) return std::nullopt;
+    // A trigram no name holds: neither does any name hold the text.
+    if (list->length == 0) return IndexedAnswer{};
+    lists.push_back(*list);
+  }
+  std::sort(lists.begin(), lists.end(),
+            [](const auto& a, const auto& b) { return a.length < b.length; });
+  const uint32_t rarest = lists.front().length;
+  if (rarest > static_cast<uint32_t>(count / (length_ == 3 ? kExactShare : kConfirmShare))) {
+    return std::nullopt;
+  }
+  std::optional<std::vector<int32_t>> candidates = trigrams.listings(lists.front());
+  if (!candidates) return std::nullopt;
+  if (length_ == 3) return IndexedAnswer{std::move(*candidates), std::nullopt};
+  for (size_t k = 1; k < lists.size() && !candidates->empty(); ++k) {
+    if (lists[k].length > candidates->size() * kIntersectRatio) break;
+    const std::optional<std::vector<int32_t>> more = trigrams.listings(lists[k]);
+    if (!more) return std::nullopt;
+    const auto end = std::set_intersection(candidates->begin(), candidates->end(), more->begin(),
+                                           more->end(), candidates->begin());
+    candidates->erase(end, candidates->end());
+  }
+  // Each candidate confirmed on its name, a checked block of the column at a time, with room for
+  // the test's loads past the last name.
+  IndexedAnswer answer;
+  std::vector<uint8_t> block(size_t{kIndexBlockEntries} * kIndexNameBytes + 64);
+  int32_t loaded = -1;
+  for (const int32_t n : *candidates) {
+    const int32_t b = (n - 1) / kIndexBlockEntries;
+    if (b != loaded) {
+      const int32_t first = b * kIndexBlockEntries + 1;
+      const auto listings = static_cast<size_t>(std::min(kIndexBlockEntries, count - first + 1));
+      if (!names.readNames(b, std::span<uint8_t>(block.data(), listings * kIndexNameBytes))) {
+        return std::nullopt;
+      }
+      loaded = b;
+    }
+    const auto at = static_cast<size_t>((n - 1) % kIndexBlockEntries) * kIndexNameBytes;
+    if (holds(block.data() + at)) answer.selected.push_back(n);
+  }
+  return answer;
 }
 
 std::string nameSearchText(std::string_view typed) {
