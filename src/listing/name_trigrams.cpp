@@ -216,8 +216,10 @@ void sortByTrigram(std::vector<uint64_t>& pairs, std::vector<uint64_t>& scratch)
 
 }  // namespace
 
-NameTrigramBuilder::NameTrigramBuilder(int scrambleOffset, int32_t chunkListings)
-    : capitals_(storedCapitals(scrambleOffset)),
+NameTrigramBuilder::NameTrigramBuilder(std::filesystem::path scratchFolder, int scrambleOffset,
+                                       int32_t chunkListings)
+    : scratchFolder_(std::move(scratchFolder)),
+      capitals_(storedCapitals(scrambleOffset)),
       scrambleOffset_(scrambleOffset),
       chunkListings_(std::max(chunkListings, 1)) {
   group_.reserve(size_t{kNameGroupListings} * kIndexNameBytes);
@@ -241,17 +243,18 @@ void NameTrigramBuilder::add(int32_t n, const IndexEntry& /*entry*/,
     pairs_.push_back(uint64_t{t} << 32 | static_cast<uint32_t>(n));
   }
   group_.insert(group_.end(), storedName.begin(), storedName.end());
-  if (group_.size() == group_.capacity()) closeGroup();
+  if (group_.size() == size_t{kNameGroupListings} * kIndexNameBytes) closeGroup();
   if (++chunkFill_ == chunkListings_) spillChunk();
 }
 
 void NameTrigramBuilder::closeGroup() {
-  groupChecks_.push_back(checkOf(group_, kGroupSeed + groupChecks_.size()));
+  groupChecks_.push_back(
+      NameTrigramIndex::groupCheckOf(static_cast<int32_t>(groupChecks_.size()), group_));
   group_.clear();
 }
 
 void NameTrigramBuilder::spillChunk() {
-  if (!spill_) spill_ = std::make_unique<SpillFile>();
+  if (!spill_) spill_ = std::make_unique<SpillFile>(scratchFolder_);
   sortByTrigram(pairs_, sorted_);
   const uint64_t begin = spill_->size();
   std::vector<int32_t> list;
@@ -295,7 +298,7 @@ void NameTrigramBuilder::finish(SidecarSectionOutput& out) {
     advance(c);
   }
   PagedWriter body(out);
-  SpillFile directory;
+  SpillFile directory(scratchFolder_);
   uint64_t postingBytes = 0;
   uint64_t trigramCount = 0;
   std::vector<uint8_t> copy(kReaderBuffer);
@@ -510,11 +513,25 @@ bool NameTrigramIndex::groupHolds(int32_t group, std::span<const uint8_t> names)
   const int32_t first = group * kNameGroupListings;
   const auto count = static_cast<size_t>(std::min(kNameGroupListings, listingCount_ - first));
   if (names.size() != count * kIndexNameBytes) return false;
-  uint64_t check = 0;
+  const auto checks = groupChecks(group, 1);
+  return checks && groupCheckOf(group, names) == checks->front();
+}
+
+std::optional<std::vector<uint64_t>> NameTrigramIndex::groupChecks(int32_t first,
+                                                                   int32_t count) const {
+  const int64_t groups = (int64_t{listingCount_} + kNameGroupListings - 1) / kNameGroupListings;
+  if (first < 0 || count < 0 || first + int64_t{count} > groups) return std::nullopt;
+  std::vector<uint64_t> checks(static_cast<size_t>(count));
   const uint64_t offset =
-      postingBytes_ + trigramCount_ * kEntryBytes + static_cast<uint64_t>(group) * sizeof(uint64_t);
-  if (!readBody(offset, {reinterpret_cast<uint8_t*>(&check), sizeof check})) return false;
-  return checkOf(names, kGroupSeed + static_cast<uint64_t>(group)) == check;
+      postingBytes_ + trigramCount_ * kEntryBytes + static_cast<uint64_t>(first) * sizeof(uint64_t);
+  if (!readBody(offset, {reinterpret_cast<uint8_t*>(checks.data()), checks.size() * 8})) {
+    return std::nullopt;
+  }
+  return checks;
+}
+
+uint64_t NameTrigramIndex::groupCheckOf(int32_t group, std::span<const uint8_t> names) {
+  return checkOf(names, kGroupSeed + static_cast<uint64_t>(group));
 }
 
 }  // namespace wayfarlex

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -40,9 +41,11 @@ inline constexpr int32_t kNameGroupListings = 64;
 // trigram are copied out one after another at the end (they are in listing order already).
 class NameTrigramBuilder final : public SidecarSectionBuilder {
  public:
-  static constexpr int32_t kChunkListings = 1 << 17;
+  static constexpr int32_t kChunkListings = 1 << 16;
 
-  explicit NameTrigramBuilder(int scrambleOffset = kScrambleOffset,
+  // Its temporary files go in `scratchFolder` (with none, TMPDIR or /tmp).
+  explicit NameTrigramBuilder(std::filesystem::path scratchFolder = {},
+                              int scrambleOffset = kScrambleOffset,
                               int32_t chunkListings = kChunkListings);
   NameTrigramBuilder(const NameTrigramBuilder&) = delete;
   NameTrigramBuilder& operator=(const NameTrigramBuilder&) = delete;
@@ -61,6 +64,7 @@ class NameTrigramBuilder final : public SidecarSectionBuilder {
   void spillChunk();
   void closeGroup();
 
+  std::filesystem::path scratchFolder_;
   StoredCapitals capitals_;
   int scrambleOffset_;
   int32_t chunkListings_;
@@ -99,6 +103,10 @@ class NameTrigramIndex {
   // Whether `names`, the stored names of group g's listings as a names column holds them
   // (kNameGroupListings of them, fewer in the last group), are those the index was built from.
   bool groupHolds(int32_t group, std::span<const uint8_t> names) const;
+  // The checks of groups first .. first + count - 1 (within the file's); nothing when damaged.
+  std::optional<std::vector<uint64_t>> groupChecks(int32_t first, int32_t count) const;
+  // The check of group g's stored names, to compare with groupChecks.
+  static uint64_t groupCheckOf(int32_t group, std::span<const uint8_t> names);
 
  private:
   NameTrigramIndex(const RandomFile& file, uint64_t base, int32_t listingCount, int scrambleOffset,

@@ -20,9 +20,11 @@ constexpr size_t kBufferBytes = size_t{1} << 20;
 
 }  // namespace
 
-SpillFile::SpillFile() {
-  const char* folder = std::getenv("TMPDIR");
-  const std::string base = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+SpillFile::SpillFile(const std::filesystem::path& folder) {
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string base = !folder.empty()                              ? folder.string()
+                           : temporary != nullptr && *temporary != '\0' ? temporary
+                                                                        : "/tmp";
   fd_ = ::open(base.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd_ < 0) {
     // A file system without O_TMPFILE: a named file, unlinked at once.

@@ -2,17 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
 namespace wayfarlex {
 
-// An unnamed temporary file (in TMPDIR, else /tmp) that a builder spills to when what it
-// gathers would not stay small: appended to through a buffer, read back at any offset once
-// flushed. Gone when closed, whatever happens to the process. Failures raise RuntimeError.
+// An unnamed temporary file that a builder spills to when what it gathers would not stay small:
+// appended to through a buffer, read back at any offset once flushed. Gone when closed,
+// whatever happens to the process. Failures raise RuntimeError.
 class SpillFile {
  public:
-  SpillFile();
+  // In `folder`; with none, in TMPDIR, else /tmp.
+  explicit SpillFile(const std::filesystem::path& folder = {});
   SpillFile(const SpillFile&) = delete;
   SpillFile& operator=(const SpillFile&) = delete;
   ~SpillFile();

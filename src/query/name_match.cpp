@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "listing/checked_names.h"
 #include "platform/screen/text_format.h"
 #include "platform/system/code_page.h"
 
@@ -91,24 +92,26 @@ bool NameMatch::holdsCapitals(const uint8_t* name) const {
 
 namespace {
 
-// A text of exactly three bytes is its one trigram's list; past this share of the listings the
-// list costs more to read and hand over than the column.
+// The index answers while the rarest trigram's list holds at most this share of the listings;
+// past it the text is broad, and the column is read. A text of exactly three bytes is its one
+// list; measured warm, even a list of every listing read in a fifteenth of the column's time, so
+// this is about the size of the answer handed on, not the reading.
 constexpr int32_t kExactShare = 2;
-// A longer text's candidates are confirmed on the names column, a block of names at a time: past
-// this share of the listings in its rarest trigram's list the column is read instead.
-constexpr int32_t kConfirmShare = 8;
+// A longer text's candidates are confirmed on the names column, a few groups of names at a
+// time: at a share of an eighth that read half the column's time, as the confirming reads and
+// checks nearly every group.
+constexpr int32_t kConfirmShare = 4;
 // A further list is intersected only while it is at most this many times the candidates left:
 // longer, reading it costs more than confirming them.
-constexpr size_t kIntersectRatio = 16;
+constexpr size_t kIntersectRatio = 4;
 
 }  // namespace
 
 std::optional<IndexedAnswer> NameMatch::answerFromTrigrams(const NameTrigramIndex& trigrams,
-                                                           const ListingIndex& names) const {
-  const int32_t count = names.listingCount();
-  if (trigrams.listingCount() != count || trigrams.scrambleOffset() != scrambleOffset_) {
-    return std::nullopt;
-  }
+                                                           const RandomFile& sidecar,
+                                                           uint64_t namesOffset) const {
+  const int32_t count = trigrams.listingCount();
+  if (trigrams.scrambleOffset() != scrambleOffset_) return std::nullopt;
   // No name holds such a text: the scan selects nothing.
   if (!canMatch_) return IndexedAnswer{};
   if (length_ < 3) return std::nullopt;
@@ -141,24 +144,13 @@ std::optional<IndexedAnswer> NameMatch::answerFromTrigrams(const NameTrigramInde
                                            more->end(), candidates->begin());
     candidates->erase(end, candidates->end());
   }
-  // Each candidate confirmed on its name, a checked block of the column at a time, with room for
-  // the test's loads past the last name.
+  // Each candidate confirmed on its name, read a few checked groups of names at a time.
   IndexedAnswer answer;
-  std::vector<uint8_t> block(size_t{kIndexBlockEntries} * kIndexNameBytes + 64);
-  int32_t loaded = -1;
-  for (const int32_t n : *candidates) {
-    const int32_t b = (n - 1) / kIndexBlockEntries;
-    if (b != loaded) {
-      const int32_t first = b * kIndexBlockEntries + 1;
-      const auto listings = static_cast<size_t>(std::min(kIndexBlockEntries, count - first + 1));
-      if (!names.readNames(b, std::span<uint8_t>(block.data(), listings * kIndexNameBytes))) {
-        return std::nullopt;
-      }
-      loaded = b;
-    }
-    const auto at = static_cast<size_t>((n - 1) % kIndexBlockEntries) * kIndexNameBytes;
-    if (holds(block.data() + at)) answer.selected.push_back(n);
-  }
+  CheckedNames names(trigrams, sidecar, namesOffset);
+  const bool read = names.each(*candidates, [&](int32_t n, const uint8_t* name) {
+    if (holds(name)) answer.selected.push_back(n);
+  });
+  if (!read) return std::nullopt;
   return answer;
 }
 

@@ -32,6 +32,7 @@ std::vector<FixtureListing> namedListings() {
   for (int i = 0; i < kListings; ++i) {
     std::string name = words[static_cast<size_t>(i % 5)] + " " +
                        kinds[static_cast<size_t>(i / 5 % 5)] + " " + std::to_string(i + 1);
+    if (i % 3 == 0) name += " PLACE";
     if (i % 11 == 0) std::transform(name.begin(), name.end(), name.begin(), ::tolower);
     listings[static_cast<size_t>(i)].name = name;
   }
@@ -78,7 +79,11 @@ class NameIndexAnswer : public ::testing::Test {
     const RandomFile section = RandomFile::open(dir_.path(), "section", 1);
     const auto trigrams = NameTrigramIndex::open(section, {0, section.lengthBytes()}, kListings);
     if (!index || !trigrams) return std::nullopt;
-    return match.answerFromTrigrams(*trigrams, *index);
+    // The names column of a sidecar of this version: after the header, two block checks a
+    // block and the entries.
+    const auto blocks = static_cast<uint64_t>(index->blockCount());
+    const RandomFile sidecar = RandomFile::open(dir_.path(), "ROAMR.RLX", 1);
+    return match.answerFromTrigrams(*trigrams, sidecar, 64 + 16 * blocks + 16 * kListings);
   }
 
   // What the scan of the data file selects.
@@ -111,7 +116,8 @@ TEST_F(NameIndexAnswer, SelectsWhatTheScanSelects) {
       {"WHERE THE HARBOR MUSEUM ENDS AT THE SEA", true},  // up to the field's end
       {"NOWHERE", true},  // a trigram no name holds: nothing, at once
       {"ZOO 1", true},    // a number run through many names
-      {"HARBOR", false},  // broad: in a fifth of the names
+      {"HARBOR", true},   // in a fifth of the names
+      {"PLACE", false},   // broad: in a third
       {" 1", false},      // short
       {"Z", false},
       {"", false},
