@@ -156,7 +156,7 @@ TEST(ListingIndex, ReadsOnlyAMatchingSidecarOfItsOwnVersion) {
          patch(sidecar, 8, "\x02");
        },
        SidecarStatus::kStale},
-      {"a later version", [](Path, Path sidecar) { patch(sidecar, 6, "4"); },
+      {"a later version", [](Path, Path sidecar) { patch(sidecar, 6, "5"); },
        SidecarStatus::kOtherVersion},
       {"not a sidecar", [](Path, Path sidecar) { std::ofstream(sidecar) << "ROAMR.RLX"; },
        SidecarStatus::kDamaged},
