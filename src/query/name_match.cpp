@@ -98,11 +98,11 @@ std::string nameSearchText(std::string_view typed) {
   return std::string(trimBlanks(toCapitals(typed)));
 }
 
-NameMatch prepareNameCriteria(Criteria& criteria, int scrambleOffset) {
-  criteria.SearchType = SearchKind::kName;
-  NameMatch match(criteria.SearchName, scrambleOffset);
-  if (match.stored()) criteria.SearchName = *match.stored();
-  return match;
+PreparedName prepareNameCriteria(const Criteria& criteria, int scrambleOffset) {
+  PreparedName prepared{criteria, NameMatch(criteria.SearchName, scrambleOffset)};
+  prepared.criteria.SearchType = SearchKind::kName;
+  if (prepared.match.stored()) prepared.criteria.SearchName = *prepared.match.stored();
+  return prepared;
 }
 
 }  // namespace wayfarlex
