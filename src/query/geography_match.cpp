@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/screen/text_format.h"
+#include "platform/system/blank_trim.h"
 #include "query/criteria_rules.h"
 
 namespace wayfarlex {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/screen/text_format.h"
+#include "platform/system/blank_trim.h"
 #include "platform/system/code_page.h"
 
 #if defined(__SSE2__)

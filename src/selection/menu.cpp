@@ -8,7 +8,7 @@
 #include "listing/geography_table.h"
 #include "listing/subject_vocabulary.h"
 #include "platform/forms/label_array.h"
-#include "platform/screen/text_format.h"
+#include "platform/system/blank_trim.h"
 #include "query/criteria_rules.h"
 
 namespace wayfarlex {
