@@ -1,7 +1,7 @@
 // The name index against the names column, in one process, warm: builds the index of a data
 // file's names from its sidecar (DIR/ROAMR.RL and DIR/ROAMR.RLX) into DIR/names.section, says
-// its size and the time and memory that took, then times each TEXT both ways (medians of nine)
-// and checks that the counts agree.
+// its size and the time and memory that took, then times each TEXT both ways on the sidecar's
+// own index (medians of nine) and checks that the counts agree.
 //
 //   name_index_bench [--reuse] [--index-only] DIR TEXT...
 //
@@ -110,7 +110,6 @@ int main(int argc, char** argv) {
                 static_cast<double>(out.written()) / std::max(count, 1), millisecondsSince(start),
                 usage.ru_maxrss / 1024);
   }
-  const RandomFile section = RandomFile::open(dir, "names.section", 1);
   for (int k = first + 1; k < argc; ++k) {
     const NameMatch match(argv[k]);
     size_t scanCount = 0;
@@ -127,13 +126,9 @@ int main(int argc, char** argv) {
     std::optional<size_t> indexCount;
     const double indexMs = medianMs([&] {
       const auto listings = ListingIndex::open(data, count);
-      const auto trigrams = NameTrigramIndex::open(section, {0, section.lengthBytes()}, count);
       indexCount.reset();
-      if (!listings || !trigrams) return;
-      const RandomFile sidecar = RandomFile::open(dir, "ROAMR.RLX", 1);
-      const auto blocks = static_cast<uint64_t>(listings->blockCount());
-      const auto answer =
-          match.answerFromTrigrams(*trigrams, sidecar, 64 + 16 * blocks + 16 * uint64_t(count));
+      if (!listings) return;
+      const auto answer = match.answerFromIndex(*listings);
       if (answer) indexCount = answer->selected.size();
     });
     if (indexCount && !indexOnly && *indexCount != scanCount) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "listing/checked_names.h"
+#include "listing/sidecar_layout.h"
+#include "listing/sidecar_section.h"
 #include "platform/system/blank_trim.h"
 #include "platform/system/code_page.h"
 
@@ -106,6 +108,17 @@ constexpr int32_t kConfirmShare = 4;
 constexpr size_t kIntersectRatio = 4;
 
 }  // namespace
+
+std::optional<IndexedAnswer> NameMatch::answerFromIndex(const ListingIndex& index) const {
+  if (canMatch_ && length_ < 3) return std::nullopt;
+  const std::optional<SidecarSectionSpan> span = index.section(SidecarSectionKind::kNameTrigrams);
+  if (!span) return std::nullopt;
+  const std::optional<NameTrigramIndex> trigrams =
+      NameTrigramIndex::open(index.file(), *span, index.listingCount());
+  if (!trigrams) return std::nullopt;
+  return answerFromTrigrams(*trigrams, index.file(),
+                            sidecar::layoutOf(index.version(), index.listingCount()).names);
+}
 
 std::optional<IndexedAnswer> NameMatch::answerFromTrigrams(const NameTrigramIndex& trigrams,
                                                            const RandomFile& sidecar,

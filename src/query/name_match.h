@@ -57,11 +57,14 @@ class NameMatch {
   }
   [[noreturn]] void raise() const { throw RuntimeError(err::kIllegalFunctionCall); }
 
-  // The search's answer from a sidecar's name index, the same as the scan's, its candidates
-  // confirmed on the names column at `namesOffset` of `sidecar`; nothing when the index or a
-  // group of names it reads is damaged, or the column is the cheaper way: a text shorter than
-  // three bytes, or one whose rarest trigram is in too many names. The name test raises no
-  // error, so the answer never fails.
+  // The search's answer from the sidecar's name index, the same as the scan's, its candidates
+  // confirmed on the sidecar's names column; nothing when the sidecar has no name index (one of
+  // version 3), it or a group of names it reads is damaged, or the column is the cheaper way: a
+  // text shorter than three bytes, or one whose rarest trigram is in too many names. The name
+  // test raises no error, so the answer never fails.
+  std::optional<IndexedAnswer> answerFromIndex(const ListingIndex& index) const;
+  // The same from a name index already open, its candidates confirmed on the names column at
+  // `namesOffset` of `sidecar`.
   std::optional<IndexedAnswer> answerFromTrigrams(const NameTrigramIndex& trigrams,
                                                   const RandomFile& sidecar,
                                                   uint64_t namesOffset) const;

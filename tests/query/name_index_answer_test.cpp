@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "fixtures/listing_fixture.h"
-#include "fixtures/name_index_fixture.h"
 #include "fixtures/scratch_files.h"
 #include "listing/listing_index.h"
 #include "listing/listing_scanner.h"
 #include "listing/name_trigrams.h"
+#include "listing/sidecar_section.h"
 #include "query/name_match.h"
 
 namespace wayfarlex {
@@ -50,18 +50,15 @@ class NameIndexAnswer : public ::testing::Test {
     patchData(static_cast<std::streamoff>(5000) * kBlockSize + field::kPlaceName.offset, "\x02");
     const auto sidecar = listingIndexBytes(data_);
     ASSERT_TRUE(sidecar.has_value());
-    testing::writeBytes(sidecarPathFor(data_), *sidecar);
+    std::ofstream(sidecarPathFor(data_), std::ios::binary)
+        .write(reinterpret_cast<const char*>(sidecar->data()),
+               static_cast<std::streamsize>(sidecar->size()));
     file_.emplace(RandomFile::open(dir_.path(), "ROAMR.RL", kBlockSize));
-    // The index of the names as the data file holds them.
-    std::vector<uint8_t> names;
-    ListingScanner scanner(*file_);
-    for (int32_t n = 1; n <= scanner.listingCount(); ++n) {
-      const ListingBytes listing = scanner.listing(n);
-      names.insert(names.end(), listing.begin() + field::kPlaceName.offset,
-                   listing.begin() + field::kPlaceName.offset + kIndexNameBytes);
-    }
-    section_ = testing::nameIndexOf(names, 3000);
-    testing::writeBytes(dir_ / "section", section_);
+    const auto index = ListingIndex::open(*file_, kListings);
+    ASSERT_TRUE(index.has_value());
+    const auto span = index->section(SidecarSectionKind::kNameTrigrams);
+    ASSERT_TRUE(span.has_value());
+    section_ = *span;
   }
 
   void patchData(std::streamoff at, std::string_view bytes) const { patch(data_, at, bytes); }
@@ -71,19 +68,13 @@ class NameIndexAnswer : public ::testing::Test {
     io.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
-  // The answer from the index as the files stand now.
+  // The answer from the sidecar as the files stand now.
   std::optional<IndexedAnswer> answer(const NameMatch& match) {
     file_.emplace(RandomFile::open(dir_.path(), "ROAMR.RL", kBlockSize));
     const auto index = ListingIndex::open(*file_, kListings);
     EXPECT_TRUE(index.has_value());
-    const RandomFile section = RandomFile::open(dir_.path(), "section", 1);
-    const auto trigrams = NameTrigramIndex::open(section, {0, section.lengthBytes()}, kListings);
-    if (!index || !trigrams) return std::nullopt;
-    // The names column of a sidecar of this version: after the header, two block checks a
-    // block and the entries.
-    const auto blocks = static_cast<uint64_t>(index->blockCount());
-    const RandomFile sidecar = RandomFile::open(dir_.path(), "ROAMR.RLX", 1);
-    return match.answerFromTrigrams(*trigrams, sidecar, 64 + 16 * blocks + 16 * kListings);
+    if (!index) return std::nullopt;
+    return match.answerFromIndex(*index);
   }
 
   // What the scan of the data file selects.
@@ -99,7 +90,7 @@ class NameIndexAnswer : public ::testing::Test {
   TempDir dir_;
   std::filesystem::path data_;
   std::optional<RandomFile> file_;
-  std::vector<uint8_t> section_;
+  SidecarSectionSpan section_;
 };
 
 struct Case {
@@ -170,10 +161,11 @@ TEST_F(NameIndexAnswer, ADamagedBlockOfTheIndexOrOfTheNamesFallsBackToTheColumn)
         std::string(1, static_cast<char>(stored[0])));
   ASSERT_TRUE(answer(NameMatch("CENTER 4097")).has_value());
   // Each page of the index damaged in turn: the lists it holds are not read.
-  for (size_t page = 0; page * 4096 < section_.size(); ++page) {
-    std::vector<uint8_t> bytes = section_;
-    bytes[page * 4096] ^= 0x40;
-    testing::writeBytes(dir_ / "section", bytes);
+  const std::string sound = testing::readText(sidecarPathFor(data_));
+  for (uint64_t page = 0; page * 4096 < section_.length; ++page) {
+    const auto where = static_cast<std::streamoff>(section_.offset + page * 4096);
+    patch(sidecarPathFor(data_), where,
+          std::string(1, static_cast<char>(sound[static_cast<size_t>(where)] ^ 0x40)));
     for (const char* text : {"ZOO", "HARBOR MUSEUM", "CANYON PARK 77"}) {
       const NameMatch each(text);
       const auto got = answer(each);
@@ -181,8 +173,12 @@ TEST_F(NameIndexAnswer, ADamagedBlockOfTheIndexOrOfTheNamesFallsBackToTheColumn)
         EXPECT_EQ(got->selected, scanned(each)) << text << " page " << page;
       }
     }
+    patch(sidecarPathFor(data_), where, sound.substr(static_cast<size_t>(where), 1));
   }
-  testing::writeBytes(dir_ / "section", section_);
+  // Its trailer damaged, the index is not read at all.
+  const auto end = static_cast<std::streamoff>(section_.offset + section_.length - 9);
+  patch(sidecarPathFor(data_), end, "\x7f");
+  EXPECT_FALSE(answer(NameMatch("ZOO")).has_value());
 }
 
 }  // namespace
