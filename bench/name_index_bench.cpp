@@ -123,20 +123,22 @@ int main(int argc, char** argv) {
         at += static_cast<int32_t>(verdicts.size());
       }
     });
-    std::optional<size_t> indexCount;
+    // The index's count, or -1 when it declined.
+    int64_t indexCount = -1;
     const double indexMs = medianMs([&] {
       const auto listings = ListingIndex::open(data, count);
-      indexCount.reset();
+      indexCount = -1;
       if (!listings) return;
       const auto answer = match.answerFromIndex(*listings);
-      if (answer) indexCount = answer->selected.size();
+      if (answer) indexCount = static_cast<int64_t>(answer->selected.size());
     });
-    if (indexCount && !indexOnly && *indexCount != scanCount) {
-      std::printf("%-16s COUNTS DIFFER: scan %zu, index %zu\n", argv[k], scanCount, *indexCount);
+    if (indexCount >= 0 && !indexOnly && static_cast<size_t>(indexCount) != scanCount) {
+      std::printf("%-16s COUNTS DIFFER: scan %zu, index %lld\n", argv[k], scanCount,
+                  static_cast<long long>(indexCount));
       return 1;
     }
     std::printf("%-16s %8zu selected: scan %8.2f ms, index %8.2f ms%s\n", argv[k], scanCount,
-                scanMs, indexMs, indexCount ? "" : " (declined: the column)");
+                scanMs, indexMs, indexCount >= 0 ? "" : " (declined: the column)");
   }
   return 0;
 }

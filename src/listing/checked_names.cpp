@@ -8,7 +8,7 @@ namespace wayfarlex {
 namespace {
 
 // The most groups read at once: more only copies names no candidate needs.
-constexpr int32_t kRunGroups = 16;
+constexpr int32_t kRunGroups = 64;
 // The group checks read at once: a page of them.
 constexpr int32_t kChecksAtOnce = 512;
 

@@ -40,32 +40,28 @@ struct Trailer {
 };
 static_assert(sizeof(Trailer) == 64);
 
-// A fast check of a run of bytes, two lanes of a multiply mixed at the end: it tells a damaged
-// page from a sound one, not a forged one.
+// A fast check of a run of bytes, four lanes of a multiply mixed at the end: it tells a damaged
+// page or group of names from a sound one, not a forged one. Each step of a lane is a bijection
+// of its state, so one changed word always changes its lane.
 uint64_t checkOf(std::span<const uint8_t> bytes, uint64_t seed) {
   constexpr uint64_t kMul = 0x9FB21C651E98DF25ULL;
-  uint64_t a = seed * 0xD6E8FEB86659FD93ULL + 1;
-  uint64_t b = (bytes.size() ^ seed) * kMul;
+  std::array<uint64_t, 4> lane{};
+  for (size_t k = 0; k < lane.size(); ++k) lane[k] = (seed + k) * 0xD6E8FEB86659FD93ULL + 1;
   size_t i = 0;
-  for (; i + 16 <= bytes.size(); i += 16) {
-    uint64_t w0 = 0;
-    uint64_t w1 = 0;
-    std::memcpy(&w0, bytes.data() + i, 8);
-    std::memcpy(&w1, bytes.data() + i + 8, 8);
-    a = std::rotl(a ^ w0, 27) * kMul;
-    b = std::rotl(b ^ w1, 31) * kMul;
+  for (; i + 32 <= bytes.size(); i += 32) {
+    for (size_t k = 0; k < lane.size(); ++k) {
+      uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + i + 8 * k, 8);
+      lane[k] = (lane[k] ^ word) * kMul;
+    }
   }
-  uint64_t tail = 0;
-  std::memcpy(&tail, bytes.data() + i, std::min<size_t>(8, bytes.size() - i));
-  a = std::rotl(a ^ tail, 27) * kMul;
-  if (bytes.size() - i > 8) {
-    tail = 0;
-    std::memcpy(&tail, bytes.data() + i + 8, bytes.size() - i - 8);
-    b = std::rotl(b ^ tail, 31) * kMul;
+  uint64_t h = (bytes.size() ^ seed) * kMul;
+  for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * kMul;
+  for (const uint64_t l : lane) {
+    h = (h ^ l ^ (l >> 31)) * kMul;
+    h ^= h >> 29;
   }
-  uint64_t h = a ^ std::rotl(b, 17);
-  h = (h ^ (h >> 29)) * kMul;
-  return h ^ (h >> 32);
+  return h;
 }
 
 template <class T>
