@@ -23,16 +23,19 @@ CheckedNames::CheckedNames(const NameTrigramIndex& trigrams, const RandomFile& f
 
 bool CheckedNames::load(std::span<const int32_t> listings) {
   const int32_t group = (listings.front() - 1) / kNameGroupListings;
-  // The run ends at the last group within reach that a listing still to come lies in.
-  const int32_t reach = (group + kRunGroups) * kNameGroupListings;
-  const auto last = std::upper_bound(listings.begin(), listings.end(), reach) - 1;
+  // The run ends at the last group within reach that a listing still to come lies in (in 64
+  // bits: the last groups of a file of INT32_MAX listings end past it).
+  const int64_t reach = (int64_t{group} + kRunGroups) * kNameGroupListings;
+  const auto last = std::upper_bound(listings.begin(), listings.end(), reach,
+                                     [](int64_t bound, int32_t n) { return bound < n; }) -
+                    1;
   runFirst_ = group * kNameGroupListings + 1;
   const int32_t lastGroup = (*last - 1) / kNameGroupListings;
-  runEnd_ = std::min(count_, (lastGroup + 1) * kNameGroupListings) + 1;
+  runEnd_ = std::min<int64_t>(count_, (int64_t{lastGroup} + 1) * kNameGroupListings) + 1;
   const auto listingsRead = static_cast<size_t>(runEnd_ - runFirst_);
   // Room for the name test's loads past the last name.
   bytes_.resize(listingsRead * kIndexNameBytes + 64);
-  checked_.assign(static_cast<size_t>(lastGroup - group + 1), 0);
+  checked_.assign(static_cast<size_t>(lastGroup) - static_cast<size_t>(group) + 1, 0);
   const std::span<uint8_t> names(bytes_.data(), listingsRead * kIndexNameBytes);
   try {
     if (file_->readAt(namesOffset_ + static_cast<uint64_t>(runFirst_ - 1) * kIndexNameBytes,

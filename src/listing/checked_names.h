@@ -46,7 +46,7 @@ class CheckedNames {
   uint64_t namesOffset_;
   int32_t count_;
   int32_t runFirst_ = 0;  // the listings read: runFirst_ .. runEnd_ - 1, from a group's start
-  int32_t runEnd_ = 0;
+  int64_t runEnd_ = 0;
   std::vector<uint8_t> bytes_;
   std::vector<uint8_t> checked_;  // per group of the run
   int32_t checksFirst_ = -1;      // the groups whose checks are at hand
