@@ -112,7 +112,9 @@ struct SidecarDifference {
   std::string_view field;
 };
 // Nothing when the two agree byte for byte. Throws RuntimeError when the data file or the
-// sidecar cannot be read. The sidecar it compares with is written in memory.
+// sidecar cannot be read, std::system_error when the temporary files cannot be written. The sidecar
+// it compares with is written to files with no name in the temporary folder, so that its memory
+// stays bounded whatever the count.
 std::optional<SidecarDifference> firstSidecarDifference(const RandomFile& data);
 
 // A sidecar found to match its data file.
