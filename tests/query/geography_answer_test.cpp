@@ -143,15 +143,13 @@ Criteria cityCriteria(Range range, const std::string& subject) {
   criteria.Subject1 = subject;
   criteria.Subject2 = "not used";
   criteria.Subject3 = "not used";
-  prepareGeographyCriteria(criteria);
-  return criteria;
+  return prepareGeographyCriteria(criteria);
 }
 
 Criteria nearCriteria(SearchBox box, const std::string& subject = "all subjects") {
   Criteria criteria = cityCriteria(Range::kNone, subject);
   criteria.NearBox = box;
-  prepareGeographyCriteria(criteria);
-  return criteria;
+  return prepareGeographyCriteria(criteria);
 }
 
 struct Case {
@@ -202,7 +200,7 @@ TEST(GeographyAnswer, NoneForAStateTheCountryOrAnyDamagedBlock) {
   const Fixture fixture({});
   Criteria state = cityCriteria(Range::kNone, "MUSEUM");
   state.GeoChoice = "CA CALIFORNIA (state)";
-  prepareGeographyCriteria(state);
+  state = prepareGeographyCriteria(state);
   EXPECT_FALSE(fixture.fromCells(GeographyMatch(state)).has_value());
   // A box over the whole file: the column is read.
   EXPECT_FALSE(fixture.fromCells(GeographyMatch(nearCriteria({-90, 90, -180, 360}))).has_value());
