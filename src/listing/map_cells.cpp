@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "listing/block_check.h"
+#include "listing/listing_index.h"
 #include "listing/varint.h"
 #include "platform/system/runtime_error.h"
 

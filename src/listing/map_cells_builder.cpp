@@ -5,7 +5,7 @@
 #include <queue>
 #include <utility>
 
-#include "listing/block_check.h"
+#include "listing/listing_index.h"
 #include "listing/varint.h"
 
 namespace wayfarlex {

@@ -113,9 +113,12 @@ bool GeographyMatch::judgeEntries(std::span<const IndexEntry> entries, const uin
 }
 
 std::optional<IndexedAnswer> GeographyMatch::answerFromIndex(const ListingIndex& index) const {
-  // The sidecar's map cells: wired to the sidecar's table of sections.
-  static_cast<void>(index);
-  return std::nullopt;
+  if (geoTest_ != GeographyKind::kCity || !entries_) return std::nullopt;
+  const std::optional<SidecarSectionSpan> span = index.section(SidecarSectionKind::kMapCells);
+  if (!span) return std::nullopt;
+  const std::optional<MapCells> cells = MapCells::open(index.file(), *span, index.listingCount());
+  if (!cells) return std::nullopt;
+  return answerFromCells(*cells, index);
 }
 
 std::optional<IndexedAnswer> GeographyMatch::answerFromCells(const MapCells& cells,
