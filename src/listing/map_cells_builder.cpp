@@ -26,6 +26,26 @@ bool cellOrder(const MapCellsBuilder::Placed& a, const MapCellsBuilder::Placed& 
   return a.cell != b.cell ? a.cell < b.cell : a.number < b.number;
 }
 
+// Sorts places by cell, each cell's in the order they came (of their numbers): two stable passes
+// of 12 bits over cells below 2^24, far quicker than comparing.
+void sortByCell(std::vector<MapCellsBuilder::Placed>& places,
+                std::vector<MapCellsBuilder::Placed>& scratch) {
+  static_assert(int64_t{180} * 540 * kCellsPerDegree * kCellsPerDegree <= int64_t{1} << 24);
+  constexpr uint32_t kDigits = 1U << 12;
+  scratch.resize(places.size());
+  for (const int shift : {0, 12}) {
+    std::vector<size_t> starts(kDigits + 1);
+    for (const MapCellsBuilder::Placed& place : places) {
+      ++starts[((place.cell >> shift) & (kDigits - 1)) + 1];
+    }
+    for (uint32_t d = 0; d < kDigits; ++d) starts[d + 1] += starts[d];
+    for (const MapCellsBuilder::Placed& place : places) {
+      scratch[starts[(place.cell >> shift) & (kDigits - 1)]++] = place;
+    }
+    places.swap(scratch);
+  }
+}
+
 // Bytes copied from a spill file to the section a piece at a time.
 constexpr size_t kCopyBytes = size_t{1} << 20;
 // Places read back from each sorted run at a time while merging.
@@ -128,7 +148,7 @@ void MapCellsBuilder::add(int32_t n, const IndexEntry& entry,
 
 void MapCellsBuilder::spillRun() {
   if (run_.empty()) return;
-  std::sort(run_.begin(), run_.end(), cellOrder);
+  sortByCell(run_, scratch_);
   if (!runs_) runs_.emplace(scratchFolder_);
   runs_->append(bytesOf(run_));
   runEnds_.push_back(runs_->size() / sizeof(Placed));
@@ -211,10 +231,11 @@ void MapCellsBuilder::finish(SidecarSectionOutput& out) {
     spillRun();
     mergeRuns(writer);
   } else {
-    std::sort(run_.begin(), run_.end(), cellOrder);
+    sortByCell(run_, scratch_);
     for (const Placed& place : run_) writer.put(place);
   }
   run_ = {};
+  scratch_ = {};
   writer.close();
 
   const uint64_t oddStart = out.written();

@@ -21,7 +21,7 @@ namespace wayfarlex {
 // the directory, whatever the count.
 class MapCellsBuilder final : public SidecarSectionBuilder {
  public:
-  static constexpr size_t kRunListings = size_t{1} << 20;  // 16 MB of places
+  static constexpr size_t kRunListings = size_t{1} << 19;  // 8 MB of places, and as much to sort
 
   // Its temporary files go in `scratchFolder`.
   explicit MapCellsBuilder(std::filesystem::path scratchFolder, size_t runListings = kRunListings);
@@ -52,6 +52,7 @@ class MapCellsBuilder final : public SidecarSectionBuilder {
   size_t runListings_;
   int32_t listings_ = 0;
   std::vector<Placed> run_;
+  std::vector<Placed> scratch_;
   // The sorted runs spilled so far, one after another, and where each ends (in places).
   std::optional<SpillFile> runs_;
   std::vector<uint64_t> runEnds_;
