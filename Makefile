@@ -38,7 +38,7 @@ format:
 
 # The house rules, as CI holds them: formatting, clang-tidy with warnings as errors, and a second
 # build (clang, -Werror) whose tests run under the address and undefined-behaviour sanitizers and
-# whose fuzz targets each run for a few seconds; then the device tests under ThreadSanitizer.
+# whose fuzz targets each run for a few seconds; then the threads' tests under ThreadSanitizer.
 SAN_BUILD ?= build-sanitize
 check: format-check tidy sanitize tsan
 
@@ -60,13 +60,15 @@ sanitize: setup
 	@cd $(SAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^tmux_'
 	@fuzz/run.sh $(SAN_BUILD) 12
 
-# The device tests (the one thread left: the CUPS lookup) under ThreadSanitizer, in a tree of
-# their own that builds only what they link.
+# The tests of the two threads, the device tests' (the CUPS lookup) and find's (its reading
+# thread), under ThreadSanitizer, in a tree of their own that builds only what they link.
 TSAN_BUILD ?= build-tsan
 tsan: setup
 	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWAYFARLEX_TSAN=ON >/dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target wayfarlex_device_tests
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target wayfarlex_device_tests roamr_data_tests
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ./wayfarlex_device_tests --gtest_brief=1
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ./roamr_data_tests --gtest_brief=1 \
+	  --gtest_filter='QueuedListingReader.*:FindNear*:FindCommand*'
 	@echo "thread sanitizer: clean"
 
 lint: format-check tidy

@@ -1,6 +1,7 @@
 #include "roamr-data/commands/find_hits.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "query/great_circle.h"
@@ -78,13 +79,7 @@ FindHits findHits(const RandomFile& file, const Selection& selection,
     candidates.push_back({n, verdict == NearVerdict::kUnsure || order == FindOrder::kDistance});
   });
   size_t ahead = 0;
-  QueuedListingReader reader(file, [&]() -> int32_t {
-    while (ahead < candidates.size()) {
-      const Candidate& candidate = candidates[ahead++];
-      if (candidate.read) return candidate.number;
-    }
-    return 0;
-  });
+  std::optional<QueuedListingReader> reader;  // started at the first listing read
   std::vector<ListingProblem> problems;
   size_t held = 0;
   for (const Candidate& candidate : candidates) {
@@ -93,8 +88,17 @@ FindHits findHits(const RandomFile& file, const Selection& selection,
       found.hits.push_back({n, std::nullopt, nullptr, false});
       continue;
     }
+    if (!reader) {
+      reader.emplace(file, [&]() -> int32_t {
+        while (ahead < candidates.size()) {
+          const Candidate& next = candidates[ahead++];
+          if (next.read) return next.number;
+        }
+        return 0;
+      });
+    }
     auto listing = std::make_unique<HeldListing>();
-    listing->listing = decodeListingText(n, reader.read(n), problems);
+    listing->listing = decodeListingText(n, reader->read(n), problems);
     // The coordinates as they go out, so that the distance written is the one that decided.
     const double miles = listingMiles(*near, listing->listing);
     if (miles > near->radiusMiles) continue;
@@ -128,6 +132,7 @@ size_t countHits(const RandomFile& file, const Selection& selection,
     if (verdict == NearVerdict::kInside) ++count;
     if (verdict == NearVerdict::kUnsure) unsure.push_back(n);
   });
+  if (unsure.empty()) return count;
   size_t ahead = 0;
   QueuedListingReader reader(file,
                              [&] { return ahead < unsure.size() ? unsure[ahead++] : int32_t{0}; });

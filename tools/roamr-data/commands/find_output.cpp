@@ -29,14 +29,14 @@ void writeHits(const RandomFile& file, const Selection& selection, FindHits& fou
       drain();
     }
   } else {
+    // Apart from the hits, which change as they go out under the reading thread.
+    std::vector<int32_t> unread;
+    for (const FindHit& hit : found.hits) {
+      if (!hit.held) unread.push_back(hit.number);
+    }
     size_t ahead = 0;
-    QueuedListingReader reader(file, [&]() -> int32_t {
-      while (ahead < found.hits.size()) {
-        const FindHit& hit = found.hits[ahead++];
-        if (!hit.held) return hit.number;
-      }
-      return 0;
-    });
+    QueuedListingReader reader(
+        file, [&] { return ahead < unread.size() ? unread[ahead++] : int32_t{0}; });
     for (FindHit& hit : found.hits) {
       if (hit.held) {
         tellProblems(file, hit.number, hit.held->untold, err);

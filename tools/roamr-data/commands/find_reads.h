@@ -1,40 +1,59 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "listing/listing_record.h"
 #include "platform/system/random_file.h"
 
 namespace wayfarlex::data {
 
-// The listings the kernel is told of ahead of the one being read. Measured on a cold 25-mile
-// --near at 1M listings (4,677 scattered reads): 16 ahead took 32 to 41 ms, 64 took 25 to 32,
-// 128 to 512 took 25 to 28, against 171 to 293 ms read one after another; a few reader threads
-// took 56 to 139 ms.
-inline constexpr int kListingsAhead = 256;
-
-// Reads listings in an order known beforehand, the kernel told of the coming ones before they
-// are asked for, so that scattered listings on cold storage are waited for together rather
-// than each in turn. Each is read once, when asked for.
+// Reads listings in an order known beforehand, on a thread of its own that runs ahead of the
+// caller with the kernel told of the coming listings, so that scattered listings on cold storage
+// are waited for together rather than each in turn, and while the caller writes out the ones
+// before. Each is read once.
 class QueuedListingReader {
  public:
   // `upcoming` gives the listings to be read in the order they will be, one a call, and 0 once
-  // there are no more.
+  // there are no more. It is called on the reading thread, so it may look only at what stays
+  // unchanged while the reader lives.
   QueuedListingReader(const RandomFile& file, std::function<int32_t()> upcoming);
+  QueuedListingReader(const QueuedListingReader&) = delete;
+  QueuedListingReader& operator=(const QueuedListingReader&) = delete;
+  ~QueuedListingReader();
 
   // Listing n, the next in the order. Throws RuntimeError when it cannot be read.
   ListingBytes read(int32_t n);
 
  private:
-  void tellAhead();
+  struct Slot {
+    int32_t number = 0;
+    std::array<uint8_t, kBlockSize> bytes{};
+    std::exception_ptr failed;
+  };
+  void readAhead();
 
   const RandomFile& file_;
   std::function<int32_t()> upcoming_;
-  int told_ = 0;  // told of and not yet read
-  bool ended_ = false;
+  std::vector<Slot> slots_;
+  std::mutex mutex_;
+  std::condition_variable filled_;
+  std::condition_variable freed_;
+  // Under mutex_: listings handed out and listings read, counted from the start.
+  uint64_t taken_ = 0;
+  uint64_t read_ = 0;
+  bool ended_ = false;  // upcoming_ has no more, and every one is read
+  bool stopping_ = false;
+  bool takerWaits_ = false;
+  bool readerWaits_ = false;
   std::array<uint8_t, kBlockSize> record_{};
+  std::thread thread_;
 };
 
 }  // namespace wayfarlex::data
