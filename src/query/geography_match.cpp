@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "platform/screen/text_format.h"
+#include "platform/system/blank_trim.h"
+#include "query/criteria_rules.h"
 
 namespace wayfarlex {
 namespace {
@@ -22,7 +23,7 @@ GeographyMatch::GeographyMatch(const Criteria& criteria, int scrambleOffset)
       entries_(entryCodesFor(criteria)) {
   const std::array<const std::string*, 3> names = subjectsOf(criteria);
   for (size_t k = 0; k < names.size(); ++k) {
-    allSubjects_ = allSubjects_ || *names[k] == "all subjects";
+    allSubjects_ = allSubjects_ || *names[k] == kAllSubjects;
     subjects_[k] = encodePadded(*names[k], field::kSubjectCode1.width, scrambleOffset);
   }
   stateCode_ =
@@ -113,7 +114,7 @@ std::optional<GeographyMatch::EntryCodes> GeographyMatch::entryCodesFor(const Cr
   EntryCodes codes;
   bool allSubjects = false;
   for (const std::string* name : subjectsOf(criteria)) {
-    allSubjects = allSubjects || *name == "all subjects";
+    allSubjects = allSubjects || *name == kAllSubjects;
     const uint8_t code = subjectCode(*name);
     if (code == 0) return std::nullopt;
     codes.wanted[code] = 1;
@@ -126,12 +127,14 @@ std::optional<GeographyMatch::EntryCodes> GeographyMatch::entryCodesFor(const Cr
   return codes;
 }
 
-void prepareGeographyCriteria(Criteria& criteria) {
-  criteria.SearchType = SearchKind::kGeography;
-  criteria.GeoChoice = std::string(trimBlanks(criteria.GeoChoice));
-  criteria.GeoKind =
-      criteria.NearBox ? GeographyKind::kCity : classifyGeography(criteria.GeoChoice);
-  if (criteria.GeoKind != GeographyKind::kCity) criteria.RangeText = std::string(17, ' ');
+Criteria prepareGeographyCriteria(const Criteria& criteria) {
+  Criteria prepared = criteria;
+  prepared.SearchType = SearchKind::kGeography;
+  prepared.GeoChoice = std::string(trimBlanks(criteria.GeoChoice));
+  prepared.GeoKind =
+      prepared.NearBox ? GeographyKind::kCity : classifyGeography(prepared.GeoChoice);
+  if (prepared.GeoKind != GeographyKind::kCity) prepared.RangeText = std::string(17, ' ');
+  return prepared;
 }
 
 }  // namespace wayfarlex

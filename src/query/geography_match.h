@@ -61,6 +61,6 @@ class GeographyMatch {
 
 // The geography criteria as the search takes them from the forms: the entry without its blanks,
 // its kind, and no range text unless it is a city.
-void prepareGeographyCriteria(Criteria& criteria);
+Criteria prepareGeographyCriteria(const Criteria& criteria);
 
 }  // namespace wayfarlex

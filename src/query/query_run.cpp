@@ -39,14 +39,13 @@ void scanAll(Test test, const RandomFile& data, QueryOutcome& outcome) {
 
 }  // namespace
 
-QueryOutcome runQuery(Criteria& criteria, const RandomFile& data) {
+QueryOutcome runQuery(const Criteria& criteria, const RandomFile& data) {
   QueryOutcome outcome;
   try {
     if (criteria.SearchType == SearchKind::kName) {
-      scanAll(prepareNameCriteria(criteria), data, outcome);
+      scanAll(prepareNameCriteria(criteria).match, data, outcome);
     } else {
-      prepareGeographyCriteria(criteria);
-      scanAll(GeographyMatch(criteria), data, outcome);
+      scanAll(GeographyMatch(prepareGeographyCriteria(criteria)), data, outcome);
     }
   } catch (const RuntimeError& error) {
     outcome.end = QueryEnd::kFailed;

@@ -10,6 +10,7 @@
 #include "fixtures/listing_fixture.h"
 #include "fixtures/search_run.h"
 #include "listing/listing_index.h"
+#include "listing/sidecar_layout.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -198,11 +199,11 @@ TEST(SidecarSearch, IsIgnoredWhenStaleDamagedOrAnotherFilesAndReadOtherwise) {
     file.close();
     std::filesystem::last_write_time(run.path(), time);
   };
-  const auto corruptSidecarAt = [](const SidecarRun& run, std::streamoff fromEnd) {
+  const auto corruptSidecarAt = [](const SidecarRun& run, uint64_t offset) {
     std::fstream file(run.sidecar(), std::ios::in | std::ios::out | std::ios::binary);
-    file.seekg(-fromEnd, std::ios::end);
+    file.seekg(static_cast<std::streamoff>(offset));
     const char byte = static_cast<char>(file.get());
-    file.seekp(-fromEnd, std::ios::end);
+    file.seekp(static_cast<std::streamoff>(offset));
     file.put(static_cast<char>(byte ^ 0x40));
   };
   const std::vector<Tampering> cases = {
@@ -239,8 +240,8 @@ TEST(SidecarSearch, IsIgnoredWhenStaleDamagedOrAnotherFilesAndReadOtherwise) {
       {"an entry damaged: its block is read from the file", false,
        [&](const SidecarRun& run) {
          rewriteListing2(run);
-         // An entry of the only block; the names come after the entries.
-         corruptSidecarAt(run, kListings * static_cast<std::streamoff>(kIndexNameBytes) +
+         // An entry of the only block.
+         corruptSidecarAt(run, sidecar::layoutOf(kSidecarVersion, kListings).entries +
                                    kListings / 2 * sizeof(IndexEntry));
        }},
   };
