@@ -8,6 +8,7 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
+#include "platform/system/runtime_error.h"
 #include "query/great_circle.h"
 #include "query/query_run.h"
 #include "roamr-data/commands/command_help.h"
@@ -287,6 +288,33 @@ TEST_F(FindCommand, ListsTheHitsOfAPointAndCountsWithoutAList) {
   EXPECT_TRUE(unlisted.hits.empty());
   EXPECT_EQ(unlisted.count, static_cast<size_t>(outcome.selection.MatchCount));
   EXPECT_EQ(data::countHits(file, outcome.selection, std::nullopt), unlisted.count);
+}
+
+// A listing that can no longer be read when its turn to be written comes (the file cut short
+// after the search) ends the writing with the run-time error, after the rows before it.
+TEST_F(FindCommand, AListingThatCannotBeReadWhenWrittenEndsTheWriting) {
+  const RandomFile file = data::openDataFile(data());
+  data::FindAsked asked;
+  asked.in = "CA CALIFORNIA (state)";
+  data::FindCriteria criteria = data::findCriteriaFor(asked);
+  ASSERT_EQ(criteria.problem, "");
+  const QueryOutcome outcome = runQuery(criteria.criteria, file);
+  std::ostringstream err;
+  data::FindHits found =
+      data::findHits(file, outcome.selection, std::nullopt, data::FindOrder::kListing, err);
+  ASSERT_EQ(found.count, 8U);
+  std::filesystem::resize_file(data(), size_t{3} * kBlockSize);
+  std::ostringstream out;
+  try {
+    data::writeHits(file, outcome.selection, found, std::nullopt, data::csvExportFormat(), "", out,
+                    err, [] {});
+    ADD_FAILURE() << "wrote listings the file no longer holds";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.number(), err::kBadRecordNumber);
+  }
+  // The header and listings 1 to 3.
+  const std::string rows = out.str();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 4) << rows;
 }
 
 // What find writes as CSV builds into a data file that holds just the selected listings.
