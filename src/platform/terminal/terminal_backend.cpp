@@ -151,12 +151,21 @@ void appendMouseEvents(const MEVENT& ev, FrameOrigin origin, std::deque<Event>& 
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(const std::string& term, const std::string& resetSequence)
-      : restore_(STDIN_FILENO, STDOUT_FILENO, resetSequence) {
+  // The terminfo entry is loaded once, by newterm, and the checks read it there; a terminal
+  // they refuse is given back untouched.
+  explicit TerminalBackend(const std::string& term) : restore_(STDIN_FILENO, STDOUT_FILENO) {
     screen_ = newterm(term.c_str(), stdout, stdin);
     if (screen_ == nullptr) {
-      throw TerminalUnavailable("cannot start the terminal '" + term + "'");
+      throw TerminalUnavailable("unknown terminal type '" + term + "' (no terminfo entry)");
     }
+    const TerminfoProbe probe = probeLoadedTerminfo();
+    if (!probe.canAddress) {
+      // The modes back as they were, and nothing written: endwin would move the cursor.
+      reset_shell_mode();
+      delscreen(screen_);
+      throw TerminalUnavailable("terminal type '" + term + "' cannot place the cursor");
+    }
+    restore_.setResetSequence(probe.resetSequence);
     restore_.setCursesRunning(true);
     raw();
     noecho();
@@ -421,14 +430,7 @@ std::unique_ptr<Backend> openTerminalBackend() {
     throw TerminalUnavailable("TERM=dumb cannot show a full-screen program");
   }
   chooseUtf8Locale();
-  TerminfoProbe probe = probeTerminfo(term, STDOUT_FILENO);
-  if (!probe.known) {
-    throw TerminalUnavailable("unknown terminal type '" + term + "' (no terminfo entry)");
-  }
-  if (!probe.canAddress) {
-    throw TerminalUnavailable("terminal type '" + term + "' cannot place the cursor");
-  }
-  return std::make_unique<TerminalBackend>(term, probe.resetSequence);
+  return std::make_unique<TerminalBackend>(term);
 }
 
 }  // namespace wayfarlex
