@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/system/random_file.h"
 #include "platform/system/runtime_error.h"
@@ -34,6 +35,21 @@ SpillFile::SpillFile(const std::filesystem::path& folder) {
     ::unlink(name.c_str());
   }
   buffer_.reserve(kBufferBytes);
+}
+
+SpillFile::SpillFile(SpillFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      written_(std::exchange(other.written_, 0)),
+      buffer_(std::move(other.buffer_)) {}
+
+SpillFile& SpillFile::operator=(SpillFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    written_ = std::exchange(other.written_, 0);
+    buffer_ = std::move(other.buffer_);
+  }
+  return *this;
 }
 
 SpillFile::~SpillFile() {
@@ -75,6 +91,10 @@ size_t SpillFile::readAt(uint64_t offset, std::span<uint8_t> out) const {
     done += static_cast<size_t>(got);
   }
   return done;
+}
+
+void SpillFile::readExactly(uint64_t offset, std::span<uint8_t> out) const {
+  if (readAt(offset, out) != out.size()) throw RuntimeError(err::kInputPastEndOfFile);
 }
 
 SpillReader::SpillReader(const SpillFile& file, uint64_t begin, uint64_t end, size_t bufferBytes)

@@ -15,6 +15,8 @@ class SpillFile {
  public:
   // In `folder`; with none, in TMPDIR, else /tmp.
   explicit SpillFile(const std::filesystem::path& folder = {});
+  SpillFile(SpillFile&& other) noexcept;
+  SpillFile& operator=(SpillFile&& other) noexcept;
   SpillFile(const SpillFile&) = delete;
   SpillFile& operator=(const SpillFile&) = delete;
   ~SpillFile();
@@ -26,6 +28,8 @@ class SpillFile {
   void flush();
   // Up to out.size() bytes from `offset`; fewer only at the end.
   size_t readAt(uint64_t offset, std::span<uint8_t> out) const;
+  // Exactly out.size() bytes from `offset`, flushed before; RuntimeError when the file ends first.
+  void readExactly(uint64_t offset, std::span<uint8_t> out) const;
 
  private:
   int fd_ = -1;

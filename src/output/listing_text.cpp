@@ -44,9 +44,4 @@ std::string cityLine(const SharedState& state, ListingBytes listing) {
   return text;
 }
 
-std::string selectionText(const SharedState& state) {
-  if (state.SearchType == SearchKind::kName) return "Name: " + state.NameShown;
-  return state.GeoChoice + " " + state.RangeText;
-}
-
 }  // namespace wayfarlex

@@ -15,8 +15,5 @@ std::string indentedField(const SharedState& state, ListingBytes listing, const 
 // Four blanks, city, state and zip, four blanks, "(", area code, ") " and the phone number; a
 // field that is empty is left out with its brackets and blanks ("    CA" alone).
 std::string cityLine(const SharedState& state, ListingBytes listing);
-// What selected the listings, after "Selected with: ": the geography and its range, or the
-// name a name search looked for.
-std::string selectionText(const SharedState& state);
 
 }  // namespace wayfarlex

@@ -11,6 +11,7 @@
 #include "fixtures/search_run.h"
 #include "listing/listing_index.h"
 #include "listing/sidecar_layout.h"
+#include "listing/sidecar_section.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -199,6 +200,15 @@ TEST(SidecarSearch, IsIgnoredWhenStaleDamagedOrAnotherFilesAndReadOtherwise) {
     file.close();
     std::filesystem::last_write_time(run.path(), time);
   };
+  // The last byte of the map cells' section, in its trailer.
+  const auto mapCellsEnd = [](const SidecarRun& run) {
+    const RandomFile data = RandomFile::open(run.path().parent_path(), "ROAMR.RL", kBlockSize);
+    const std::optional<ListingIndex> index = ListingIndex::open(data, kListings);
+    const std::optional<SidecarSectionSpan> span =
+        index ? index->section(SidecarSectionKind::kMapCells) : std::nullopt;
+    EXPECT_TRUE(span.has_value());
+    return span ? span->offset + span->length - 1 : 0;
+  };
   const auto corruptSidecarAt = [](const SidecarRun& run, uint64_t offset) {
     std::fstream file(run.sidecar(), std::ios::in | std::ios::out | std::ios::binary);
     file.seekg(static_cast<std::streamoff>(offset));
@@ -237,12 +247,27 @@ TEST(SidecarSearch, IsIgnoredWhenStaleDamagedOrAnotherFilesAndReadOtherwise) {
          rewriteListing2(run);
          std::filesystem::resize_file(run.sidecar(), std::filesystem::file_size(run.sidecar()) - 1);
        }},
-      {"an entry damaged: its block is read from the file", false,
+      {"an entry and the map cells damaged: the entries' block is read from the file", false,
        [&](const SidecarRun& run) {
+         const uint64_t cellsEnd = mapCellsEnd(run);
          rewriteListing2(run);
          // An entry of the only block.
          corruptSidecarAt(run, sidecar::layoutOf(kSidecarVersion, kListings).entries +
                                    kListings / 2 * sizeof(IndexEntry));
+         // The city is then judged on the columns.
+         corruptSidecarAt(run, cellsEnd);
+       }},
+      {"an entry damaged: the map cells answer, and do not read it", true,
+       [&](const SidecarRun& run) {
+         rewriteListing2(run);
+         corruptSidecarAt(run, sidecar::layoutOf(kSidecarVersion, kListings).entries +
+                                   kListings / 2 * sizeof(IndexEntry));
+       }},
+      {"the map cells damaged: the columns are read", true,
+       [&](const SidecarRun& run) {
+         const uint64_t cellsEnd = mapCellsEnd(run);
+         rewriteListing2(run);
+         corruptSidecarAt(run, cellsEnd);
        }},
   };
   std::vector<FixtureListing> listings = numberedListings(kListings, listingAt("34.05", "118.24"));
