@@ -98,9 +98,10 @@ namespace {
 // past it the text is broad, and the column is read. Reading a list costs little (a list of
 // every listing in a fifteenth of the column's time, warm): what limits it is handing the answer
 // on, at about a tenth of a microsecond a selected listing against a fiftieth a listing for the
-// column. At a million generated listings, warm, whole process: ZOO (an eighth of the listings,
-// its list alone) took 17 ms against the column's 18, an answer of 27 percent 30 against 20.
-constexpr int32_t kExactShare = 8;
+// column. Whole process, warm, against the column: ZOO (an eighth of the listings, its list
+// alone) 0.77 of its time at a million generated listings and 0.89 at four million; an answer
+// of 27 percent took 1.5 times the column's.
+constexpr int32_t kExactShare = 6;
 // A longer text's candidates are confirmed on the names column, a few groups of names at a
 // time: HARBOR (its rarest list a twelfth of the listings) took 20 ms against the column's 16,
 // HARBOR MUSEUM (a thirtieth) 8.5 against 16.
