@@ -6,6 +6,7 @@
 
 #include "listing/geography_table.h"
 #include "listing/listing_scanner.h"
+#include "listing/scratch_sidecar_store.h"
 #include "listing/sidecar_layout.h"
 #include "listing/sidecar_section.h"
 #include "listing/sidecar_section_builders.h"
@@ -14,27 +15,6 @@
 #include "platform/system/runtime_error.h"
 
 namespace wayfarlex {
-
-uint64_t sidecarCheckOf(std::span<const uint8_t> bytes, uint64_t seed) {
-  constexpr uint64_t kMul = 0xBF58476D1CE4E5B9ULL;
-  std::array<uint64_t, 8> lane{};
-  for (size_t k = 0; k < lane.size(); ++k) lane[k] = seed * 0x9E3779B97F4A7C15ULL + k;
-  size_t i = 0;
-  for (; i + 64 <= bytes.size(); i += 64) {
-    for (size_t k = 0; k < lane.size(); ++k) {
-      uint64_t word = 0;
-      std::memcpy(&word, bytes.data() + i + 8 * k, 8);
-      lane[k] = (lane[k] ^ word) * kMul;
-    }
-  }
-  uint64_t h = bytes.size() ^ seed;
-  for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * kMul;
-  for (uint64_t l : lane) {
-    h = (h ^ l ^ (l >> 32)) * kMul;
-    h ^= h >> 29;
-  }
-  return h;
-}
 
 namespace sidecar {
 
@@ -311,19 +291,21 @@ std::string_view headerFieldAt(size_t offset) {
   return "check of the header";
 }
 
-// The first byte at which `expected` and the sidecar's bytes from `offset` on differ, read a
-// megabyte at a time; nothing when they agree.
-std::optional<uint64_t> firstDifferentByte(const RandomFile& sidecar, uint64_t offset,
-                                           std::span<const uint8_t> expected) {
-  std::vector<uint8_t> chunk(std::min<size_t>(expected.size(), size_t{1} << 20));
-  for (size_t done = 0; done < expected.size();) {
-    const size_t length = std::min(chunk.size(), expected.size() - done);
-    const std::span<uint8_t> got(chunk.data(), length);
-    const size_t read = sidecar.readAt(offset + done, got);
-    const auto mismatch = std::mismatch(got.begin(), got.begin() + static_cast<ptrdiff_t>(read),
-                                        expected.begin() + static_cast<ptrdiff_t>(done));
+// The first byte at which the sidecar and `expected` differ from `from` up to `to`, read a
+// megabyte at a time, counted from `from`; nothing when they agree.
+std::optional<uint64_t> firstDifferentByte(const RandomFile& sidecar, SidecarStore& expected,
+                                           uint64_t from, uint64_t to) {
+  constexpr uint64_t kChunk = uint64_t{1} << 20;
+  std::vector<uint8_t> got(static_cast<size_t>(std::min(to - from, kChunk)));
+  std::vector<uint8_t> wanted(got.size());
+  for (uint64_t done = 0; done < to - from;) {
+    const auto length = static_cast<size_t>(std::min(kChunk, to - from - done));
+    const size_t read = sidecar.readAt(from + done, std::span(got).first(length));
+    expected.readAt(from + done, std::span(wanted).first(length));
+    const auto mismatch =
+        std::mismatch(got.begin(), got.begin() + static_cast<ptrdiff_t>(read), wanted.begin());
     if (mismatch.first != got.begin() + static_cast<ptrdiff_t>(read) || read < length) {
-      return done + static_cast<size_t>(mismatch.first - got.begin());
+      return done + static_cast<uint64_t>(mismatch.first - got.begin());
     }
     done += length;
   }
@@ -344,34 +326,46 @@ std::optional<SidecarDifference> firstSidecarDifference(const RandomFile& data) 
 std::optional<SidecarDifference> firstSidecarDifferenceWith(const RandomFile& data,
                                                             const SidecarBuildersFor& builders) {
   using Part = SidecarDifference::Part;
-  std::optional<std::vector<uint8_t>> wanted = listingIndexBytesWith(data, builders);
-  if (!wanted) throw RuntimeError(err::kFileNotFound);
+  if (!data.exists()) throw RuntimeError(err::kFileNotFound);
   const std::filesystem::path path = sidecarPathFor(data.path());
   const RandomFile sidecar =
       RandomFile::open(path.parent_path(), path.filename().string(), sizeof(IndexEntry));
   if (!sidecar.exists()) return differenceAt(Part::kAbsent);
+  // The sidecar the data file would get now, written as index writes it but into files with no
+  // name in the temporary folder (the data file's may not be writable), then read side by side
+  // with the one there.
+  const std::filesystem::path scratchFolder = std::filesystem::temp_directory_path();
+  ScratchSidecarStore expected(scratchFolder);
+  uint64_t expectedLength = 0;
+  {
+    ScratchSidecarStore names(scratchFolder);
+    SidecarWriter writer(expected, names, builders(scratchFolder));
+    ListingScanner scanner(data);
+    for (int32_t n = 1; n <= scanner.listingCount(); ++n) writer.add(scanner.listing(n));
+    expectedLength = writer.finish(data);
+  }
   sidecar::Header header{};
-  std::memcpy(&header, wanted->data(), sizeof header);
+  expected.readAt(0, sidecar::writableBytesOf(header));
   // A copy that kept only the second still matches: the sidecar's own nanoseconds are expected.
   sidecar::Preamble made{};
   if (sidecar.readAt(0, sidecar::writableBytesOf(made)) == sizeof made &&
       made.magic == sidecar::kMagic && sameTimeOfChange(made.dataModifiedNs, data.modifiedNs())) {
     header.preamble.dataModifiedNs = made.dataModifiedNs;
     header.headerCheck = sidecar::headerCheckOf(header);
-    std::memcpy(wanted->data(), &header, sizeof header);
+    expected.writeAt(0, sidecar::bytesOf(header));
   }
-  const std::span<const uint8_t> expected(*wanted);
   const int32_t listings = header.preamble.listingCount;
   const sidecar::ColumnsLayout layout = sidecar::layoutOf(sidecar::kVersion, listings);
   const auto blocks = static_cast<uint64_t>(sidecar::blockCountFor(listings));
   const auto part = [&](uint64_t from, uint64_t to) {
-    return firstDifferentByte(sidecar, from, expected.subspan(from, to - from));
+    return firstDifferentByte(sidecar, expected, from, to);
   };
-  // The header, then the entries and the names listing by listing, then the block checks that
-  // follow from them, the sections in order, and last the length.
-  if (const auto at = part(0, sizeof header)) {
-    return differenceAt(Part::kHeader, 0, 0, headerFieldAt(*at));
-  }
+  // The header up to its table of sections, then the entries and the names listing by listing,
+  // then what follows from them: the block checks, the table (an index's length changes with the
+  // names and places it holds) and the header's check, the sections in order, and last the
+  // length.
+  constexpr size_t kTable = offsetof(sidecar::Header, sectionCount);
+  if (const auto at = part(0, kTable)) return differenceAt(Part::kHeader, 0, 0, headerFieldAt(*at));
   if (const auto at = part(layout.entries, layout.names)) {
     return differenceAt(Part::kEntry, static_cast<int32_t>(*at / sizeof(IndexEntry)) + 1);
   }
@@ -383,6 +377,9 @@ std::optional<SidecarDifference> firstSidecarDifferenceWith(const RandomFile& da
         Part::kBlockCheck, 0,
         static_cast<int32_t>((*at / sizeof(uint64_t)) % std::max<uint64_t>(blocks, 1)));
   }
+  if (const auto at = part(kTable, sizeof header)) {
+    return differenceAt(Part::kHeader, 0, 0, headerFieldAt(kTable + *at));
+  }
   for (uint32_t i = 0; i < header.sectionCount; ++i) {
     const sidecar::SectionRow& row = header.sections[i];
     if (part(row.offset, row.offset + row.length)) {
@@ -390,7 +387,7 @@ std::optional<SidecarDifference> firstSidecarDifferenceWith(const RandomFile& da
                           sidecarSectionName(static_cast<SidecarSectionKind>(row.kind)));
     }
   }
-  if (sidecar.lengthBytes() != expected.size()) return differenceAt(Part::kLength);
+  if (sidecar.lengthBytes() != expectedLength) return differenceAt(Part::kLength);
   return std::nullopt;
 }
 

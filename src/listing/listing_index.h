@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "listing/block_check.h"
 #include "listing/listing_record.h"
 #include "platform/system/random_file.h"
 
@@ -76,12 +77,6 @@ IndexEntry indexEntryFor(ListingBytes listing, int scrambleOffset = kScrambleOff
 // The format version a sidecar is written in now.
 inline constexpr uint32_t kSidecarVersion = 4;
 
-// A fast check of a run of bytes (eight lanes of a multiply, mixed at the end), not a
-// cryptographic one: it tells a damaged or foreign block, not a forged one. Every block of the
-// sidecar, columns and sections, is checked with it; `seed` keeps one block from passing for
-// another.
-uint64_t sidecarCheckOf(std::span<const uint8_t> bytes, uint64_t seed);
-
 // The words check --sidecar names a section by ("map cells"); "section" for a kind it does not
 // know.
 std::string_view sidecarSectionName(SidecarSectionKind kind);
@@ -117,7 +112,9 @@ struct SidecarDifference {
   std::string_view field;
 };
 // Nothing when the two agree byte for byte. Throws RuntimeError when the data file or the
-// sidecar cannot be read. The sidecar it compares with is written in memory.
+// sidecar cannot be read, std::system_error when the temporary files cannot be written. The sidecar
+// it compares with is written to files with no name in the temporary folder, so that its memory
+// stays bounded whatever the count.
 std::optional<SidecarDifference> firstSidecarDifference(const RandomFile& data);
 
 // A sidecar found to match its data file.

@@ -25,6 +25,7 @@
 #include "listing/geography_table.h"
 #include "listing/listing_index.h"
 #include "listing/listing_record.h"
+#include "listing/sidecar_layout.h"
 #include "listing/subject_vocabulary.h"
 #include "query/criteria.h"
 #include "query/great_circle.h"
@@ -530,24 +531,23 @@ std::string describe(const SidecarBlock& b) {
          (b.kind == SidecarBlock::Kind::kHeader ? "" : " " + std::to_string(b.block));
 }
 
-// The columns lie at the end of the file, the names last, with the header and the block
-// checks (the entries' then the names') before them.
-std::vector<SidecarBlock> checkedBlocks(uint64_t sidecarBytes, int32_t listings) {
+// The header with its table of sections, then the two columns and their block checks, where the
+// layout puts them.
+std::vector<SidecarBlock> checkedBlocks(int32_t listings) {
   using Kind = SidecarBlock::Kind;
   const auto count = static_cast<uint64_t>(listings);
-  const int32_t blocks = (listings + kIndexBlockEntries - 1) / kIndexBlockEntries;
-  const uint64_t names = sidecarBytes - count * kIndexNameBytes;
-  const uint64_t entries = names - count * sizeof(IndexEntry);
-  const uint64_t checks = entries - 2 * sizeof(uint64_t) * static_cast<uint64_t>(blocks);
-  std::vector<SidecarBlock> found = {{Kind::kHeader, 0, 0, checks}};
-  for (int32_t b = 0; b < blocks; ++b) {
+  const sidecar::ColumnsLayout layout = sidecar::layoutOf(kSidecarVersion, listings);
+  std::vector<SidecarBlock> found = {{Kind::kHeader, 0, 0, sizeof(sidecar::Header)}};
+  for (int32_t b = 0; b < sidecar::blockCountFor(listings); ++b) {
     const auto first = static_cast<uint64_t>(b) * kIndexBlockEntries;
     const uint64_t inBlock = std::min<uint64_t>(kIndexBlockEntries, count - first);
-    found.push_back({Kind::kEntryCheck, b, checks + 8 * static_cast<uint64_t>(b), 8});
-    found.push_back({Kind::kNameCheck, b, checks + 8 * static_cast<uint64_t>(blocks + b), 8});
+    const uint64_t check = sizeof(uint64_t) * static_cast<uint64_t>(b);
+    found.push_back({Kind::kEntryCheck, b, layout.entryChecks + check, sizeof(uint64_t)});
+    found.push_back({Kind::kNameCheck, b, layout.nameChecks + check, sizeof(uint64_t)});
+    found.push_back({Kind::kEntries, b, layout.entries + first * sizeof(IndexEntry),
+                     inBlock * sizeof(IndexEntry)});
     found.push_back(
-        {Kind::kEntries, b, entries + first * sizeof(IndexEntry), inBlock * sizeof(IndexEntry)});
-    found.push_back({Kind::kNames, b, names + first * kIndexNameBytes, inBlock * kIndexNameBytes});
+        {Kind::kNames, b, layout.names + first * kIndexNameBytes, inBlock * kIndexNameBytes});
   }
   return found;
 }
@@ -636,7 +636,7 @@ TEST(IndexedSearchProperty, EveryDamagedBlockIsRefusedAndTheAnswersStayTheScans)
     const std::string intact = readText(file.sidecar());
     const int32_t listings = listingCountForLength(std::filesystem::file_size(file.data()));
     std::mt19937 random(f.seed);
-    for (const SidecarBlock& block : checkedBlocks(intact.size(), listings)) {
+    for (const SidecarBlock& block : checkedBlocks(listings)) {
       const uint64_t at = block.offset + random() % block.length;
       SCOPED_TRACE("file seed " + std::to_string(f.seed) + " (" + std::to_string(f.listings) +
                    " listings), a byte of " + describe(block) + " changed at " +

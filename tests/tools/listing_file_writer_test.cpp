@@ -93,8 +93,8 @@ TEST(ListingFileWriter, WritesTheFileAndAMatchingSidecar) {
 }
 
 // A writer given up before it commits (a build that fails on its input), or one whose commit is
-// refused, leaves the old pair as it was and none of its three temporary files (the file, the
-// sidecar, and the sidecar's scratch file of names).
+// refused, leaves the old pair as it was and none of its temporary files (the file and the
+// sidecar; the sidecar's scratch file of names has no name).
 TEST(ListingFileWriter, AWriterThatDoesNotCommitLeavesTheOldPairAndNothingElse) {
   TempDir dir;
   const std::filesystem::path target = dir / "ROAMR.RL";
@@ -112,7 +112,7 @@ TEST(ListingFileWriter, AWriterThatDoesNotCommitLeavesTheOldPairAndNothingElse) 
       const std::vector<FixtureListing> listings = numberedListings(c.listings);
       for (const FixtureListing& listing : listings) writer.write(encodeListing(listing));
       writer.rewrite(1, encodeListing(listings[0]));
-      EXPECT_EQ(sortedFilesIn(dir.path()).size(), 5U) << "the three temporary files";
+      EXPECT_EQ(sortedFilesIn(dir.path()).size(), 4U) << "the two temporary files";
       if (c.commit) {
         std::ostringstream err;
         EXPECT_FALSE(writer.commit(err));

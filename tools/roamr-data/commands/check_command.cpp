@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "listing/listing_index.h"
@@ -266,8 +267,13 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool 
       return problems == 0 ? 0 : 1;
     }
     number = 0;
-    const bool agrees = compareSidecar(file, dataFile, out);
-    return problems == 0 && agrees ? 0 : 1;
+    try {
+      const bool agrees = compareSidecar(file, dataFile, out);
+      return problems == 0 && agrees ? 0 : 1;
+    } catch (const std::system_error& error) {
+      out << kTool << dataFile.string() << ": cannot compare the sidecar: " << error.what() << '\n';
+      return 1;
+    }
   } catch (const RuntimeError& e) {
     out << kTool << dataFile.string() << ": ";
     if (number > 0) {

@@ -4,6 +4,7 @@
 
 #include "listing/listing_index.h"
 #include "listing/listing_scanner.h"
+#include "listing/scratch_sidecar_store.h"
 #include "listing/sidecar_section_builders.h"
 #include "listing/sidecar_writer.h"
 #include "platform/system/runtime_error.h"
@@ -24,10 +25,9 @@ int indexCommand(const std::filesystem::path& data, std::ostream& err, bool show
     const std::filesystem::path folder =
         sidecar.has_parent_path() ? sidecar.parent_path() : std::filesystem::path(".");
     OutputFile out(sidecar);
-    // The names wait here until the entries are all written; never put in place.
-    OutputFile scratch(sidecar);
     SidecarFileStore outStore(out);
-    SidecarFileStore scratchStore(scratch);
+    // The names wait here until the entries are all written.
+    ScratchSidecarStore scratchStore(folder);
     SidecarWriter writer(outStore, scratchStore, sidecarSectionBuilders(folder));
     ListingScanner scanner(file);
     const int32_t listings = scanner.listingCount();

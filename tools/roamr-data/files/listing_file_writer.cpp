@@ -28,10 +28,8 @@ ListingFileWriter::ListingFileWriter(std::filesystem::path target)
     : target_(std::move(target)),
       file_(target_),
       sidecar_(sidecarPathFor(target_)),
-      // Named after the sidecar, and never put in place.
-      scratch_(sidecarPathFor(target_)),
       sidecarStore_(sidecar_),
-      scratchStore_(scratch_),
+      scratchStore_(folderOf(target_)),
       sidecarWriter_(sidecarStore_, scratchStore_, sidecarSectionBuilders(folderOf(target_))) {}
 
 bool ListingFileWriter::commit(std::ostream& err) {

@@ -8,6 +8,7 @@
 
 #include "listing/data_file.h"
 #include "listing/listing_record.h"
+#include "listing/scratch_sidecar_store.h"
 #include "listing/sidecar_writer.h"
 #include "roamr-data/files/output_file.h"
 #include "roamr-data/files/sidecar_file_store.h"
@@ -16,7 +17,7 @@ namespace wayfarlex::data {
 
 // The one way a command writes a data file: listing after listing into a temporary file beside
 // the target, and its sidecar (sidecarPathFor) into another as the listings come (the sidecar
-// writer's scratch file of names is a third), both put in place by commit() only when the
+// writer's scratch file of names has no name at all), both put in place by commit() only when the
 // program can use the result and both are on disk. Whatever goes wrong,
 // the old file and sidecar stay as they were, or both are new; nothing else is left behind.
 class ListingFileWriter {
@@ -53,9 +54,8 @@ class ListingFileWriter {
   std::filesystem::path target_;
   OutputFile file_;
   OutputFile sidecar_;
-  OutputFile scratch_;
   SidecarFileStore sidecarStore_;
-  SidecarFileStore scratchStore_;
+  ScratchSidecarStore scratchStore_;
   SidecarWriter sidecarWriter_;
   int64_t count_ = 0;
 };
