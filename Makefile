@@ -7,7 +7,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup configure build run test package check format-check tidy sanitize tsan clean format \
-  lint fuzz fuzz-build fuzz-smoke bench bench-micro bench-osm bench-inputs bench-outline
+  lint fuzz fuzz-build fuzz-smoke bench bench-micro bench-osm bench-inputs bench-outline \
+  bench-startup
 
 all: build
 
@@ -143,6 +144,20 @@ bench-outline:
 	  -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target roamr-data
 	@python3 bench/outline_memory.py --tool $(BENCH_BUILD)/roamr-data $(BENCH_ARGS)
+
+# The time to the first frame next to a minimal curses program's (bench/first_frame.c): fresh
+# processes on a pseudo-terminal, one of each a round in turn, the median of the per-round ratios
+# (bench/startup_compare.py), in the shipped build type. BENCH_ARGS passes options on (--rounds
+# 201, --cpus 0,1, --program OLD=path/to/another/roamr); the figures go to $(BENCH_STARTUP_OUT).
+BENCH_STARTUP_OUT ?= $(BENCH_BUILD)/startup-compare-$(shell date -u +%Y%m%dT%H%M%S).json
+bench-startup:
+	@scripts/setup.sh libbenchmark-dev libsqlite3-dev python3
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
+	  -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target roamr_with_data first_frame
+	@python3 bench/startup_compare.py --program roamr=$(BENCH_BUILD)/roamr \
+	  --reference $(BENCH_BUILD)/first_frame --cwd $(BENCH_BUILD) --out $(BENCH_STARTUP_OUT) \
+	  $(BENCH_ARGS)
 
 # In-process (Google Benchmark): the search's inner loop beside the same build's read() floor, the
 # printed report, the look-ups of the state that holds a point, and find's maps. Needs the files
