@@ -423,26 +423,33 @@ def goal_lines(rows):
     return lines
 
 
+def label_of(result):
+    meta = result["meta"]
+    return meta.get("label") or os.path.basename(meta["program"])
+
+
 def print_table(results):
-    rows = [row for result in results for row in result["rows"]]
-    print(f"\n{'listings':>9} {'cache':5} {'search':22} {'program':20} {'against':42} "
+    rows = [{**row, "program": f"{label_of(result)}: {row['program']}"}
+            for result in results for row in result["rows"]]
+    print(f"\n{'listings':>9} {'cache':5} {'search':22} {'program':32} {'against':42} "
           f"{'program':>10} {'reference':>10} {'ratio':>6} {'range':>11} {'goal':>6} met")
     for size, cache, search, program, against, row, limit in goal_lines(rows):
         met = "yes" if row["ratio_median"] <= limit else "NO"
-        print(f"{size:>9} {cache:5} {search:22} {program:20} {against:42} "
+        print(f"{size:>9} {cache:5} {search:22} {program:32} {against:42} "
               f"{row['program_median_ms']:>8.2f}ms {row['reference_median_ms']:>8.2f}ms "
               f"{row['ratio_median']:>6.2f} {row['ratio_min']:>5.2f}-{row['ratio_max']:<5.2f} "
               f"{'<=' + str(limit):>6} {met}")
     city = {}
     for row in rows:
         if row["search"].startswith("city"):
-            city.setdefault(row["cache"], {})[row["size"]] = row["program_median_ms"]
-    for cache, times in sorted(city.items()):
+            city.setdefault((row["program"], row["cache"]), {})[row["size"]] = \
+                row["program_median_ms"]
+    for (program, cache), times in sorted(city.items()):
         if len(times) > 1:
             small, large = min(times), max(times)
             growth = times[large] / times[small]
-            print(f"city LA 10 mi MUSEUM, {cache}: {times[large]:.2f} ms at {large} over "
-                  f"{times[small]:.2f} ms at {small} = {growth:.2f} (goal <= 1.5): "
+            print(f"{program} city LA 10 mi MUSEUM, {cache}: {times[large]:.2f} ms at {large} "
+                  f"over {times[small]:.2f} ms at {small} = {growth:.2f} (goal <= 1.5): "
                   f"{'yes' if growth <= 1.5 else 'NO'}")
     print("\nprogram, reference: medians of the rounds; ratio: median of the per-pair ratios "
           "program / reference (range: least-greatest); counts checked equal in every run")
@@ -468,6 +475,7 @@ def parse_args():
     parser.add_argument("--sizes", default=f"1000000,4000000,{LARGE}")
     parser.add_argument("--states", default=",".join(STATES))
     parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--label", help="the program's name in the table (default: its folder's)")
     parser.add_argument("--cpus", help="run everything under taskset -c CPUS")
     parser.add_argument("--large", type=int, default=LARGE)
     parser.add_argument("--keep-large", action="store_true")
@@ -517,7 +525,8 @@ def main():
             today_commit = f.read().strip()
     result = {"meta": {
         "date": datetime.datetime.now(datetime.timezone.utc).isoformat(timespec="seconds"),
-        "commit": git_commit(), "program": program_dir, "today": today_dir,
+        "commit": git_commit(), "program": program_dir,
+        "label": args.label or os.path.basename(program_dir), "today": today_dir,
         "today_commit": today_commit, "program_build": build_flags(program_dir),
         "today_build": build_flags(today_dir), "rounds": args.rounds,
         "cpus_online": os.cpu_count(), "cpus_usable": sorted(os.sched_getaffinity(0)),
