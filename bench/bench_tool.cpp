@@ -11,7 +11,7 @@
 //                                     on the same and a table of (listing, subject)
 //   bench_tool city-sql LAT LON RANGE SUBJECT [full|index|rtree]
 //                                     the geography search's selection as one SQL count
-//   bench_tool near-sql LAT LON MILES rtree|index count|csv
+//   bench_tool near-sql LAT LON MILES rtree|index count|csv|distances
 //                                     find --near's selection (signed degrees) as SQL: the
 //                                     program's box round the point, then the great-circle
 //                                     distance worked out as the program does
@@ -287,6 +287,9 @@ int nearSql(double lat, double lon, double miles, const std::string& plan,
   where += " AND " + distance + " <= " + limit;
   if (output == "count") {
     std::printf("SELECT count(*) FROM %s WHERE %s;\n", from.c_str(), where.c_str());
+  } else if (output == "distances") {
+    std::printf("SELECT %s AS d FROM %s WHERE %s ORDER BY d;\n", distance.c_str(), from.c_str(),
+                where.c_str());
   } else if (plan == "rtree") {
     // For sqlite3 -csv -header: the rows in listing order, as find writes them.
     std::printf(

@@ -81,9 +81,9 @@ NAME_TEXTS = (NAME_SELECTIVE, NAME_COMMON, NAME_BROAD)
 STATES = ("warm", "cold")
 LARGE = 16_000_000
 WARM_SHARE = 0.4
-# Bytes a listing of all the files of a size at most (data file, two sidecars, names, database
-# with its FTS table, and SQLite's sorting while it builds the indexes), for the disk limit.
-BYTES_PER_LISTING = 1009 + 2 * 120 + 25 + 470 + 100
+# Bytes a listing of each file of a size at most, for the disk limit (the database with its FTS
+# table and SQLite's sorting while it builds the indexes).
+BYTES_PER_LISTING = {"rl": 1009, "rlx": 130, "today_rlx": 60, "names": 25, "db": 570}
 SQLITE_PLANS = {"rtree": "sqlite3 R*Tree", "index": "sqlite3 B-tree (lat, lon)"}
 
 
@@ -127,6 +127,14 @@ class Files:
 
     def all(self):
         return [self.rl, self.rlx, self.today_rlx, self.names, self.db]
+
+    def bytes_to_come(self):
+        """What making this size may still add to the disk, at most: the files not yet made,
+        and the program's sidecar, which its own roamr-data may write anew."""
+        paths = {"rl": self.rl, "rlx": self.rlx, "today_rlx": self.today_rlx,
+                 "names": self.names, "db": self.db}
+        return sum(self.size * BYTES_PER_LISTING[k] - (os.path.getsize(p) if k == "rlx" else 0)
+                   for k, p in paths.items() if k == "rlx" or not os.path.exists(p))
 
     def sidecar(self, which):
         return self.rlx if which == "program" else self.today_rlx
@@ -236,21 +244,30 @@ class Case:
 
 
 def fixed_radius(args, files):
-    """A radius round NEAR whose answer is within 2% of FIXED_ANSWER, by halving on the
-    B-tree count."""
-    low, high = 0.5, 200.0
-    for _ in range(40):
-        miles = round((low + high) / 2, 2)
-        sql = tool_out(args, "near-sql", *NEAR, str(miles), "index", "count")
-        count = sc.first_int(subprocess.run(["sqlite3", files.db, sql], check=True,
-                                            capture_output=True, text=True).stdout)
-        if abs(count - FIXED_ANSWER) <= FIXED_ANSWER * 0.02:
-            return miles
-        if count < FIXED_ANSWER:
+    """A radius round NEAR whose answer is within 3% of FIXED_ANSWER, by halving on the B-tree
+    count; then the middle of the widest gap between the distances of the listings ranked
+    within 3% of it, so that no listing lies at the limit: there the coordinates' text and
+    their single-precision value can decide apart, a difference of rounding, not of searches."""
+
+    def sql_out(miles, output):
+        sql = tool_out(args, "near-sql", *NEAR, f"{miles:.6f}", "index", output)
+        return subprocess.run(["sqlite3", files.db, sql], check=True, capture_output=True,
+                              text=True).stdout
+
+    low, high = 0.05, 200.0
+    for _ in range(60):
+        miles = (low + high) / 2
+        found = sc.first_int(sql_out(miles, "count"))
+        if abs(found - FIXED_ANSWER) <= FIXED_ANSWER * 0.02:
+            break
+        if found < FIXED_ANSWER:
             low = miles
         else:
             high = miles
-    return miles
+    distances = [float(x) for x in sql_out(miles * 1.05, "distances").split()]
+    first, last = int(FIXED_ANSWER * 0.97), min(int(FIXED_ANSWER * 1.03), len(distances) - 1)
+    gap = max(range(first, last), key=lambda i: distances[i] - distances[i - 1])
+    return round((distances[gap] + distances[gap - 1]) / 2, 6)
 
 
 def near_case(args, files, label, miles, output, goal):
@@ -544,11 +561,15 @@ def main():
         files = Files(args, size)
         held = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(args.data)
                    for f in fs if not os.path.islink(os.path.join(d, f)))
-        mine = sum(os.path.getsize(p) for p in files.all() if os.path.exists(p))
-        needed = held - mine + size * BYTES_PER_LISTING
+        needed = held + files.bytes_to_come()
+        free = shutil.disk_usage(args.data).free
+        why = None
         if needed > args.max_gb * 1e9:
             why = (f"the data folder would hold about {needed / 1e9:.1f} GB, more than "
                    f"{args.max_gb} GB")
+        elif files.bytes_to_come() + 2e9 > free:
+            why = f"needs about {files.bytes_to_come() / 1e9:.1f} GB more, {free / 1e9:.1f} free"
+        if why:
             log(f"skipping {size} listings: {why}")
             result["skipped"][str(size)] = why
             continue
