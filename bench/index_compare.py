@@ -456,12 +456,14 @@ def print_table(results):
               f"{row['program_median_ms']:>8.2f}ms {row['reference_median_ms']:>8.2f}ms "
               f"{row['ratio_median']:>6.2f} {row['ratio_min']:>5.2f}-{row['ratio_max']:<5.2f} "
               f"{'<=' + str(limit):>6} {met}")
+    # The program's city runs of every pair series at a size, together.
     city = {}
     for row in rows:
         if row["search"].startswith("city"):
-            city.setdefault((row["program"], row["cache"]), {})[row["size"]] = \
-                row["program_median_ms"]
-    for (program, cache), times in sorted(city.items()):
+            city.setdefault((row["program"], row["cache"]), {}).setdefault(
+                row["size"], []).extend(row["program_ms"])
+    for (program, cache), runs in sorted(city.items()):
+        times = {size: statistics.median(ms) for size, ms in runs.items()}
         if len(times) > 1:
             small, large = min(times), max(times)
             growth = times[large] / times[small]
