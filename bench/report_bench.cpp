@@ -80,7 +80,6 @@ void runReport(benchmark::State& state) {
     st.Subject1 = "all subjects";
     st.Subject2 = "not used";
     st.Subject3 = "not used";
-    st.BlockSize = kBlockSize;
     st.ScrambleOffset = kScrambleOffset;
     st.MatchList.assign(kSelected + 1, SharedState::kSelected);
     st.MatchCount = kSelected;

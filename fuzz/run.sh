@@ -10,7 +10,7 @@ shift 2
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] ||
   targets=(input_parser_fuzz listing_file_fuzz csv_build_fuzz imls_import_fuzz json_build_fuzz
-    search_fuzz)
+    search_fuzz sidecar_search_fuzz)
 seeds=$(cd "$(dirname "$0")" && pwd)/corpus
 
 # The longest input each target gets: a key stream, or a few listings of 1009 bytes.

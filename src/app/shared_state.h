@@ -20,10 +20,8 @@ struct SharedState : Criteria, Selection {
   // Reading state.
   int32_t RecNum = 0;
   int32_t MatchNumber = 0;
-  int32_t BlockSize = 0;
   int32_t BlockCount = 0;
   int32_t ScrambleOffset = 0;
-  std::string FieldText;
 
   std::string ErrorLocation;
 };

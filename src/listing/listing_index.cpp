@@ -6,88 +6,34 @@
 
 #include "listing/geography_table.h"
 #include "listing/listing_scanner.h"
+#include "listing/scratch_sidecar_store.h"
+#include "listing/sidecar_layout.h"
+#include "listing/sidecar_section.h"
+#include "listing/sidecar_section_builders.h"
+#include "listing/sidecar_writer.h"
 #include "listing/subject_vocabulary.h"
 #include "platform/system/runtime_error.h"
 
 namespace wayfarlex {
-namespace {
 
-// Every version's magic starts with kMagicStem; the rest and the version field tell the version.
-constexpr std::string_view kMagicStem = "WFXRLX";
-constexpr std::array<char, 8> kMagic = {'W', 'F', 'X', 'R', 'L', 'X', '3', '\n'};
-constexpr uint32_t kVersion = 3;
-// The version before, laid out as this one but with the time of change to the second only:
-// read as stale, so that index renews it.
-constexpr std::array<char, 8> kSecondsMagic = {'W', 'F', 'X', 'R', 'L', 'X', '2', '\n'};
-constexpr uint32_t kSecondsVersion = 2;
-// Listings whose bytes the header samples, spread evenly from the first to the last.
-constexpr int32_t kSampledListings = 16;
-// Added to a block's number to seed its names' check, so that no block passes for another.
-constexpr uint64_t kNamesSeed = uint64_t{1} << 32;
+namespace sidecar {
 
-struct Header {
-  std::array<char, 8> magic;
-  uint32_t version;
-  uint32_t entrySize;
-  uint32_t nameSize;
-  uint32_t blockEntries;
-  uint64_t dataBytes;
-  int64_t dataModifiedNs;  // the data file's time of change, in nanoseconds since the epoch
-  int32_t listingCount;
-  int32_t scrambleOffset;
-  uint64_t sample;       // check of the sampled listings' stored bytes
-  uint64_t headerCheck;  // check of everything above
-};
-static_assert(sizeof(Header) == 64);
-
-// A fast check of a run of bytes (eight lanes of a multiply, mixed at the end), not a
-// cryptographic one: it tells a damaged or foreign block, not a forged one.
-uint64_t checkOf(std::span<const uint8_t> bytes, uint64_t seed) {
-  constexpr uint64_t kMul = 0xBF58476D1CE4E5B9ULL;
-  std::array<uint64_t, 8> lane{};
-  for (size_t k = 0; k < lane.size(); ++k) lane[k] = seed * 0x9E3779B97F4A7C15ULL + k;
-  size_t i = 0;
-  for (; i + 64 <= bytes.size(); i += 64) {
-    for (size_t k = 0; k < lane.size(); ++k) {
-      uint64_t word = 0;
-      std::memcpy(&word, bytes.data() + i + 8 * k, 8);
-      lane[k] = (lane[k] ^ word) * kMul;
-    }
-  }
-  uint64_t h = bytes.size() ^ seed;
-  for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * kMul;
-  for (uint64_t l : lane) {
-    h = (h ^ l ^ (l >> 32)) * kMul;
-    h ^= h >> 29;
+// Listings spread through the file, read as the search reads them: a rewrite that keeps the size
+// and the second of the change is unlikely to leave all of them alone.
+uint64_t sampleOf(const RandomFile& data, int32_t listings) {
+  std::array<uint8_t, kBlockSize> record{};
+  uint64_t h = 2;
+  for (int32_t k = 0; k < kSampledListings && listings > 0; ++k) {
+    const int64_t n = 1 + int64_t{listings - 1} * k / (kSampledListings - 1);
+    data.readRecord(n, record, kStoredBlank);
+    h = sidecarCheckOf(record, h);
   }
   return h;
 }
 
-template <class T>
-std::span<const uint8_t> bytesOf(const T& value) {
-  return {reinterpret_cast<const uint8_t*>(&value), sizeof value};
-}
+}  // namespace sidecar
 
-uint64_t headerCheckOf(const Header& header) {
-  return checkOf(bytesOf(header).first(offsetof(Header, headerCheck)), 1);
-}
-
-int32_t blockCountFor(int32_t listings) {
-  // In 64 bits: a file may hold up to INT32_MAX listings.
-  return static_cast<int32_t>((int64_t{listings} + kIndexBlockEntries - 1) / kIndexBlockEntries);
-}
-
-uint64_t entriesOffset(int32_t listings) {
-  return sizeof(Header) + 2 * sizeof(uint64_t) * static_cast<uint64_t>(blockCountFor(listings));
-}
-
-uint64_t namesOffset(int32_t listings) {
-  return entriesOffset(listings) + sizeof(IndexEntry) * static_cast<uint64_t>(listings);
-}
-
-uint64_t sidecarLength(int32_t listings) {
-  return namesOffset(listings) + kIndexNameBytes * static_cast<uint64_t>(listings);
-}
+namespace {
 
 constexpr int64_t kNsPerSecond = 1'000'000'000;
 
@@ -102,63 +48,84 @@ bool sameTimeOfChange(int64_t made, int64_t now) {
   return made == now;
 }
 
-// Listings spread through the file, read as the search reads them: a rewrite that keeps the size
-// and the second of the change is unlikely to leave all of them alone.
-uint64_t sampleOf(const RandomFile& data, int32_t listings) {
-  std::array<uint8_t, kBlockSize> record{};
-  uint64_t h = 2;
-  for (int32_t k = 0; k < kSampledListings && listings > 0; ++k) {
-    const int64_t n = 1 + int64_t{listings - 1} * k / (kSampledListings - 1);
-    data.readRecord(n, record, kStoredBlank);
-    h = checkOf(record, h);
+// What was found of a sidecar: its version and, when sound, its layout and its sections.
+struct Found {
+  uint32_t version = 0;
+  sidecar::ColumnsLayout layout;
+  std::vector<ListingIndex::Section> sections;
+};
+
+// The sections of a version 4 header when its table describes sections laid end to end from the
+// end of the columns, the end of the last (the sidecar's length) into `end`; nothing otherwise.
+std::optional<std::vector<ListingIndex::Section>> sectionsOf(const sidecar::Header& header,
+                                                             uint64_t columnsEnd, uint64_t& end) {
+  if (header.sectionCount > sidecar::kSectionSlots) return std::nullopt;
+  std::vector<ListingIndex::Section> sections;
+  end = columnsEnd;
+  for (uint32_t i = 0; i < header.sectionCount; ++i) {
+    const sidecar::SectionRow& row = header.sections[i];
+    const bool seen =
+        std::any_of(sections.begin(), sections.end(),
+                    [&](const ListingIndex::Section& s) { return s.kind == row.kind; });
+    if (row.kind == 0 || seen || row.offset != end || row.length > UINT64_MAX - end) {
+      return std::nullopt;
+    }
+    sections.push_back({row.kind, row.offset, row.length});
+    end += row.length;
   }
-  return h;
-}
-
-Header headerFor(const RandomFile& data, int32_t listings) {
-  Header header{kMagic,
-                kVersion,
-                sizeof(IndexEntry),
-                kIndexNameBytes,
-                kIndexBlockEntries,
-                data.lengthBytes(),
-                data.modifiedNs(),
-                listings,
-                kScrambleOffset,
-                sampleOf(data, listings),
-                0};
-  header.headerCheck = headerCheckOf(header);
-  return header;
-}
-
-// Block b's bytes of a column of `size` bytes a listing.
-std::span<const uint8_t> blockOf(std::span<const uint8_t> column, size_t size, int32_t b) {
-  const size_t first = static_cast<size_t>(b) * kIndexBlockEntries * size;
-  return column.subspan(first, std::min(kIndexBlockEntries * size, column.size() - first));
+  return sections;
 }
 
 // What the sidecar `file` is for the data file `data` of `listings` listings.
-SidecarStatus statusOf(const RandomFile& file, const RandomFile& data, int32_t listings) {
-  Header header{};
-  const size_t got = file.readAt(0, {reinterpret_cast<uint8_t*>(&header), sizeof header});
-  if (got < offsetof(Header, entrySize) ||
-      std::string_view(header.magic.data(), kMagicStem.size()) != kMagicStem) {
+SidecarStatus statusOf(const RandomFile& file, const RandomFile& data, int32_t listings,
+                       Found& found) {
+  sidecar::Header header{};
+  const size_t got = file.readAt(0, sidecar::writableBytesOf(header));
+  const sidecar::Preamble& preamble = header.preamble;
+  if (got < offsetof(sidecar::Preamble, entrySize) ||
+      std::string_view(preamble.magic.data(), sidecar::kMagicStem.size()) != sidecar::kMagicStem) {
     return SidecarStatus::kDamaged;
   }
-  if (header.magic == kSecondsMagic && header.version == kSecondsVersion) {
+  found.version = preamble.version;
+  if (preamble.magic == sidecar::kSecondsMagic && preamble.version == sidecar::kSecondsVersion) {
     return SidecarStatus::kStale;
   }
-  if (header.magic != kMagic || header.version != kVersion) return SidecarStatus::kOtherVersion;
-  if (got != sizeof header || header.headerCheck != headerCheckOf(header) ||
-      header.entrySize != sizeof(IndexEntry) || header.nameSize != kIndexNameBytes ||
-      header.blockEntries != kIndexBlockEntries || header.listingCount < 0 ||
-      file.lengthBytes() != sidecarLength(header.listingCount)) {
+  const bool columnsOnly =
+      preamble.magic == sidecar::kColumnsMagic && preamble.version == sidecar::kColumnsVersion;
+  if (!columnsOnly &&
+      (preamble.magic != sidecar::kMagic || preamble.version != sidecar::kVersion)) {
+    return SidecarStatus::kOtherVersion;
+  }
+  bool checked = false;
+  if (columnsOnly) {
+    sidecar::ColumnsHeader columns{};
+    std::memcpy(&columns, &header, sizeof columns);
+    checked = got >= sizeof columns && columns.headerCheck == sidecar::headerCheckOf(columns);
+  } else {
+    checked = got == sizeof header && header.headerCheck == sidecar::headerCheckOf(header);
+  }
+  if (!checked || preamble.entrySize != sizeof(IndexEntry) ||
+      preamble.nameSize != kIndexNameBytes || preamble.blockEntries != kIndexBlockEntries ||
+      preamble.listingCount < 0) {
     return SidecarStatus::kDamaged;
   }
-  if (header.dataBytes != data.lengthBytes() ||
-      !sameTimeOfChange(header.dataModifiedNs, data.modifiedNs()) ||
-      header.listingCount != listings || header.scrambleOffset != kScrambleOffset ||
-      header.sample != sampleOf(data, listings)) {
+  found.layout = sidecar::layoutOf(preamble.version, preamble.listingCount);
+  uint64_t end = found.layout.end;
+  if (!columnsOnly) {
+    // A table that says nonsense (in a header that passes its check: a faulty writer) leaves the
+    // columns readable and no section read.
+    if (std::optional<std::vector<ListingIndex::Section>> sections =
+            sectionsOf(header, found.layout.end, end)) {
+      found.sections = std::move(*sections);
+    } else {
+      end = std::max(found.layout.end, file.lengthBytes());
+    }
+  }
+  if (file.lengthBytes() != end) return SidecarStatus::kDamaged;
+  if (preamble.dataBytes != data.lengthBytes() ||
+      !sameTimeOfChange(preamble.dataModifiedNs, data.modifiedNs()) ||
+      preamble.listingCount != listings || preamble.scrambleOffset != kScrambleOffset ||
+      preamble.sample != sidecar::sampleOf(data, listings)) {
     return SidecarStatus::kStale;
   }
   return SidecarStatus::kMatches;
@@ -227,44 +194,33 @@ std::filesystem::path sidecarPathFor(const std::filesystem::path& dataFile) {
   return sidecar;
 }
 
-std::optional<std::vector<uint8_t>> listingIndexBytes(
-    const RandomFile& data, const std::function<void(int32_t)>& listingsRead) {
+std::string_view sidecarSectionName(SidecarSectionKind kind) {
+  switch (kind) {
+    case SidecarSectionKind::kMapCells:
+      return "map cells";
+    case SidecarSectionKind::kNameTrigrams:
+      return "name trigrams";
+  }
+  return "section";
+}
+
+std::optional<std::vector<uint8_t>> listingIndexBytes(const RandomFile& data) {
+  return listingIndexBytesWith(data, sidecarSectionBuilders);
+}
+
+std::optional<std::vector<uint8_t>> listingIndexBytesWith(const RandomFile& data,
+                                                          const SidecarBuildersFor& builders) {
   try {
     if (!data.exists()) return std::nullopt;
-    const int32_t listings = listingCountForLength(data.lengthBytes());
-    const Header header = headerFor(data, listings);
-    std::vector<IndexEntry> entries(static_cast<size_t>(listings));
-    std::vector<uint8_t> names(static_cast<size_t>(listings) * kIndexNameBytes);
-    // In order, a chunk at a time, a short last listing filled with stored blanks.
+    MemorySidecarStore target;
+    MemorySidecarStore scratch;
+    const std::filesystem::path folder =
+        data.path().has_parent_path() ? data.path().parent_path() : ".";
+    SidecarWriter writer(target, scratch, builders(folder));
     ListingScanner scanner(data);
-    for (int32_t n = 1; n <= listings; ++n) {
-      const ListingBytes listing = scanner.listing(n);
-      const auto at = static_cast<size_t>(n - 1);
-      entries[at] = indexEntryFor(listing);
-      std::copy_n(listing.begin() + field::kPlaceName.offset, kIndexNameBytes,
-                  names.begin() + static_cast<ptrdiff_t>(at * kIndexNameBytes));
-      if (listingsRead && (n % kIndexBlockEntries == 0 || n == listings)) listingsRead(n);
-    }
-    const std::span<const uint8_t> entryBytes = {reinterpret_cast<const uint8_t*>(entries.data()),
-                                                 entries.size() * sizeof(IndexEntry)};
-    const auto blocks = static_cast<size_t>(blockCountFor(listings));
-    std::vector<uint64_t> checks(2 * blocks);
-    for (size_t b = 0; b < blocks; ++b) {
-      const auto block = static_cast<int32_t>(b);
-      checks[b] = checkOf(blockOf(entryBytes, sizeof(IndexEntry), block), b);
-      checks[blocks + b] = checkOf(blockOf(names, kIndexNameBytes, block), b + kNamesSeed);
-    }
-    std::vector<uint8_t> bytes;
-    const auto append = [&bytes](const void* from, size_t length) {
-      const auto* at = static_cast<const uint8_t*>(from);
-      bytes.insert(bytes.end(), at, at + length);
-    };
-    bytes.reserve(sidecarLength(listings));
-    append(&header, sizeof header);
-    append(checks.data(), checks.size() * sizeof(uint64_t));
-    append(entryBytes.data(), entryBytes.size());
-    append(names.data(), names.size());
-    return bytes;
+    for (int32_t n = 1; n <= scanner.listingCount(); ++n) writer.add(scanner.listing(n));
+    writer.finish(data);
+    return std::move(target.bytes());
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
@@ -279,15 +235,40 @@ std::optional<std::vector<uint8_t>> listingIndexBytes(const std::filesystem::pat
   }
 }
 
-SidecarStatus sidecarStatus(const std::filesystem::path& dataFile) {
+namespace {
+
+// The sidecar beside `data` as found, or nothing; the status of it into `status`, what was found
+// of it into `found`.
+std::optional<RandomFile> openSidecar(const RandomFile& data, int32_t listingCount,
+                                      SidecarStatus& status, Found& found) {
+  status = SidecarStatus::kAbsent;
+  try {
+    if (!data.exists() || listingCount < 0) return std::nullopt;
+    const std::filesystem::path path = sidecarPathFor(data.path());
+    RandomFile file =
+        RandomFile::open(path.parent_path(), path.filename().string(), sizeof(IndexEntry));
+    if (!file.exists()) return std::nullopt;
+    status = statusOf(file, data, listingCount, found);
+    return file;
+  } catch (const RuntimeError&) {
+    status = SidecarStatus::kDamaged;
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+SidecarStatus sidecarStatus(const std::filesystem::path& dataFile, uint32_t* version) {
   SidecarStatus status = SidecarStatus::kAbsent;
+  Found found;
   try {
     const std::filesystem::path folder = dataFile.has_parent_path() ? dataFile.parent_path() : ".";
     const RandomFile data = RandomFile::open(folder, dataFile.filename().string(), kBlockSize);
-    ListingIndex::open(data, listingCountForLength(data.lengthBytes()), &status);
+    openSidecar(data, listingCountForLength(data.lengthBytes()), status, found);
   } catch (const RuntimeError&) {
     // A data file that cannot be opened has no sidecar that could match it.
   }
+  if (version != nullptr) *version = found.version;
   return status;
 }
 
@@ -295,30 +276,36 @@ namespace {
 
 // The header field at byte `offset` of the header.
 std::string_view headerFieldAt(size_t offset) {
-  if (offset < offsetof(Header, version)) return "format mark";
-  if (offset < offsetof(Header, entrySize)) return "format version";
-  if (offset < offsetof(Header, dataBytes)) return "layout";
-  if (offset < offsetof(Header, dataModifiedNs)) return "size of the file";
-  if (offset < offsetof(Header, listingCount)) return "time of change of the file";
-  if (offset < offsetof(Header, scrambleOffset)) return "listing count";
-  if (offset < offsetof(Header, sample)) return "scramble offset";
-  if (offset < offsetof(Header, headerCheck)) return "sample of listings";
+  using sidecar::Header;
+  using sidecar::Preamble;
+  constexpr size_t kTable = offsetof(Header, sectionCount);
+  if (offset < offsetof(Preamble, version)) return "format mark";
+  if (offset < offsetof(Preamble, entrySize)) return "format version";
+  if (offset < offsetof(Preamble, dataBytes)) return "layout";
+  if (offset < offsetof(Preamble, dataModifiedNs)) return "size of the file";
+  if (offset < offsetof(Preamble, listingCount)) return "time of change of the file";
+  if (offset < offsetof(Preamble, scrambleOffset)) return "listing count";
+  if (offset < offsetof(Preamble, sample)) return "scramble offset";
+  if (offset < kTable) return "sample of listings";
+  if (offset < offsetof(Header, headerCheck)) return "table of sections";
   return "check of the header";
 }
 
-// The first byte at which `expected` and the sidecar's bytes from `offset` on differ, read a
-// megabyte at a time; nothing when they agree.
-std::optional<uint64_t> firstDifferentByte(const RandomFile& sidecar, uint64_t offset,
-                                           std::span<const uint8_t> expected) {
-  std::vector<uint8_t> chunk(std::min<size_t>(expected.size(), size_t{1} << 20));
-  for (size_t done = 0; done < expected.size();) {
-    const size_t length = std::min(chunk.size(), expected.size() - done);
-    const std::span<uint8_t> got(chunk.data(), length);
-    const size_t read = sidecar.readAt(offset + done, got);
-    const auto mismatch = std::mismatch(got.begin(), got.begin() + static_cast<ptrdiff_t>(read),
-                                        expected.begin() + static_cast<ptrdiff_t>(done));
+// The first byte at which the sidecar and `expected` differ from `from` up to `to`, read a
+// megabyte at a time, counted from `from`; nothing when they agree.
+std::optional<uint64_t> firstDifferentByte(const RandomFile& sidecar, SidecarStore& expected,
+                                           uint64_t from, uint64_t to) {
+  constexpr uint64_t kChunk = uint64_t{1} << 20;
+  std::vector<uint8_t> got(static_cast<size_t>(std::min(to - from, kChunk)));
+  std::vector<uint8_t> wanted(got.size());
+  for (uint64_t done = 0; done < to - from;) {
+    const auto length = static_cast<size_t>(std::min(kChunk, to - from - done));
+    const size_t read = sidecar.readAt(from + done, std::span(got).first(length));
+    expected.readAt(from + done, std::span(wanted).first(length));
+    const auto mismatch =
+        std::mismatch(got.begin(), got.begin() + static_cast<ptrdiff_t>(read), wanted.begin());
     if (mismatch.first != got.begin() + static_cast<ptrdiff_t>(read) || read < length) {
-      return done + static_cast<size_t>(mismatch.first - got.begin());
+      return done + static_cast<uint64_t>(mismatch.first - got.begin());
     }
     done += length;
   }
@@ -333,89 +320,120 @@ SidecarDifference differenceAt(SidecarDifference::Part part, int32_t listing = 0
 }  // namespace
 
 std::optional<SidecarDifference> firstSidecarDifference(const RandomFile& data) {
+  return firstSidecarDifferenceWith(data, sidecarSectionBuilders);
+}
+
+std::optional<SidecarDifference> firstSidecarDifferenceWith(const RandomFile& data,
+                                                            const SidecarBuildersFor& builders) {
   using Part = SidecarDifference::Part;
-  std::optional<std::vector<uint8_t>> wanted = listingIndexBytes(data);
-  if (!wanted) throw RuntimeError(err::kFileNotFound);
+  if (!data.exists()) throw RuntimeError(err::kFileNotFound);
   const std::filesystem::path path = sidecarPathFor(data.path());
   const RandomFile sidecar =
       RandomFile::open(path.parent_path(), path.filename().string(), sizeof(IndexEntry));
   if (!sidecar.exists()) return differenceAt(Part::kAbsent);
-  // A copy that kept only the second still matches: the sidecar's own nanoseconds are expected.
-  Header made{};
-  if (sidecar.readAt(0, {reinterpret_cast<uint8_t*>(&made), sizeof made}) == sizeof made &&
-      made.magic == kMagic && sameTimeOfChange(made.dataModifiedNs, data.modifiedNs())) {
-    Header header{};
-    std::memcpy(&header, wanted->data(), sizeof header);
-    header.dataModifiedNs = made.dataModifiedNs;
-    header.headerCheck = headerCheckOf(header);
-    std::memcpy(wanted->data(), &header, sizeof header);
+  // The sidecar the data file would get now, written as index writes it but into files with no
+  // name in the temporary folder (the data file's may not be writable), then read side by side
+  // with the one there.
+  const std::filesystem::path scratchFolder = std::filesystem::temp_directory_path();
+  ScratchSidecarStore expected(scratchFolder);
+  uint64_t expectedLength = 0;
+  {
+    ScratchSidecarStore names(scratchFolder);
+    SidecarWriter writer(expected, names, builders(scratchFolder));
+    ListingScanner scanner(data);
+    for (int32_t n = 1; n <= scanner.listingCount(); ++n) writer.add(scanner.listing(n));
+    expectedLength = writer.finish(data);
   }
-  const std::span<const uint8_t> expected(*wanted);
-  const int32_t listings = listingCountForLength(data.lengthBytes());
-  const auto blocks = static_cast<size_t>(blockCountFor(listings));
+  sidecar::Header header{};
+  expected.readAt(0, sidecar::writableBytesOf(header));
+  // A copy that kept only the second still matches: the sidecar's own nanoseconds are expected.
+  sidecar::Preamble made{};
+  if (sidecar.readAt(0, sidecar::writableBytesOf(made)) == sizeof made &&
+      made.magic == sidecar::kMagic && sameTimeOfChange(made.dataModifiedNs, data.modifiedNs())) {
+    header.preamble.dataModifiedNs = made.dataModifiedNs;
+    header.headerCheck = sidecar::headerCheckOf(header);
+    expected.writeAt(0, sidecar::bytesOf(header));
+  }
+  const int32_t listings = header.preamble.listingCount;
+  const sidecar::ColumnsLayout layout = sidecar::layoutOf(sidecar::kVersion, listings);
+  const auto blocks = static_cast<uint64_t>(sidecar::blockCountFor(listings));
+  const auto part = [&](uint64_t from, uint64_t to) {
+    return firstDifferentByte(sidecar, expected, from, to);
+  };
   // The header, then the entries and the names listing by listing, then the block checks that
-  // follow from them, and last the length.
-  if (const auto at = firstDifferentByte(sidecar, 0, expected.first(sizeof(Header)))) {
+  // follow from them, the sections in order, and last the length.
+  if (const auto at = part(0, sizeof header)) {
     return differenceAt(Part::kHeader, 0, 0, headerFieldAt(*at));
   }
-  const uint64_t entries = entriesOffset(listings);
-  const uint64_t names = namesOffset(listings);
-  if (const auto at =
-          firstDifferentByte(sidecar, entries, expected.subspan(entries, names - entries))) {
+  if (const auto at = part(layout.entries, layout.names)) {
     return differenceAt(Part::kEntry, static_cast<int32_t>(*at / sizeof(IndexEntry)) + 1);
   }
-  if (const auto at = firstDifferentByte(sidecar, names, expected.subspan(names))) {
+  if (const auto at = part(layout.names, layout.entryChecks)) {
     return differenceAt(Part::kName, static_cast<int32_t>(*at / kIndexNameBytes) + 1);
   }
-  if (const auto at = firstDifferentByte(
-          sidecar, sizeof(Header), expected.subspan(sizeof(Header), entries - sizeof(Header)))) {
+  if (const auto at = part(layout.entryChecks, layout.end)) {
     return differenceAt(
         Part::kBlockCheck, 0,
-        static_cast<int32_t>((*at / sizeof(uint64_t)) % std::max<size_t>(blocks, 1)));
+        static_cast<int32_t>((*at / sizeof(uint64_t)) % std::max<uint64_t>(blocks, 1)));
   }
-  if (sidecar.lengthBytes() != expected.size()) return differenceAt(Part::kLength);
+  for (uint32_t i = 0; i < header.sectionCount; ++i) {
+    const sidecar::SectionRow& row = header.sections[i];
+    if (part(row.offset, row.offset + row.length)) {
+      return differenceAt(Part::kSection, 0, 0,
+                          sidecarSectionName(static_cast<SidecarSectionKind>(row.kind)));
+    }
+  }
+  if (sidecar.lengthBytes() != expectedLength) return differenceAt(Part::kLength);
   return std::nullopt;
 }
 
-ListingIndex::ListingIndex(RandomFile file, int32_t count, std::vector<uint64_t> entryChecks,
-                           std::vector<uint64_t> nameChecks)
+ListingIndex::ListingIndex(RandomFile file, uint32_t version, int32_t count,
+                           std::vector<uint64_t> entryChecks, std::vector<uint64_t> nameChecks,
+                           std::vector<Section> sections)
     : file_(std::move(file)),
+      version_(version),
       count_(count),
+      entriesOffset_(sidecar::layoutOf(version, count).entries),
+      namesOffset_(sidecar::layoutOf(version, count).names),
+      sections_(std::move(sections)),
       entryChecks_(std::move(entryChecks)),
       nameChecks_(std::move(nameChecks)) {}
 
 std::optional<ListingIndex> ListingIndex::open(const RandomFile& data, int32_t listingCount,
                                                SidecarStatus* status) {
   SidecarStatus found = SidecarStatus::kAbsent;
+  Found what;
   std::optional<ListingIndex> index;
-  try {
-    if (data.exists() && listingCount >= 0) {
-      const std::filesystem::path sidecar = sidecarPathFor(data.path());
-      RandomFile file =
-          RandomFile::open(sidecar.parent_path(), sidecar.filename().string(), sizeof(IndexEntry));
-      if (file.exists()) found = statusOf(file, data, listingCount);
-      if (found == SidecarStatus::kMatches) {
-        const auto blocks = static_cast<size_t>(blockCountFor(listingCount));
-        std::vector<uint64_t> checks(2 * blocks);
-        const size_t checkBytes = checks.size() * sizeof(uint64_t);
-        if (file.readAt(sizeof(Header), {reinterpret_cast<uint8_t*>(checks.data()), checkBytes}) ==
-            checkBytes) {
-          std::vector<uint64_t> nameChecks(checks.begin() + static_cast<ptrdiff_t>(blocks),
-                                           checks.end());
-          checks.resize(blocks);
-          index =
-              ListingIndex(std::move(file), listingCount, std::move(checks), std::move(nameChecks));
-        } else {
-          found = SidecarStatus::kDamaged;
-        }
+  std::optional<RandomFile> file = openSidecar(data, listingCount, found, what);
+  if (file && found == SidecarStatus::kMatches) {
+    try {
+      const auto blocks = static_cast<size_t>(sidecar::blockCountFor(listingCount));
+      std::vector<uint64_t> entryChecks(blocks);
+      std::vector<uint64_t> nameChecks(blocks);
+      const size_t checkBytes = blocks * sizeof(uint64_t);
+      if (file->readAt(what.layout.entryChecks, {reinterpret_cast<uint8_t*>(entryChecks.data()),
+                                                 checkBytes}) == checkBytes &&
+          file->readAt(what.layout.nameChecks,
+                       {reinterpret_cast<uint8_t*>(nameChecks.data()), checkBytes}) == checkBytes) {
+        index = ListingIndex(std::move(*file), what.version, listingCount, std::move(entryChecks),
+                             std::move(nameChecks), std::move(what.sections));
+      } else {
+        found = SidecarStatus::kDamaged;
       }
+    } catch (const RuntimeError&) {
+      found = SidecarStatus::kDamaged;
+      index.reset();
     }
-  } catch (const RuntimeError&) {
-    found = SidecarStatus::kDamaged;
-    index.reset();
   }
   if (status != nullptr) *status = found;
   return index;
+}
+
+std::optional<SidecarSectionSpan> ListingIndex::section(SidecarSectionKind kind) const {
+  for (const Section& s : sections_) {
+    if (s.kind == static_cast<uint32_t>(kind)) return SidecarSectionSpan{s.offset, s.length};
+  }
+  return std::nullopt;
 }
 
 bool ListingIndex::readChecked(uint64_t offset, std::span<uint8_t> out, uint64_t seed,
@@ -425,13 +443,13 @@ bool ListingIndex::readChecked(uint64_t offset, std::span<uint8_t> out, uint64_t
   } catch (const RuntimeError&) {
     return false;
   }
-  return checkOf(out, seed) == check;
+  return sidecarCheckOf(out, seed) == check;
 }
 
 bool ListingIndex::readBlock(int32_t block, std::span<IndexEntry> out) const {
   if (block < 0 || block >= blockCount()) return false;
   const uint64_t first = static_cast<uint64_t>(block) * kIndexBlockEntries;
-  return readChecked(entriesOffset(count_) + first * sizeof(IndexEntry),
+  return readChecked(entriesOffset_ + first * sizeof(IndexEntry),
                      {reinterpret_cast<uint8_t*>(out.data()), out.size() * sizeof(IndexEntry)},
                      static_cast<uint64_t>(block), entryChecks_[static_cast<size_t>(block)]);
 }
@@ -439,8 +457,8 @@ bool ListingIndex::readBlock(int32_t block, std::span<IndexEntry> out) const {
 bool ListingIndex::readNames(int32_t block, std::span<uint8_t> out) const {
   if (block < 0 || block >= blockCount()) return false;
   const uint64_t first = static_cast<uint64_t>(block) * kIndexBlockEntries;
-  return readChecked(namesOffset(count_) + first * kIndexNameBytes, out,
-                     static_cast<uint64_t>(block) + kNamesSeed,
+  return readChecked(namesOffset_ + first * kIndexNameBytes, out,
+                     static_cast<uint64_t>(block) + sidecar::kNamesSeed,
                      nameChecks_[static_cast<size_t>(block)]);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/trap.h"
+#include "query/search_words.h"
 
 namespace wayfarlex {
 namespace {
@@ -63,14 +64,16 @@ void Howview::Picture1_Paint() {
     print("     HOW DO YOU WANT TO VIEW THE POINTS OF INTEREST?");
     print(" ");
     print(" ");
-    if (state.SearchType == SearchKind::kGeography) {
-      print("     Search geography: " + state.GeoChoice + "  " + state.RangeText);
-      print("      Search subjects: " + state.Subject1);
-      print(std::string(23, ' ') + state.Subject2);
-      print(std::string(23, ' ') + state.Subject3);
+    const SearchWords words = describeSearch(state);
+    if (words.geography) {
+      const GeographyWords& geography = *words.geography;
+      print("     Search geography: " + geography.entry + "  " + geography.range);
+      print("      Search subjects: " + geography.subjects[0]);
+      print(std::string(23, ' ') + geography.subjects[1]);
+      print(std::string(23, ' ') + geography.subjects[2]);
     }
-    if (state.SearchType == SearchKind::kName) {
-      print("     Name: " + state.NameShown);
+    if (words.name) {
+      print("     Name: " + *words.name);
       for (int i = 0; i < 3; ++i) print(" ");
     }
     print("");

@@ -5,20 +5,21 @@ namespace {
 
 constexpr std::string_view kIndent = "    ";
 
-const std::string& decoded(SharedState& state, ListingBytes listing, const FieldSlot& slot) {
-  decodeFieldInto(state.FieldText, listing, slot, state.ScrambleOffset);
-  return state.FieldText;
+std::string decoded(const SharedState& state, ListingBytes listing, const FieldSlot& slot) {
+  std::string text;
+  decodeFieldInto(text, listing, slot, state.ScrambleOffset);
+  return text;
 }
 
 }  // namespace
 
-std::string indentedField(SharedState& state, ListingBytes listing, const FieldSlot& slot) {
+std::string indentedField(const SharedState& state, ListingBytes listing, const FieldSlot& slot) {
   std::string text(kIndent);
   text += decoded(state, listing, slot);
   return text;
 }
 
-std::string cityLine(SharedState& state, ListingBytes listing) {
+std::string cityLine(const SharedState& state, ListingBytes listing) {
   // Decoded in the order of the line, so that a bad byte is met where it always was.
   const std::string city = decoded(state, listing, field::kCityName);
   const std::string stateCode = decoded(state, listing, field::kStateCode);
@@ -41,11 +42,6 @@ std::string cityLine(SharedState& state, ListingBytes listing) {
     text += call;
   }
   return text;
-}
-
-std::string selectionText(const SharedState& state) {
-  if (state.SearchType == SearchKind::kName) return "Name: " + state.NameShown;
-  return state.GeoChoice + " " + state.RangeText;
 }
 
 }  // namespace wayfarlex

@@ -7,17 +7,13 @@
 
 namespace wayfarlex {
 
-// The lines the viewer and the report have in common. Each field is decoded into FieldText
-// (trailing blanks dropped, leading ones kept) as the line is built; a stored byte below the
-// offset is error 5.
+// The lines the viewer and the report have in common. Each field is decoded (trailing blanks
+// dropped, leading ones kept) as the line is built; a stored byte below the offset is error 5.
 
 // Four blanks and the field.
-std::string indentedField(SharedState& state, ListingBytes listing, const FieldSlot& slot);
+std::string indentedField(const SharedState& state, ListingBytes listing, const FieldSlot& slot);
 // Four blanks, city, state and zip, four blanks, "(", area code, ") " and the phone number; a
 // field that is empty is left out with its brackets and blanks ("    CA" alone).
-std::string cityLine(SharedState& state, ListingBytes listing);
-// What selected the listings, after "Selected with: ": the geography and its range, or the
-// name a name search looked for.
-std::string selectionText(const SharedState& state);
+std::string cityLine(const SharedState& state, ListingBytes listing);
 
 }  // namespace wayfarlex

@@ -14,6 +14,7 @@
 #include "output/report_screen.h"
 #include "output/vendor_notice.h"
 #include "platform/screen/text_format.h"
+#include "query/search_words.h"
 
 namespace wayfarlex {
 namespace {
@@ -78,7 +79,8 @@ class PrintJob {
 // long; every run starts again at page 1.
 class Report {
  public:
-  explicit Report(App& app) : app_(app), state_(app.state), job_(app.printer) {}
+  explicit Report(App& app)
+      : app_(app), state_(app.state), words_(describeSearch(app.state)), job_(app.printer) {}
   void run();
 
  private:
@@ -96,6 +98,7 @@ class Report {
 
   App& app_;
   SharedState& state_;
+  const SearchWords words_;
   ReportStatus status_ = ReportStatus::kOk;
   int pageNumber_ = 1;
   int listingsOnPage_ = 0;
@@ -107,14 +110,7 @@ class Report {
 
 // All of the country with all subjects would print the whole data file. A name search selected
 // by name alone, whatever the last geography search had chosen, so it is never refused.
-bool Report::printsEverything() const {
-  if (state_.SearchType != SearchKind::kGeography) return false;
-  bool allSubjects = false;
-  for (const std::string* subject : {&state_.Subject1, &state_.Subject2, &state_.Subject3}) {
-    allSubjects = allSubjects || withoutTrailingBlanks(*subject) == "all subjects";
-  }
-  return allSubjects && state_.GeoKind == GeographyKind::kCountry;
-}
+bool Report::printsEverything() const { return words_.geography && words_.geography->everything; }
 
 void Report::run() {
   state_.ErrorLocation = "OUTPRINT-other";
@@ -197,14 +193,13 @@ void Report::header() {
   // The page number keeps its sign position but not the trailing blank of a printed number.
   title += withoutTrailingBlanks(numberText(pageNumber_));
   line(title);
-  line("    Selected with: " + selectionText(state_));
+  line("    Selected with: " + words_.selectedWith);
   // A name search has no subjects: the line keeps its leading blanks, so every page keeps its
   // height.
   std::string subjects(19, ' ');
-  if (state_.SearchType != SearchKind::kName) {
-    for (const std::string* subject : {&state_.Subject1, &state_.Subject2, &state_.Subject3}) {
-      if (withoutTrailingBlanks(*subject) == "not used") continue;
-      subjects += *subject;
+  if (words_.geography) {
+    for (const std::string& subject : words_.geography->subjectsUsed) {
+      subjects += subject;
       subjects += ' ';
     }
   }

@@ -1,19 +1,24 @@
 #include "output/report_screen.h"
 
+#include <array>
+#include <string>
+
 #include "app/work_screen.h"
-#include "output/listing_text.h"
+#include "query/search_words.h"
 
 namespace wayfarlex {
 
 void drawReportScreen(TextPrinter& out, const SharedState& state) {
   drawWorkScreen(out, "   Printing...  Please wait.    ");
   out.locate(11, 4);
-  out.print("Selected with: " + selectionText(state), false);
+  const SearchWords words = describeSearch(state);
+  out.print("Selected with: " + words.selectedWith, false);
   out.locate(12, 4);
   std::string subjects(15, ' ');
   // A name search has no subjects; the geography search shows all three, "not used" too.
-  if (state.SearchType != SearchKind::kName) {
-    subjects += state.Subject1 + " " + state.Subject2 + " " + state.Subject3;
+  if (words.geography) {
+    const std::array<std::string, 3>& chosen = words.geography->subjects;
+    subjects += chosen[0] + " " + chosen[1] + " " + chosen[2];
   }
   out.print(subjects, false);
 }

@@ -8,8 +8,10 @@
 
 #include "listing/listing_index.h"
 #include "listing/listing_record.h"
+#include "listing/map_cells.h"
 #include "platform/system/runtime_error.h"
 #include "query/criteria.h"
+#include "query/indexed_answer.h"
 #include "query/search_box.h"
 
 namespace wayfarlex {
@@ -38,6 +40,15 @@ class GeographyMatch {
                     uint8_t* verdicts) const;
   [[noreturn]] void raise() const { throw RuntimeError(err::kIllegalFunctionCall); }
 
+  // A city's or a circle's whole answer from the sidecar's map cells: the cells the box touches
+  // and the odd listings, each judged as the scan judges it, a listing within a quantum of the
+  // box's edge from its exact entry. Nothing (the columns are scanned) for a state or the whole
+  // country, without the section, when a block it needs is damaged, or when the cells hold so
+  // much of the file that reading the column costs less.
+  std::optional<IndexedAnswer> answerFromIndex(const ListingIndex& index) const;
+  std::optional<IndexedAnswer> answerFromCells(const MapCells& cells,
+                                               const ListingIndex& index) const;
+
  private:
   struct EntryCodes {
     // wanted[code]: a field with that code passes the subject test (every one with "all
@@ -61,6 +72,6 @@ class GeographyMatch {
 
 // The geography criteria as the search takes them from the forms: the entry without its blanks,
 // its kind, and no range text unless it is a city.
-void prepareGeographyCriteria(Criteria& criteria);
+Criteria prepareGeographyCriteria(const Criteria& criteria);
 
 }  // namespace wayfarlex

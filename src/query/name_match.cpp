@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/screen/text_format.h"
+#include "platform/system/blank_trim.h"
 #include "platform/system/code_page.h"
 
 #if defined(__SSE2__)
@@ -98,11 +98,11 @@ std::string nameSearchText(std::string_view typed) {
   return std::string(trimBlanks(toCapitals(typed)));
 }
 
-NameMatch prepareNameCriteria(Criteria& criteria, int scrambleOffset) {
-  criteria.SearchType = SearchKind::kName;
-  NameMatch match(criteria.SearchName, scrambleOffset);
-  if (match.stored()) criteria.SearchName = *match.stored();
-  return match;
+PreparedName prepareNameCriteria(const Criteria& criteria, int scrambleOffset) {
+  PreparedName prepared{criteria, NameMatch(criteria.SearchName, scrambleOffset)};
+  prepared.criteria.SearchType = SearchKind::kName;
+  if (prepared.match.stored()) prepared.criteria.SearchName = *prepared.match.stored();
+  return prepared;
 }
 
 }  // namespace wayfarlex

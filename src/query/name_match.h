@@ -74,8 +74,12 @@ inline constexpr size_t kLongestTypedName = 40;
 // blanks at either end (inner blanks stay as typed).
 std::string nameSearchText(std::string_view typed);
 
-// The name criteria as the search takes them from the name entry: SearchName is left in stored
-// form, as it always was (a text without one stays as it is). Returns the test.
-NameMatch prepareNameCriteria(Criteria& criteria, int scrambleOffset = kScrambleOffset);
+// The name criteria as the search takes them from the name entry, and their test: SearchName in
+// stored form, as the search has always left it (a text without one stays as it is).
+struct PreparedName {
+  Criteria criteria;
+  NameMatch match;
+};
+PreparedName prepareNameCriteria(const Criteria& criteria, int scrambleOffset = kScrambleOffset);
 
 }  // namespace wayfarlex

@@ -29,6 +29,12 @@ void scanAll(Test test, const RandomFile& data, QueryOutcome& outcome) {
   ScanEngine engine(scanner, std::move(test), std::move(index));
   while (outcome.RecNum < count) {
     const int32_t n = outcome.RecNum + 1;
+    // Runs that an index's answer knows hold nothing are passed at once.
+    const int32_t through = engine.unselectedThrough(n, count);
+    if (through >= n) {
+      outcome.RecNum = through;
+      continue;
+    }
     // Until judge returns, listing n is the one being read.
     outcome.RecNum = n;
     const std::span<const uint8_t> verdicts = engine.judge(n, count);
@@ -39,14 +45,13 @@ void scanAll(Test test, const RandomFile& data, QueryOutcome& outcome) {
 
 }  // namespace
 
-QueryOutcome runQuery(Criteria& criteria, const RandomFile& data) {
+QueryOutcome runQuery(const Criteria& criteria, const RandomFile& data) {
   QueryOutcome outcome;
   try {
     if (criteria.SearchType == SearchKind::kName) {
-      scanAll(prepareNameCriteria(criteria), data, outcome);
+      scanAll(prepareNameCriteria(criteria).match, data, outcome);
     } else {
-      prepareGeographyCriteria(criteria);
-      scanAll(GeographyMatch(criteria), data, outcome);
+      scanAll(GeographyMatch(prepareGeographyCriteria(criteria)), data, outcome);
     }
   } catch (const RuntimeError& error) {
     outcome.end = QueryEnd::kFailed;

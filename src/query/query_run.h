@@ -30,10 +30,9 @@ struct QueryOutcome {
 
 // One search over the open data file `data`, as the program's searches make it but without
 // their screen and keys: criteria.SearchType says which (kName the name search, any other
-// the geography search); the criteria are prepared as those searches prepare them, so the
-// geography entry loses its blanks and the search name is left in stored form. A sidecar that
-// matches the file is read when the test can use it. Never throws a run-time error: it ends
-// the outcome.
-QueryOutcome runQuery(Criteria& criteria, const RandomFile& data);
+// the geography search); the criteria are prepared as those searches prepare them. A sidecar
+// that matches the file is read when the test can use it. Never throws a run-time error: it
+// ends the outcome.
+QueryOutcome runQuery(const Criteria& criteria, const RandomFile& data);
 
 }  // namespace wayfarlex

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -11,21 +14,27 @@
 #include "listing/listing_record.h"
 #include "listing/listing_scanner.h"
 #include "platform/system/runtime_error.h"
+#include "query/indexed_answer.h"
 
 namespace wayfarlex {
 
 // One scan of a data file for any search, on one thread: the verdicts of listings 1, 2, 3, ...
-// in order, from one of two sources. With a sidecar that matches the file, a block of entries
-// (and of names, for a test that reads them) is read and judged at once with the test's entry
-// form; a block that cannot be read or fails its check is judged from the data file instead, so
-// a damaged sidecar changes nothing but the speed. Otherwise the listings are read in order, a
-// chunk at a time. Either way a call does at most one read, so a caller that polls the keyboard
-// between calls hears it however slow the storage.
+// in order, from one of three sources. With a sidecar that matches the file, a test that can
+// work out its whole answer from one of the sidecar's indexes gives it once, and the verdicts
+// come from that list; otherwise a block of entries (and of names, for a test that reads them)
+// is read and judged at once with the test's entry form; a block that cannot be read or fails
+// its check is judged from the data file instead, so a damaged sidecar changes nothing but the
+// speed. Without a sidecar the listings are read in order, a chunk at a time. Either way a call
+// does at most one read, so a caller that polls the keyboard between calls hears it however slow
+// the storage.
 //
 // A test is a callable bool(ListingBytes) that may raise a run-time error, with
 // readsSidecar(), judgeEntries(entries, names, verdicts) giving each entry's verdict (1, 0, or 2
 // where the listing test would raise) and whether any is 2, raise() raising that error, and
-// kReadsEntries and kReadsNames, the sidecar's columns it reads.
+// kReadsEntries and kReadsNames, the sidecar's columns it reads. It may also have
+// answerFromIndex(const ListingIndex&) const, giving a std::optional<IndexedAnswer>: the listings
+// it selects and the first whose test raises, exactly as the scan would find them, or nothing
+// when the index cannot tell (the columns are judged then).
 template <class Test>
 class ScanEngine {
  public:
@@ -35,16 +44,36 @@ class ScanEngine {
   ScanEngine(ListingScanner& scanner, Test test, std::optional<ListingIndex> index)
       : scanner_(scanner), test_(std::move(test)), index_(std::move(index)) {
     if (index_ && !test_.readsSidecar()) index_.reset();
+    if constexpr (requires(const Test& t, const ListingIndex& i) {
+                    { t.answerFromIndex(i) } -> std::same_as<std::optional<IndexedAnswer>>;
+                  }) {
+      if (index_) answer_ = test_.answerFromIndex(*index_);
+    }
   }
 
   int32_t listingCount() const { return scanner_.listingCount(); }
   bool readsSidecar() const { return index_.has_value(); }
+  // Whether the verdicts come from an index's answer, so that unselectedThrough passes runs.
+  bool answersFromIndex() const { return answer_.has_value(); }
+
+  // The last listing of the run from n (at most `last`) that is neither selected nor raises an
+  // error: a caller may pass listings n .. that one without judging them. n - 1 when listing n
+  // must be judged, as it always must without an index's answer.
+  int32_t unselectedThrough(int32_t n, int32_t last) const {
+    if (!answer_) return n - 1;
+    const std::vector<int32_t>& selected = answer_->selected;
+    const auto next = std::lower_bound(selected.begin(), selected.end(), n);
+    int32_t stop = std::min(last, failAt() - 1);
+    if (next != selected.end()) stop = std::min(stop, *next - 1);
+    return std::max(stop, n - 1);
+  }
 
   // The verdicts (0 or 1) of listings n, n + 1, ..., at most up to `last` (n <= last <=
   // listingCount()): at least listing n's, and only as many as one read brings. Listing n's
   // error is raised here; an error at a later listing ends the run before it, to be raised when
   // that listing comes first.
   std::span<const uint8_t> judge(int32_t n, int32_t last) {
+    if (answer_) return judgeFromAnswer(n, last);
     if (index_) {
       if (n < blockFirst_ || n >= blockEnd_) loadBlock(n);
       if (trusted_) {
@@ -58,6 +87,24 @@ class ScanEngine {
   }
 
  private:
+  int32_t failAt() const { return answer_->failAt.value_or(std::numeric_limits<int32_t>::max()); }
+
+  // A run of the same verdict from the answer: the selected listings that follow one another
+  // from n, or the unselected ones up to the next selected.
+  std::span<const uint8_t> judgeFromAnswer(int32_t n, int32_t last) {
+    if (n >= failAt()) test_.raise();
+    const std::vector<int32_t>& selected = answer_->selected;
+    auto next = std::lower_bound(selected.begin(), selected.end(), n);
+    const int32_t stop = std::min({last, failAt() - 1, n + kLongestRun - 1});
+    if (next != selected.end() && *next == n) {
+      int32_t run = 1;
+      for (++next; next != selected.end() && *next == n + run && n + run <= stop; ++next) ++run;
+      return {kSelectedRun.data(), static_cast<size_t>(run)};
+    }
+    const int32_t end = next == selected.end() ? stop : std::min(stop, *next - 1);
+    return {kUnselectedRun.data(), static_cast<size_t>(end - n + 1)};
+  }
+
   std::span<const uint8_t> judgeListings(int32_t n, int32_t last) {
     const int32_t most = std::min(last - n + 1, kLongestRun);
     const std::span<const uint8_t> bytes = scanner_.listingsFrom(n, most);
@@ -123,6 +170,13 @@ class ScanEngine {
   int32_t blockEnd_ = 0;
   int32_t failAt_ = 0;  // blockVerdicts_ holds the verdicts of blockFirst_ .. failAt_ - 1
   bool trusted_ = false;
+  std::optional<IndexedAnswer> answer_;
+  static constexpr std::array<uint8_t, kLongestRun> kSelectedRun = [] {
+    std::array<uint8_t, kLongestRun> run{};
+    run.fill(1);
+    return run;
+  }();
+  static constexpr std::array<uint8_t, kLongestRun> kUnselectedRun{};
 };
 
 }  // namespace wayfarlex

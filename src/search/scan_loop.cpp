@@ -13,7 +13,6 @@ namespace {
 
 // The first steps of a scan, before the scanner can exist.
 const RandomFile& openForScan(App& app) {
-  app.state.BlockSize = kBlockSize;
   app.closeAllFiles();
   return openDataFile(app.files);
 }

@@ -48,7 +48,8 @@ class ScanLoop {
 
   // Marks listings n = 1, 2, ... in order with the judge's verdicts, polling the keyboard as it
   // goes; it may stop at any n (Esc). A judge is a callable bool(n), or has
-  // judge(n, last) giving the verdicts of a run of listings from n (a ScanEngine).
+  // judge(n, last) giving the verdicts of a run of listings from n (a ScanEngine), and may have
+  // unselectedThrough(n, last) and answersFromIndex() to pass the runs it knows hold nothing.
   template <class Judge>
   ScanStatus scan(Judge&& judge) {
     SharedState& state = app_.state;
@@ -89,14 +90,29 @@ class ScanLoop {
   // marked. The figures' cells are written for that listing only, before anything can flush
   // them (the poll that follows), and an error shows them as they stand at its own listing: the
   // screen and the keys come out as when every listing is shown and polled.
+  // A judge that knows which listings hold nothing passes them a run at a time, and its quiet
+  // run lasts until the clock says a poll is due: it costs what it selects.
   template <class Judge>
   void markQuietly(Judge& judge) {
     SharedState& state = app_.state;
-    const int32_t end = std::min(state.BlockCount, state.RecNum + kQuietRun);
+    int32_t end = std::min(state.BlockCount, state.RecNum + kQuietRun);
+    if constexpr (requires { judge.answersFromIndex(); }) {
+      if (judge.answersFromIndex()) end = state.BlockCount;
+    }
     int32_t n = state.RecNum + 1;
     int32_t countBefore = state.MatchCount;
     try {
       for (;;) {
+        if constexpr (requires { judge.unselectedThrough(n, end); }) {
+          const int32_t through = judge.unselectedThrough(n, end);
+          if (through >= n) {
+            countBefore = state.MatchCount;
+            n = through;
+            if (n == end || app_.runtime.keyPollTimeDue()) break;
+            ++n;
+            continue;
+          }
+        }
         if constexpr (requires { judge.judge(n, end); }) {
           // A run of verdicts at a time; the clock is read once a run.
           const std::span<const uint8_t> verdicts = judge.judge(n, end);

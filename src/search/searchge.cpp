@@ -27,7 +27,7 @@ constexpr SearchSetup kGeographySetup{"SEARCHGE-other", "SEARCHGE - no data file
 void SEARCHGE(App& app) {
   runSearch(app, kGeographySetup, [&app] {
     SharedState& state = app.state;
-    prepareGeographyCriteria(state);
+    static_cast<Criteria&>(state) = prepareGeographyCriteria(state);
     drawProgressScreen(app.runtime.text(), state);
     state.ScrambleOffset = kScrambleOffset;
     return GeographyMatch(state, state.ScrambleOffset);

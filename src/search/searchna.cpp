@@ -1,5 +1,7 @@
 #include "search/searchna.h"
 
+#include <utility>
+
 #include "listing/listing_record.h"
 #include "query/name_match.h"
 #include "search/scan_loop.h"
@@ -24,7 +26,10 @@ void SEARCHNA(App& app) {
     state.SearchType = SearchKind::kName;
     drawProgressScreen(app.runtime.text(), state);
     state.ScrambleOffset = kScrambleOffset;
-    return prepareNameCriteria(state, state.ScrambleOffset);
+    PreparedName prepared = prepareNameCriteria(state, state.ScrambleOffset);
+    // The stored SearchName stays in the state, as the search has always left it.
+    static_cast<Criteria&>(state) = prepared.criteria;
+    return std::move(prepared.match);
   });
 }
 

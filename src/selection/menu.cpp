@@ -1,5 +1,6 @@
 #include "selection/menu.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,31 +8,21 @@
 #include "listing/geography_table.h"
 #include "listing/subject_vocabulary.h"
 #include "platform/forms/label_array.h"
-#include "platform/screen/text_format.h"
+#include "platform/system/blank_trim.h"
+#include "query/criteria_rules.h"
 
 namespace wayfarlex {
 namespace {
 
-constexpr int kAllSubjects = 0;
-constexpr int kNotUsed = 1;
+constexpr int kAllSubjectsRow = 0;
+constexpr int kNotUsedRow = 1;
 
 // The lists hold "all subjects", "not used" and the subject names, in that order.
 constexpr std::array<std::string_view, 19> kSubjects = [] {
-  std::array<std::string_view, 19> entries{"all subjects", "not used"};
+  std::array<std::string_view, 19> entries{kAllSubjects, kNotUsed};
   for (size_t i = 0; i < kSubjectNames.size(); ++i) entries[2 + i] = kSubjectNames[i];
   return entries;
 }();
-
-struct RangeChoice {
-  Range code;
-  std::string_view text;
-};
-
-constexpr std::array<RangeChoice, 3> kRanges = {{
-    {Range::kHigh, "100 miles  161 km"},
-    {Range::kMedium, "50 miles  81 km"},
-    {Range::kLow, "10 miles  16 km"},
-}};
 
 struct InstructionLine {
   int top;
@@ -167,9 +158,9 @@ void Menu::Form_Load() {
       LstSUBJECTS2.addItem(subject);
       LstSUBJECTS3.addItem(subject);
     }
-    LstSUBJECTS1.setSelectedIndex(kAllSubjects);
-    LstSUBJECTS2.setSelectedIndex(kNotUsed);
-    LstSUBJECTS3.setSelectedIndex(kNotUsed);
+    LstSUBJECTS1.setSelectedIndex(kAllSubjectsRow);
+    LstSUBJECTS2.setSelectedIndex(kNotUsedRow);
+    LstSUBJECTS3.setSelectedIndex(kNotUsedRow);
 
     loadGeography();
     app_.state.RangeCode = Range::kMedium;
@@ -201,14 +192,15 @@ void Menu::LstCITY_Click() {
   }
 }
 
-// Only one list may say "all subjects": the first of them from the left keeps it.
+// The lists show the rule's outcome: a list it made "not used" is moved to that entry.
 void Menu::keepOneAllSubjects() {
-  std::array<ListBox*, 3> lists = {&LstSUBJECTS1, &LstSUBJECTS2, &LstSUBJECTS3};
-  for (ListBox* list : lists) {
-    if (list->selectedIndex() != kAllSubjects) continue;
-    for (ListBox* other : lists) {
-      if (other != list) other->setSelectedIndex(kNotUsed);
-    }
+  const std::array<ListBox*, 3> lists = {&LstSUBJECTS1, &LstSUBJECTS2, &LstSUBJECTS3};
+  std::array<std::string, 3> subjects;
+  for (size_t k = 0; k < lists.size(); ++k) subjects[k] = lists[k]->text();
+  const std::optional<size_t> keeper = wayfarlex::keepOneAllSubjects(subjects);
+  if (!keeper) return;
+  for (size_t k = 0; k < lists.size(); ++k) {
+    if (k != *keeper) lists[k]->setSelectedIndex(kNotUsedRow);
   }
 }
 
@@ -222,8 +214,8 @@ void Menu::cmdMenuSearch_Click() {
   auto row = static_cast<size_t>(LstCITY.selectedIndex());
   state.CenterLat = CityLat.at(row);
   state.CenterLon = CityLon.at(row);
-  for (const RangeChoice& range : kRanges) {
-    if (state.RangeCode == range.code) state.RangeText = range.text;
+  if (const std::string_view range = rangeText(state.RangeCode); !range.empty()) {
+    state.RangeText = range;
   }
 
   setFocus(LstCITY);

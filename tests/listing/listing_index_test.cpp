@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "fixtures/listing_fixture.h"
+#include "listing/sidecar_layout.h"
+#include "listing/sidecar_section.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -156,7 +158,7 @@ TEST(ListingIndex, ReadsOnlyAMatchingSidecarOfItsOwnVersion) {
          patch(sidecar, 8, "\x02");
        },
        SidecarStatus::kStale},
-      {"a later version", [](Path, Path sidecar) { patch(sidecar, 6, "4"); },
+      {"a later version", [](Path, Path sidecar) { patch(sidecar, 6, "5"); },
        SidecarStatus::kOtherVersion},
       {"not a sidecar", [](Path, Path sidecar) { std::ofstream(sidecar) << "ROAMR.RLX"; },
        SidecarStatus::kDamaged},
@@ -214,16 +216,107 @@ TEST(ListingIndex, HoldsEachListingsStoredNameAndChecksEachBlockOfEachColumn) {
   EXPECT_EQ(readable(0), std::pair(true, true));
   EXPECT_EQ(readable(1), std::pair(true, true));
   // A name of the second block damaged: only that block of that column fails.
-  const auto fileSize = static_cast<std::streamoff>(std::filesystem::file_size(dir / "ROAMR.RLX"));
-  patch(dir / "ROAMR.RLX", fileSize - 5, "\x01");
+  const sidecar::ColumnsLayout layout = sidecar::layoutOf(kSidecarVersion, kListings);
+  patch(dir / "ROAMR.RLX", static_cast<std::streamoff>(layout.entryChecks) - 5, "\x01");
   EXPECT_EQ(readable(0), std::pair(true, true));
   EXPECT_EQ(readable(1), std::pair(true, false));
   // An entry of the first block damaged: its names still read.
-  patch(dir / "ROAMR.RLX",
-        fileSize - static_cast<std::streamoff>(kListings * (kIndexNameBytes + sizeof(IndexEntry))) +
-            3,
-        "\x01");
+  patch(dir / "ROAMR.RLX", static_cast<std::streamoff>(layout.entries) + 3, "\x01");
   EXPECT_EQ(readable(0), std::pair(false, true));
+}
+
+// A version 3 sidecar of the data file, laid out as that version's writer laid it out: the
+// header and its check, the entries' and the names' block checks, the entries, the names.
+std::vector<uint8_t> columnsOnlySidecar(const RandomFile& data) {
+  const int32_t listings = listingCountForLength(data.lengthBytes());
+  std::vector<uint8_t> entries;
+  std::vector<uint8_t> names;
+  std::array<uint8_t, kBlockSize> record{};
+  for (int32_t n = 1; n <= listings; ++n) {
+    data.readRecord(n, record, kStoredBlank);
+    const IndexEntry entry = indexEntryFor(ListingBytes(record));
+    const std::span<const uint8_t> entryBytes = sidecar::bytesOf(entry);
+    entries.insert(entries.end(), entryBytes.begin(), entryBytes.end());
+    names.insert(names.end(), record.begin() + field::kPlaceName.offset,
+                 record.begin() + field::kPlaceName.offset + kIndexNameBytes);
+  }
+  sidecar::ColumnsHeader header{};
+  header.preamble = {sidecar::kColumnsMagic, sidecar::kColumnsVersion,
+                     sizeof(IndexEntry),     kIndexNameBytes,
+                     kIndexBlockEntries,     data.lengthBytes(),
+                     data.modifiedNs(),      listings,
+                     kScrambleOffset,        sidecar::sampleOf(data, listings)};
+  header.headerCheck = sidecar::headerCheckOf(header);
+  std::vector<uint8_t> bytes(sidecar::bytesOf(header).begin(), sidecar::bytesOf(header).end());
+  const auto putChecks = [&](const std::vector<uint8_t>& column, size_t size, uint64_t seed) {
+    for (size_t first = 0; first < column.size(); first += kIndexBlockEntries * size) {
+      const size_t length = std::min(kIndexBlockEntries * size, column.size() - first);
+      const uint64_t check = sidecarCheckOf(std::span(column).subspan(first, length),
+                                            seed + first / size / kIndexBlockEntries);
+      const std::span<const uint8_t> checkBytes = sidecar::bytesOf(check);
+      bytes.insert(bytes.end(), checkBytes.begin(), checkBytes.end());
+    }
+  };
+  putChecks(entries, sizeof(IndexEntry), 0);
+  putChecks(names, kIndexNameBytes, sidecar::kNamesSeed);
+  bytes.insert(bytes.end(), entries.begin(), entries.end());
+  bytes.insert(bytes.end(), names.begin(), names.end());
+  return bytes;
+}
+
+// A version 3 sidecar (columns only) still matches and reads as it did: the same entries and
+// names as version 4's, each block checked, and no section; stale and damaged as before.
+TEST(ListingIndex, StillReadsAVersion3SidecarByItsColumns) {
+  constexpr int kListings = kIndexBlockEntries + 300;
+  TempDir dir;
+  writePair(dir / "ROAMR.RL", kListings);
+  const RandomFile data = RandomFile::open(dir.path(), "ROAMR.RL", kBlockSize);
+  const auto columnsOf = [&](const ListingIndex& index) {
+    std::vector<IndexEntry> entries(kListings);
+    std::vector<uint8_t> names(kListings * kIndexNameBytes);
+    for (int32_t b = 0; b < index.blockCount(); ++b) {
+      const size_t first = static_cast<size_t>(b) * kIndexBlockEntries;
+      const size_t count = std::min<size_t>(kIndexBlockEntries, kListings - first);
+      EXPECT_TRUE(index.readBlock(b, std::span(entries).subspan(first, count)));
+      EXPECT_TRUE(index.readNames(
+          b, std::span(names).subspan(first * kIndexNameBytes, count * kIndexNameBytes)));
+    }
+    const std::span<const uint8_t> entryBytes(reinterpret_cast<const uint8_t*>(entries.data()),
+                                              entries.size() * sizeof(IndexEntry));
+    return std::pair(std::vector<uint8_t>(entryBytes.begin(), entryBytes.end()), names);
+  };
+  const std::optional<ListingIndex> current = ListingIndex::open(data, kListings);
+  ASSERT_TRUE(current.has_value());
+  EXPECT_EQ(current->version(), kSidecarVersion);
+  const auto currentColumns = columnsOf(*current);
+
+  const std::vector<uint8_t> old = columnsOnlySidecar(data);
+  std::ofstream(dir / "ROAMR.RLX", std::ios::binary)
+      .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+  EXPECT_EQ(statusOf(dir / "ROAMR.RL"), SidecarStatus::kMatches);
+  uint32_t version = 0;
+  EXPECT_EQ(sidecarStatus(dir / "ROAMR.RL", &version), SidecarStatus::kMatches);
+  EXPECT_EQ(version, 3U);
+  const std::optional<ListingIndex> columnsOnly = ListingIndex::open(data, kListings);
+  ASSERT_TRUE(columnsOnly.has_value());
+  EXPECT_EQ(columnsOnly->version(), 3U);
+  EXPECT_TRUE(columnsOf(*columnsOnly) == currentColumns);
+  EXPECT_FALSE(columnsOnly->section(SidecarSectionKind::kMapCells).has_value());
+  EXPECT_FALSE(columnsOnly->section(SidecarSectionKind::kNameTrigrams).has_value());
+
+  // Its last name damaged: that block of names fails its check.
+  patch(dir / "ROAMR.RLX", static_cast<std::streamoff>(old.size()) - 1, "\x01");
+  std::vector<uint8_t> names(300 * kIndexNameBytes);
+  EXPECT_FALSE(ListingIndex::open(data, kListings)->readNames(1, names));
+  std::filesystem::resize_file(dir / "ROAMR.RLX", old.size() - 1);
+  EXPECT_EQ(statusOf(dir / "ROAMR.RL"), SidecarStatus::kDamaged);
+  std::filesystem::resize_file(dir / "ROAMR.RLX", old.size());
+  patch(dir / "ROAMR.RLX", 30, "\x7f");
+  EXPECT_EQ(statusOf(dir / "ROAMR.RL"), SidecarStatus::kDamaged);
+  std::ofstream(dir / "ROAMR.RLX", std::ios::binary)
+      .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+  std::filesystem::last_write_time(dir / "ROAMR.RL", kWritten + std::chrono::seconds(1));
+  EXPECT_EQ(statusOf(dir / "ROAMR.RL"), SidecarStatus::kStale);
 }
 
 // Copies that keep the time of change to the second keep the pair matching; a plain copy, which

@@ -54,7 +54,7 @@ checked=$("$bin/roamr-data" check "$root/usr/share/wayfarlex/ROAMR.RL" 2>&1)
 expected=$(sed -n 's/.*: \([0-9][0-9]*\) listings\{0,1\}, .*/\1/p' <<<"$checked")
 [ -n "$expected" ] || fail "roamr-data check of the installed listings: $checked"
 # The sidecar installed beside them still matches them: the package kept both times of change.
-grep -q -x -F "roamr-data: $root/usr/share/wayfarlex/ROAMR.RLX: matches" <<<"$checked" ||
+grep -q -x -F "roamr-data: $root/usr/share/wayfarlex/ROAMR.RLX: matches, format version 4" <<<"$checked" ||
   fail "the installed sidecar does not match the installed listings: $checked"
 mkdir -p "$work/elsewhere" "$work/home"
 start_server

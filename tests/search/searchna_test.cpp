@@ -124,7 +124,6 @@ TEST(NameSearch, SelectsTheListingsWhoseNameHoldsTheText) {
   EXPECT_EQ(st.BlockCount, 11);
   EXPECT_EQ(st.SearchType, SearchKind::kName);
   EXPECT_EQ(st.ScrambleOffset, kScrambleOffset);
-  EXPECT_EQ(st.BlockSize, kBlockSize);
   EXPECT_EQ(st.NameShown, "AMERICA");
   EXPECT_EQ(st.SearchName, *NameMatch("AMERICA").stored());
   EXPECT_EQ(run.s.speaker().tones(), kRising);

@@ -10,6 +10,8 @@
 #include "fixtures/listing_fixture.h"
 #include "fixtures/search_run.h"
 #include "listing/listing_index.h"
+#include "listing/sidecar_layout.h"
+#include "listing/sidecar_section.h"
 
 namespace wayfarlex::testing {
 namespace {
@@ -198,11 +200,20 @@ TEST(SidecarSearch, IsIgnoredWhenStaleDamagedOrAnotherFilesAndReadOtherwise) {
     file.close();
     std::filesystem::last_write_time(run.path(), time);
   };
-  const auto corruptSidecarAt = [](const SidecarRun& run, std::streamoff fromEnd) {
+  // The last byte of the map cells' section, in its trailer.
+  const auto mapCellsEnd = [](const SidecarRun& run) {
+    const RandomFile data = RandomFile::open(run.path().parent_path(), "ROAMR.RL", kBlockSize);
+    const std::optional<ListingIndex> index = ListingIndex::open(data, kListings);
+    const std::optional<SidecarSectionSpan> span =
+        index ? index->section(SidecarSectionKind::kMapCells) : std::nullopt;
+    EXPECT_TRUE(span.has_value());
+    return span ? span->offset + span->length - 1 : 0;
+  };
+  const auto corruptSidecarAt = [](const SidecarRun& run, uint64_t offset) {
     std::fstream file(run.sidecar(), std::ios::in | std::ios::out | std::ios::binary);
-    file.seekg(-fromEnd, std::ios::end);
+    file.seekg(static_cast<std::streamoff>(offset));
     const char byte = static_cast<char>(file.get());
-    file.seekp(-fromEnd, std::ios::end);
+    file.seekp(static_cast<std::streamoff>(offset));
     file.put(static_cast<char>(byte ^ 0x40));
   };
   const std::vector<Tampering> cases = {
@@ -236,12 +247,27 @@ TEST(SidecarSearch, IsIgnoredWhenStaleDamagedOrAnotherFilesAndReadOtherwise) {
          rewriteListing2(run);
          std::filesystem::resize_file(run.sidecar(), std::filesystem::file_size(run.sidecar()) - 1);
        }},
-      {"an entry damaged: its block is read from the file", false,
+      {"an entry and the map cells damaged: the entries' block is read from the file", false,
+       [&](const SidecarRun& run) {
+         const uint64_t cellsEnd = mapCellsEnd(run);
+         rewriteListing2(run);
+         // An entry of the only block.
+         corruptSidecarAt(run, sidecar::layoutOf(kSidecarVersion, kListings).entries +
+                                   kListings / 2 * sizeof(IndexEntry));
+         // The city is then judged on the columns.
+         corruptSidecarAt(run, cellsEnd);
+       }},
+      {"an entry damaged: the map cells answer, and do not read it", true,
        [&](const SidecarRun& run) {
          rewriteListing2(run);
-         // An entry of the only block; the names come after the entries.
-         corruptSidecarAt(run, kListings * static_cast<std::streamoff>(kIndexNameBytes) +
+         corruptSidecarAt(run, sidecar::layoutOf(kSidecarVersion, kListings).entries +
                                    kListings / 2 * sizeof(IndexEntry));
+       }},
+      {"the map cells damaged: the columns are read", true,
+       [&](const SidecarRun& run) {
+         const uint64_t cellsEnd = mapCellsEnd(run);
+         rewriteListing2(run);
+         corruptSidecarAt(run, cellsEnd);
        }},
   };
   std::vector<FixtureListing> listings = numberedListings(kListings, listingAt("34.05", "118.24"));

@@ -159,14 +159,15 @@ TEST(CheckCommand, SaysWhetherTheSidecarMatchesWithoutFailingForIt) {
   ASSERT_EQ(data::indexCommand(file, std::cerr), 0);
   run = check(file);
   EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.report, HasSubstr("no problems\nroamr-data: " + sidecar + ": matches\n"));
+  EXPECT_THAT(run.report,
+              HasSubstr("no problems\nroamr-data: " + sidecar + ": matches, format version 4\n"));
   std::filesystem::last_write_time(
       file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
   run = check(file);
   EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.report,
-              HasSubstr("\nroamr-data: " + sidecar + ": stale, renew it with: roamr-data index " +
-                        file.string() + "\n"));
+  EXPECT_THAT(run.report, HasSubstr("\nroamr-data: " + sidecar +
+                                    ": stale, format version 4, renew it with: roamr-data index " +
+                                    file.string() + "\n"));
 }
 
 // Stores `plain` over a field of listing `number`, scrambled as the file holds it, and puts the
@@ -193,20 +194,20 @@ TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
     std::string line;   // the sidecar line of check --sidecar, after its name
   };
   const Case cases[] = {
-      {"untouched", [](const std::filesystem::path&) {}, ": matches\n",
+      {"untouched", [](const std::filesystem::path&) {}, ": matches, format version 4\n",
        ": matches ROAMR.RL entry by entry\n"},
       {"a subject edited in place",
        [](const std::filesystem::path& file) {
          editInPlace(file, 185, field::kSubjectCode1, "ZOO");
        },
-       ": matches\n",
+       ": matches, format version 4\n",
        ": differs from ROAMR.RL first at listing 185, in its subjects, state or coordinates; "
        "renew it with: roamr-data index ROAMR.RL\n"},
       {"a name edited in place",
        [](const std::filesystem::path& file) {
          editInPlace(file, 4097, field::kPlaceName, "ANOTHER NAME");
        },
-       ": matches\n",
+       ": matches, format version 4\n",
        ": differs from ROAMR.RL first at listing 4097, in its name; renew it with: roamr-data "
        "index ROAMR.RL\n"},
       {"a file touched",
@@ -214,7 +215,7 @@ TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
          std::filesystem::last_write_time(
              file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
        },
-       ": stale, renew it with: roamr-data index ROAMR.RL\n",
+       ": stale, format version 4, renew it with: roamr-data index ROAMR.RL\n",
        ": differs from ROAMR.RL in its header, first in the time of change of the file; renew "
        "it with: roamr-data index ROAMR.RL\n"},
       {"a subject edited within the second of the build, the time not put back",
@@ -225,7 +226,7 @@ TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
          const std::chrono::microseconds step(intoSecond < std::chrono::milliseconds(500) ? 1 : -1);
          std::filesystem::last_write_time(file, time + step);
        },
-       ": stale, renew it with: roamr-data index ROAMR.RL\n",
+       ": stale, format version 4, renew it with: roamr-data index ROAMR.RL\n",
        ": differs from ROAMR.RL in its header, first in the time of change of the file; renew "
        "it with: roamr-data index ROAMR.RL\n"},
       {"a copy that kept only the second of the time of change",
@@ -233,7 +234,7 @@ TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
          std::filesystem::last_write_time(file, std::chrono::floor<std::chrono::seconds>(
                                                     std::filesystem::last_write_time(file)));
        },
-       ": matches\n", ": matches ROAMR.RL entry by entry\n"},
+       ": matches, format version 4\n", ": matches ROAMR.RL entry by entry\n"},
       {"the sidecar longer",
        [](const std::filesystem::path& file) {
          std::ofstream(sidecarPathFor(file), std::ios::binary | std::ios::app) << "more";
@@ -243,10 +244,11 @@ TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
        "ROAMR.RL\n"},
       {"a block check damaged",
        [](const std::filesystem::path& file) {
-         // The names' check of the second block, after the header and two entry checks.
-         overwriteByte(sidecarPathFor(file), 64 + 3 * 8, 0);
+         // The names' check of the second block: after the header, the two columns and the two
+         // entry checks.
+         overwriteByte(sidecarPathFor(file), 264 + 5000 * (16 + 40) + 3 * 8, 0);
        },
-       ": matches\n",
+       ": matches, format version 4\n",
        ": the check of its block 1 is wrong; renew it with: roamr-data index ROAMR.RL\n"},
       {"the sidecar removed",
        [](const std::filesystem::path& file) { std::filesystem::remove(sidecarPathFor(file)); },

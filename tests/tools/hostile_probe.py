@@ -510,7 +510,7 @@ def case_sidecar(probe, build, folder, rng, material):
                 f.write(bytes([rng.randrange(256)]))
     elif edit == 1:  # the header
         with open(sidecar, "r+b") as f:
-            f.seek(rng.randrange(64))
+            f.seek(rng.randrange(264))
             f.write(bytes([rng.randrange(256)]))
     elif edit == 2:  # cut or lengthened
         with open(sidecar, "r+b") as f:
@@ -532,7 +532,7 @@ def case_sidecar(probe, build, folder, rng, material):
     elif edit == 5:  # the other format version's mark
         with open(sidecar, "r+b") as f:
             f.seek(6)
-            f.write(rng.choice([b"1", b"2", b"4", b"9"]))
+            f.write(rng.choice([b"1", b"2", b"3", b"5", b"9"]))
     else:  # the sidecar of another file
         shutil.copy(material["other"] + "X", sidecar)
     words = ["find"] + rng.choice(SIDECAR_QUERIES) + ["--count"]
@@ -554,9 +554,9 @@ def case_sidecar(probe, build, folder, rng, material):
     status, report, _ = probe.run(build, folder, ["check", "ROAMR.RL"])
     if crashed(status, report):
         return "crash", report[-600:]
-    if edit in (2, 3, 5, 6) and report.strip().endswith(": matches"):
+    if edit in (2, 3, 5, 6) and report.strip().endswith(": matches, format version 4"):
         return "wrong", f"check says a changed sidecar matches (edit {edit})"
-    if edit == 4 and not report.strip().endswith(": matches"):
+    if edit == 4 and not report.strip().endswith(": matches, format version 4"):
         return "wrong", "check says a copy that kept the second does not match"
     return "ok", "written" if wanted == 0 else ""
 

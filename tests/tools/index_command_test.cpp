@@ -55,6 +55,43 @@ TEST(IndexCommand, WrittenFilesGetASidecarThatMatchesThemEntryForEntry) {
   EXPECT_FALSE(ListingIndex::open(data, 4999).has_value());
 }
 
+// Each command that writes a data file writes its sidecar as it encodes, rewritten listings and
+// all; index, reading the finished file, writes the same bytes.
+TEST(IndexCommand, ASidecarWrittenWithItsFileIsTheOneIndexWritesForIt) {
+  TempDir dir;
+  // The second input has a place of the first with its phone, which the first lacks: build
+  // joins them, writing the earlier listing over.
+  writeText(dir / "first.csv", kCsvHeader + "MUSEUM,,,HARBOR MUSEUM,2 Pier Rd,Bend,OR,97701,541,," +
+                                   std::string(12, ',') + "44.06,-121.30\n" + fillerRows());
+  writeText(dir / "second.csv", kCsvHeader +
+                                    "MUSEUM,,,HARBOR MUSEUM,2 Pier Rd,Bend,OR,97701,541,555-0199," +
+                                    std::string(12, ',') + "44.06,-121.30\n");
+  const std::string target = (dir / "ROAMR.RL").string();
+  const std::vector<std::vector<std::string>> commands = {
+      {"generate", "5000", "-o", target},
+      {"build", (dir / "first.csv").string(), (dir / "second.csv").string(), "-o", target},
+      {"import-imls",
+       (std::filesystem::path(WAYFARLEX_SOURCE_DIR) / "tests/tools/fixtures/imls_small.csv")
+           .string(),
+       "-o", target},
+  };
+  for (const auto& words : commands) {
+    SCOPED_TRACE(words.front());
+    std::string err;
+    ASSERT_EQ(runTool(words, &err), 0) << err;
+    if (words.front() == "build") {
+      EXPECT_THAT(err, HasSubstr(", joined 1,"));
+      EXPECT_THAT(dumpText(dir / "ROAMR.RL"), HasSubstr("555-0199"));
+    }
+    const std::string written = readText(dir / "ROAMR.RLX");
+    EXPECT_EQ(sidecarStatus(dir / "ROAMR.RL"), SidecarStatus::kMatches);
+    ASSERT_EQ(runTool({"index", target}, &err), 0) << err;
+    EXPECT_TRUE(readText(dir / "ROAMR.RLX") == written);
+    EXPECT_THAT(filesIn(dir.path()), ::testing::IsSupersetOf({"ROAMR.RL", "ROAMR.RLX"}));
+    EXPECT_EQ(filesIn(dir.path()).size(), 4U) << "a temporary file left behind";
+  }
+}
+
 TEST(IndexCommand, IndexesAnExistingFileAndRefusesAMissingOne) {
   TempDir dir;
   writeDataFile(dir / "old.rl", numberedListings(20));

@@ -92,5 +92,37 @@ TEST(ListingFileWriter, WritesTheFileAndAMatchingSidecar) {
   EXPECT_EQ(sortedFilesIn(dir.path()), (std::vector<std::string>{"other.rl", "other.rlx"}));
 }
 
+// A writer given up before it commits (a build that fails on its input), or one whose commit is
+// refused, leaves the old pair as it was and none of its temporary files (the file and the
+// sidecar; the sidecar's scratch file of names has no name).
+TEST(ListingFileWriter, AWriterThatDoesNotCommitLeavesTheOldPairAndNothingElse) {
+  TempDir dir;
+  const std::filesystem::path target = dir / "ROAMR.RL";
+  writeText(target, "the old file");
+  writeText(dir / "ROAMR.RLX", "the old sidecar");
+  struct Case {
+    std::string what;
+    int listings;
+    bool commit;
+  };
+  for (const Case& c : {Case{"given up", 5000, false}, Case{"too few to commit", 3, true}}) {
+    SCOPED_TRACE(c.what);
+    {
+      data::ListingFileWriter writer(target);
+      const std::vector<FixtureListing> listings = numberedListings(c.listings);
+      for (const FixtureListing& listing : listings) writer.write(encodeListing(listing));
+      writer.rewrite(1, encodeListing(listings[0]));
+      EXPECT_EQ(sortedFilesIn(dir.path()).size(), 4U) << "the two temporary files";
+      if (c.commit) {
+        std::ostringstream err;
+        EXPECT_FALSE(writer.commit(err));
+      }
+    }
+    EXPECT_EQ(readText(target), "the old file");
+    EXPECT_EQ(readText(dir / "ROAMR.RLX"), "the old sidecar");
+    EXPECT_EQ(sortedFilesIn(dir.path()), (std::vector<std::string>{"ROAMR.RL", "ROAMR.RLX"}));
+  }
+}
+
 }  // namespace
 }  // namespace wayfarlex::testing

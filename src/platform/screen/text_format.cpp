@@ -30,10 +30,4 @@ std::string repeatChar(int count, uint8_t ch) {
   return std::string(static_cast<size_t>(count), static_cast<char>(ch));
 }
 
-std::string_view trimBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace wayfarlex

@@ -24,7 +24,4 @@ int nextPrintZone(int column0);
 // `count` copies of `ch`; empty when count <= 0.
 std::string repeatChar(int count, uint8_t ch);
 
-// The text without leading and trailing blanks.
-std::string_view trimBlanks(std::string_view text);
-
 }  // namespace wayfarlex

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/system/blank_trim.h"
 #include "roamr-data/base/ascii_case.h"
-#include "roamr-data/base/blank_trim.h"
 #include "roamr-data/base/tool_message.h"
 
 namespace wayfarlex::data {
@@ -45,7 +45,7 @@ std::string_view stateName(const GeographyRow& row) {
 // The state a code or a name gives, in any case: CA, ca, california, "New Mexico"; the list
 // writes DC as D.C., and people write it out as well.
 const GeographyRow* stateNamed(std::string_view typed) {
-  typed = trimmedBlanks(typed);
+  typed = trimBlanks(typed);
   if (sameInAnyCase(typed, "District of Columbia")) typed = "DC";
   for (const GeographyRow& row : geographyTable()) {
     if (row.kind != GeographyKind::kState) continue;

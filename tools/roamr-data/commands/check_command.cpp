@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "listing/listing_index.h"
@@ -154,23 +156,32 @@ bool checkLength(const std::filesystem::path& path, uint64_t length, int32_t cou
   return true;
 }
 
-// One line on the sidecar beside the file. It never changes the exit status: without a matching
-// sidecar the program reads the listings themselves, and finds the same.
+// One line on the sidecar beside the file, with the format version found. It never changes the
+// exit status: without a matching sidecar the program reads the listings themselves, and finds
+// the same.
 void reportSidecar(const std::filesystem::path& dataFile, std::ostream& out) {
   const std::string sidecar = std::string(kTool) + sidecarPathFor(dataFile).string();
   const std::string renew = ", renew it with: roamr-data index " + dataFile.string() + "\n";
-  switch (sidecarStatus(dataFile)) {
+  uint32_t version = 0;
+  const SidecarStatus status = sidecarStatus(dataFile, &version);
+  const std::string found = "format version " + std::to_string(version);
+  switch (status) {
     case SidecarStatus::kAbsent:
       out << sidecar << ": no sidecar; roamr-data index " << dataFile.string() << " writes one\n";
       return;
     case SidecarStatus::kMatches:
-      out << sidecar << ": matches\n";
+      out << sidecar << ": matches, " << found;
+      if (version != kSidecarVersion) {
+        out << ", without indexes: searches read its columns; roamr-data index "
+            << dataFile.string() << " writes version " << kSidecarVersion;
+      }
+      out << '\n';
       return;
     case SidecarStatus::kStale:
-      out << sidecar << ": stale" << renew;
+      out << sidecar << ": stale, " << found << renew;
       return;
     case SidecarStatus::kOtherVersion:
-      out << sidecar << ": of another format version" << renew;
+      out << sidecar << ": of another " << found << renew;
       return;
     case SidecarStatus::kDamaged:
       out << sidecar << ": damaged" << renew;
@@ -209,6 +220,9 @@ bool compareSidecar(const RandomFile& file, const std::filesystem::path& dataFil
       break;
     case Part::kBlockCheck:
       out << ": the check of its block " << difference->block << " is wrong";
+      break;
+    case Part::kSection:
+      out << ": differs from " << dataFile.string() << " in its " << difference->field << " index";
       break;
     case Part::kLength:
       out << ": is not as long as the sidecar of " << dataFile.string() << " would be";
@@ -253,8 +267,13 @@ int checkCommand(const std::filesystem::path& dataFile, std::ostream& out, bool 
       return problems == 0 ? 0 : 1;
     }
     number = 0;
-    const bool agrees = compareSidecar(file, dataFile, out);
-    return problems == 0 && agrees ? 0 : 1;
+    try {
+      const bool agrees = compareSidecar(file, dataFile, out);
+      return problems == 0 && agrees ? 0 : 1;
+    } catch (const std::system_error& error) {
+      out << kTool << dataFile.string() << ": cannot compare the sidecar: " << error.what() << '\n';
+      return 1;
+    }
   } catch (const RuntimeError& e) {
     out << kTool << dataFile.string() << ": ";
     if (number > 0) {

@@ -8,6 +8,7 @@
 
 #include "listing/subject_vocabulary.h"
 #include "platform/system/code_page.h"
+#include "query/criteria_rules.h"
 #include "query/great_circle.h"
 #include "query/name_match.h"
 #include "roamr-data/base/ascii_case.h"
@@ -17,20 +18,6 @@
 
 namespace wayfarlex::data {
 namespace {
-
-constexpr std::string_view kAllSubjects = "all subjects";
-constexpr std::string_view kNotUsed = "not used";
-
-struct RangeWord {
-  std::string_view word;
-  Range range;
-  std::string_view text;  // as the criteria form leaves RangeText
-};
-constexpr std::array<RangeWord, 3> kRanges = {{
-    {"10", Range::kLow, "10 miles  16 km"},
-    {"50", Range::kMedium, "50 miles  81 km"},
-    {"100", Range::kHigh, "100 miles  161 km"},
-}};
 
 std::optional<double> parseDouble(std::string_view text) {
   double value = 0;
@@ -68,13 +55,7 @@ std::string setSubjects(const std::vector<std::string>& typed, Criteria& criteri
     }
     if (!known) return "--subject=" + word + " is no subject; the subjects: " + subjectNames();
   }
-  for (size_t k = 0; k < lists.size(); ++k) {
-    if (lists[k] != kAllSubjects) continue;
-    for (size_t other = 0; other < lists.size(); ++other) {
-      if (other != k) lists[other] = kNotUsed;
-    }
-    break;
-  }
+  keepOneAllSubjects(lists);
   criteria.Subject1 = lists[0];
   criteria.Subject2 = lists[1];
   criteria.Subject3 = lists[2];
@@ -97,18 +78,11 @@ std::string setGeography(const FindAsked& asked, Criteria& criteria) {
     if (row->kind != GeographyKind::kCity) {
       return "--range is for a city, and \"" + std::string(row->text) + "\" is none";
     }
-    criteria.RangeCode = Range::kNone;
-    for (const RangeWord& range : kRanges) {
-      if (*asked.range == range.word) criteria.RangeCode = range.range;
-    }
-    if (criteria.RangeCode == Range::kNone)
-      return "--range=" + *asked.range + " is not 10, 50 or 100";
+    const std::optional<Range> range = rangeOfMiles(*asked.range);
+    if (!range) return "--range=" + *asked.range + " is not 10, 50 or 100";
+    criteria.RangeCode = *range;
   }
-  for (const RangeWord& range : kRanges) {
-    if (row->kind == GeographyKind::kCity && criteria.RangeCode == range.range) {
-      criteria.RangeText = range.text;
-    }
-  }
+  if (row->kind == GeographyKind::kCity) criteria.RangeText = rangeText(criteria.RangeCode);
   return setSubjects(asked.subjects, criteria);
 }
 

@@ -1,41 +1,48 @@
 #include "roamr-data/commands/index_command.h"
 
-#include <optional>
 #include <system_error>
-#include <vector>
 
 #include "listing/listing_index.h"
+#include "listing/listing_scanner.h"
+#include "listing/scratch_sidecar_store.h"
+#include "listing/sidecar_section_builders.h"
+#include "listing/sidecar_writer.h"
 #include "platform/system/runtime_error.h"
 #include "roamr-data/base/listing_decoding.h"
 #include "roamr-data/base/progress_line.h"
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/files/output_file.h"
+#include "roamr-data/files/sidecar_file_store.h"
 
 namespace wayfarlex::data {
 
 int indexCommand(const std::filesystem::path& data, std::ostream& err, bool showProgress) {
-  std::optional<std::vector<uint8_t>> bytes;
-  std::filesystem::path sidecar;
+  std::filesystem::path sidecar = sidecarPathFor(data);
   try {
     const RandomFile file = openDataFile(data);
-    const int32_t listings = listingCountForLength(file.lengthBytes());
-    ProgressLine progress(err, showProgress, data.string(), static_cast<uint64_t>(listings));
-    bytes = listingIndexBytes(
-        file, [&progress](int32_t read) { progress.advance(static_cast<uint64_t>(read), read); });
     // Beside the file found, named after it as the program looks for it.
     sidecar = sidecarPathFor(file.path());
+    const std::filesystem::path folder =
+        sidecar.has_parent_path() ? sidecar.parent_path() : std::filesystem::path(".");
+    OutputFile out(sidecar);
+    SidecarFileStore outStore(out);
+    // The names wait here until the entries are all written.
+    ScratchSidecarStore scratchStore(folder);
+    SidecarWriter writer(outStore, scratchStore, sidecarSectionBuilders(folder));
+    ListingScanner scanner(file);
+    const int32_t listings = scanner.listingCount();
+    ProgressLine progress(err, showProgress, data.string(), static_cast<uint64_t>(listings));
+    for (int32_t n = 1; n <= listings; ++n) {
+      writer.add(scanner.listing(n));
+      if (n % kIndexBlockEntries == 0 || n == listings) {
+        progress.advance(static_cast<uint64_t>(n), n);
+      }
+    }
+    writer.finish(file);
+    out.commit();
   } catch (const RuntimeError& e) {
     err << kTool << data.string() << ": cannot read: " << readFailureText(data, e) << '\n';
     return 1;
-  }
-  if (!bytes) {
-    err << kTool << data.string() << ": cannot read the data file for its sidecar\n";
-    return 1;
-  }
-  try {
-    OutputFile out(sidecar);
-    out.write(*bytes);
-    out.commit();
   } catch (const OutputRefused& refused) {
     err << kTool << refused.what() << "\n";
     return 1;

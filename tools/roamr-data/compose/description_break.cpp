@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "roamr-data/base/blank_trim.h"
+#include "platform/system/blank_trim.h"
 #include "roamr-data/base/tool_message.h"
 
 namespace wayfarlex::data {
@@ -21,11 +21,11 @@ constexpr size_t kThirdLine = slot::kDesc1 + field::kDescLinesBeforeBlank;
 }  // namespace
 
 bool thirdLineStartsSentence(const ListingFields& fields) {
-  const std::string_view third = trimmedBlanks(fields[kThirdLine]);
+  const std::string_view third = trimBlanks(fields[kThirdLine]);
   if (third.empty()) return true;
   std::string_view before;
   for (size_t line = kThirdLine; line > slot::kDesc1 && before.empty(); --line) {
-    before = trimmedBlanks(fields[line - 1]);
+    before = trimBlanks(fields[line - 1]);
   }
   // With nothing above it the third line starts the text, whatever its first letter.
   if (before.empty()) return true;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "platform/system/blank_trim.h"
 #include "platform/system/code_page.h"
 #include "roamr-data/base/ascii_case.h"
-#include "roamr-data/base/blank_trim.h"
 #include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/text_conversion.h"
 #include "roamr-data/base/vocabulary.h"
@@ -54,7 +54,7 @@ class Composer {
     if (result_.leftOut) return std::move(result_);
     const size_t faultsBefore = result_.faults.size();
     std::string name = toCapitals(text(slot::kName, record_.name));
-    if (trimmedBlanks(name).empty() && result_.faults.size() == faultsBefore) {
+    if (trimBlanks(name).empty() && result_.faults.size() == faultsBefore) {
       leave(LeftOut::kUnnamed, "no name: every listing needs one");
     }
     if (result_.leftOut) return std::move(result_);
@@ -103,7 +103,7 @@ class Composer {
     ListingFields& fields = result_.fields;
     for (size_t i = 0; i < record_.subjects.size(); ++i) {
       const size_t fieldSlot = slot::kSubject1 + i;
-      std::string subject = inAsciiCapitals(trimmedBlanks(text(fieldSlot, record_.subjects[i])));
+      std::string subject = inAsciiCapitals(trimBlanks(text(fieldSlot, record_.subjects[i])));
       if (subject.empty()) {
         if (i == 0) {
           leave(LeftOut::kNoSubject, "no subject: the first subject is required", fieldSlot);
@@ -138,7 +138,7 @@ class Composer {
   }
 
   void state() {
-    const std::string written(trimmedBlanks(record_.state));
+    const std::string written(trimBlanks(record_.state));
     if (written.empty()) return;
     const std::optional<std::string> code = stateFromText(written);
     if (code && *code != kOutsideStates) {
@@ -181,9 +181,9 @@ class Composer {
 
   void zip() {
     const std::string written = text(slot::kZip, record_.zip);
-    if (trimmedBlanks(written).empty()) return;
+    if (trimBlanks(written).empty()) return;
     if (const std::optional<std::string> zip = normalizedZip(written, record_.written)) {
-      if (trimmedBlanks(written).size() < zip->size()) summary_.change(Change::kZipPadded);
+      if (trimBlanks(written).size() < zip->size()) summary_.change(Change::kZipPadded);
       result_.fields[slot::kZip] = *zip;
       return;
     }
@@ -193,7 +193,7 @@ class Composer {
   void phone() {
     ListingFields& fields = result_.fields;
     if (const std::string written = text(slot::kAreaCode, record_.areaCode);
-        !trimmedBlanks(written).empty()) {
+        !trimBlanks(written).empty()) {
       if (const std::optional<std::string> areaCode = normalizedAreaCode(written)) {
         fields[slot::kAreaCode] = *areaCode;
       } else {
@@ -202,7 +202,7 @@ class Composer {
       }
     }
     const std::string written = text(slot::kPhone, record_.phone);
-    if (trimmedBlanks(written).empty()) return;
+    if (trimBlanks(written).empty()) return;
     const std::optional<PhoneNumber> phone = normalizedPhone(written, record_.written);
     if (!phone) {
       unknownForm(slot::kPhone, written, record_.phone, kPhoneForms, Change::kPhoneBlank);

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/system/blank_trim.h"
 #include "query/great_circle.h"
-#include "roamr-data/base/blank_trim.h"
 #include "roamr-data/compose/listing_composer.h"
 #include "roamr-data/compose/listing_join.h"
 
@@ -16,7 +16,7 @@ namespace {
 constexpr double kMetersPerMile = 1609.344;
 
 // A name as stored names compare: without the blanks at either end, which a file does not keep.
-std::string_view trimmedName(std::string_view name) { return trimmedBlanks(name); }
+std::string_view trimmedName(std::string_view name) { return trimBlanks(name); }
 
 uint64_t nameKey(std::string_view name) { return std::hash<std::string_view>{}(trimmedName(name)); }
 

@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/blank_trim.h"
+
 namespace wayfarlex::data {
 namespace {
 
-bool isBlankText(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
+bool isBlankText(std::string_view text) { return trimBlanks(text, " \t\r\n").empty(); }
 
 class RecordReader {
  public:

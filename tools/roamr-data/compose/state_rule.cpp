@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "listing/geography_table.h"
+#include "platform/system/blank_trim.h"
 #include "roamr-data/base/ascii_case.h"
-#include "roamr-data/base/blank_trim.h"
 #include "roamr-data/base/vocabulary.h"
 
 namespace wayfarlex::data {
@@ -29,13 +29,13 @@ std::optional<std::string> stateFromName(std::string_view name) {
 }  // namespace
 
 std::optional<std::string> stateFromText(std::string_view text) {
-  std::string code = inAsciiCapitals(trimmedBlanks(text));
+  std::string code = inAsciiCapitals(trimBlanks(text));
   if (code.size() == 5 && code.starts_with("US-")) code.erase(0, 3);
   if (code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) &&
       std::isalpha(static_cast<unsigned char>(code[1]))) {
     return isStateCode(code) ? code : std::string(kOutsideStates);
   }
-  return stateFromName(trimmedBlanks(text));
+  return stateFromName(trimBlanks(text));
 }
 
 std::optional<std::string> stateHolding(GeoPoint point, const StateBoundaries& boundaries) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/system/blank_trim.h"
 #include "roamr-data/base/ascii_case.h"
-#include "roamr-data/base/blank_trim.h"
 
 namespace wayfarlex::data {
 namespace {
@@ -40,7 +40,7 @@ std::string_view firstNumberOfTag(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> normalizedZip(std::string_view text, UsTextSource source) {
-  text = trimmedBlanks(text, " \t");
+  text = trimBlanks(text, " \t");
   const bool fromTag = source == UsTextSource::kOsmTag;
   if (text.size() == 10 && (text[5] == '-' || (fromTag && text[5] == ' ')) &&
       allDigits(text.substr(0, 5)) && allDigits(text.substr(6))) {
@@ -59,7 +59,7 @@ std::optional<PhoneNumber> normalizedPhone(std::string_view text, UsTextSource s
   if (fromTag) text = firstNumberOfTag(text);
   const size_t extension = extensionStart(text);
   const bool extensionDropped = extension != std::string_view::npos;
-  text = trimmedBlanks(text.substr(0, extension), " \t");
+  text = trimBlanks(text.substr(0, extension), " \t");
   std::string digits;
   bool plus = false;
   int opened = 0;  // parentheses: at most one pair, round the area code
@@ -104,7 +104,7 @@ std::optional<PhoneNumber> normalizedPhone(std::string_view text, UsTextSource s
 }
 
 std::optional<std::string> normalizedAreaCode(std::string_view text) {
-  text = trimmedBlanks(text, " \t");
+  text = trimBlanks(text, " \t");
   if (text.size() == 5 && text.front() == '(' && text.back() == ')') text = text.substr(1, 3);
   if (text.size() != 3 || !allDigits(text) || !isLeadDigit(text[0])) return std::nullopt;
   return std::string(text);

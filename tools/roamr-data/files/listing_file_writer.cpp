@@ -5,9 +5,18 @@
 #include <vector>
 
 #include "listing/listing_index.h"
+#include "listing/sidecar_section_builders.h"
+#include "platform/system/runtime_error.h"
 #include "roamr-data/base/tool_message.h"
 
 namespace wayfarlex::data {
+namespace {
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+}  // namespace
 
 std::optional<std::string> tooFewListings(const std::filesystem::path& file, int64_t count) {
   if (count >= kFewestListings) return std::nullopt;
@@ -16,7 +25,12 @@ std::optional<std::string> tooFewListings(const std::filesystem::path& file, int
 }
 
 ListingFileWriter::ListingFileWriter(std::filesystem::path target)
-    : target_(std::move(target)), file_(target_), sidecar_(sidecarPathFor(target_)) {}
+    : target_(std::move(target)),
+      file_(target_),
+      sidecar_(sidecarPathFor(target_)),
+      sidecarStore_(sidecar_),
+      scratchStore_(folderOf(target_)),
+      sidecarWriter_(sidecarStore_, scratchStore_, sidecarSectionBuilders(folderOf(target_))) {}
 
 bool ListingFileWriter::commit(std::ostream& err) {
   if (const std::optional<std::string> refusal = tooFewListings(target_, count_)) {
@@ -26,20 +40,23 @@ bool ListingFileWriter::commit(std::ostream& err) {
   }
   try {
     file_.finish();
-    const std::optional<std::vector<uint8_t>> sidecar = listingIndexBytes(file_.temporaryPath());
-    if (!sidecar) {
+    uint64_t sidecarLength = 0;
+    try {
+      const RandomFile written = RandomFile::open(
+          folderOf(file_.temporaryPath()), file_.temporaryPath().filename().string(), kBlockSize);
+      sidecarLength = sidecarWriter_.finish(written);
+    } catch (const RuntimeError&) {
       err << kTool << file_.temporaryPath().string() << ": cannot read it back for its sidecar; "
           << target_.string() << " not written\n";
       return false;
     }
-    sidecar_.write(*sidecar);
     sidecar_.finish();
     // Both whole on disk before either replaces anything.
     std::error_code sizeError;
     const uint64_t fileBytes = std::filesystem::file_size(file_.temporaryPath(), sizeError);
     const uint64_t sidecarBytes = std::filesystem::file_size(sidecar_.temporaryPath(), sizeError);
     if (sizeError || fileBytes != static_cast<uint64_t>(count_) * kBlockSize ||
-        sidecarBytes != sidecar->size()) {
+        sidecarBytes != sidecarLength) {
       err << kTool << target_.string() << ": the written files came out short; not written\n";
       return false;
     }

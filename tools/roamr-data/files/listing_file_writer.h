@@ -8,13 +8,17 @@
 
 #include "listing/data_file.h"
 #include "listing/listing_record.h"
+#include "listing/scratch_sidecar_store.h"
+#include "listing/sidecar_writer.h"
 #include "roamr-data/files/output_file.h"
+#include "roamr-data/files/sidecar_file_store.h"
 
 namespace wayfarlex::data {
 
 // The one way a command writes a data file: listing after listing into a temporary file beside
-// the target, and its column sidecar (sidecarPathFor) into another, both put in place by
-// commit() only when the program can use the result and both are on disk. Whatever goes wrong,
+// the target, and its sidecar (sidecarPathFor) into another as the listings come (the sidecar
+// writer's scratch file of names has no name at all), both put in place by commit() only when the
+// program can use the result and both are on disk. Whatever goes wrong,
 // the old file and sidecar stay as they were, or both are new; nothing else is left behind.
 class ListingFileWriter {
  public:
@@ -24,6 +28,7 @@ class ListingFileWriter {
 
   void write(std::span<const uint8_t, kBlockSize> listing) {
     file_.write(listing);
+    sidecarWriter_.add(ListingBytes(listing));
     ++count_;
   }
   // Listing `index` (from 0) of those written, read back or written over.
@@ -32,11 +37,13 @@ class ListingFileWriter {
   }
   void rewrite(int64_t index, std::span<const uint8_t, kBlockSize> listing) {
     file_.writeAt(static_cast<uint64_t>(index) * kBlockSize, listing);
+    sidecarWriter_.replace(index, ListingBytes(listing));
   }
   int64_t count() const { return count_; }
   const std::filesystem::path& target() const { return target_; }
 
-  // Writes the sidecar of the finished file, then renames the sidecar and then the file into
+  // Finishes the sidecar against the finished file (reading back only the listings its header
+  // samples), then renames the sidecar and then the file into
   // place, and says so on `err` ("roamr-data: ROAMR.RL: 561 listings"); refuses a file of fewer
   // than kFewestListings listings, and tells why on `err`, as it tells a write that failed.
   // Returns whether both are in place. (Should the second rename fail, the new sidecar beside
@@ -47,6 +54,9 @@ class ListingFileWriter {
   std::filesystem::path target_;
   OutputFile file_;
   OutputFile sidecar_;
+  SidecarFileStore sidecarStore_;
+  ScratchSidecarStore scratchStore_;
+  SidecarWriter sidecarWriter_;
   int64_t count_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/system/blank_trim.h"
 #include "roamr-data/base/csv.h"
 #include "roamr-data/base/problem_log.h"
 #include "roamr-data/base/progress_line.h"
@@ -133,9 +134,8 @@ bool readCsv(const std::string& csv, CountingInput& counted, uint64_t size, List
   err << kTool << csv << ": " << groupedNumber(static_cast<int64_t>(columns->columnCount()))
       << " columns separated by " << delimiterName(delimiter) << '\n';
   // Spreadsheets save the empty columns after the table too.
-  const auto unnamed = std::erase_if(ignored, [](const std::string& name) {
-    return name.find_first_not_of(" \t") == std::string::npos;
-  });
+  const auto unnamed = std::erase_if(
+      ignored, [](const std::string& name) { return trimBlanks(name, " \t").empty(); });
   if (unnamed > 0) {
     err << kTool << csv << ": " << unnamed << (unnamed == 1 ? " column" : " columns")
         << " without a name skipped\n";

@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/system/blank_trim.h"
 #include "platform/system/code_page.h"
-#include "roamr-data/base/blank_trim.h"
 #include "roamr-data/base/coordinate_text.h"
 #include "roamr-data/base/csv.h"
 #include "roamr-data/base/input_source.h"
@@ -54,7 +54,7 @@ std::optional<ImlsColumns> findColumns(const std::vector<std::string>& header,
   c.count = header.size();
   const auto at = [&](std::initializer_list<std::string_view> names) {
     for (size_t i = 0; i < header.size(); ++i) {
-      const std::string_view name = trimmedBlanks(header[i]);
+      const std::string_view name = trimBlanks(header[i]);
       if (std::find(names.begin(), names.end(), name) != names.end()) {
         return i;
       }
@@ -107,7 +107,7 @@ class RowReader {
     if (column == kMissing) return {};
     int undefined = 0;
     unsigned char first = 0;
-    return std::string(trimmedBlanks(windows1252_.toUtf8(row_[column], undefined, first)));
+    return std::string(trimBlanks(windows1252_.toUtf8(row_[column], undefined, first)));
   }
 
   // The record, or nullopt when the row's coordinates leave it out (counted).
