@@ -178,7 +178,7 @@ class Files:
         self.made["today_sidecar_bytes"] = os.path.getsize(self.today_rlx)
         for key, path in (("sidecar_magic", self.rlx), ("today_sidecar_magic", self.today_rlx)):
             with open(path, "rb") as f:
-                self.made[key] = f.read(8).decode("ascii", "replace").rstrip("\0")
+                self.made[key] = f.read(8).decode("ascii", "replace").strip("\0\n")
         if not os.path.exists(self.names) or os.path.getmtime(self.names) < \
                 os.path.getmtime(self.rl):
             log(f"writing the names of {self.rl}")
@@ -452,6 +452,8 @@ def print_table(results):
           f"{'program':>10} {'reference':>10} {'ratio':>6} {'range':>11} {'goal':>6} met")
     for size, cache, search, program, against, row, limit in goal_lines(rows):
         met = "yes" if row["ratio_median"] <= limit else "NO"
+        if row["ratio_min"] <= limit < row["ratio_max"]:
+            met += " (the pairs span the goal)"
         print(f"{size:>9} {cache:5} {search:22} {program:32} {against:42} "
               f"{row['program_median_ms']:>8.2f}ms {row['reference_median_ms']:>8.2f}ms "
               f"{row['ratio_median']:>6.2f} {row['ratio_min']:>5.2f}-{row['ratio_max']:<5.2f} "
