@@ -28,7 +28,9 @@
 #include "listing/sidecar_layout.h"
 #include "listing/subject_vocabulary.h"
 #include "query/criteria.h"
+#include "query/geography_match.h"
 #include "query/great_circle.h"
+#include "query/indexed_answer.h"
 #include "query/name_match.h"
 #include "query/query_run.h"
 #include "query/search_box.h"
@@ -232,7 +234,7 @@ class RandomListings {
     }
     if (kind < 17) {
       // On round values: the edges of a grid's cells.
-      static constexpr std::array<double, 5> kSteps = {1, 2, 4, 10, 100};
+      static constexpr std::array<double, 7> kSteps = {1, 2, 4, 8, 10, 16, 100};
       const double step = kSteps[random_() % kSteps.size()];
       std::uniform_real_distribution<double> offset(-1.5, 1.5);
       const double lat = std::round((centre.latitude + offset(random_)) * step) / step;
@@ -423,8 +425,19 @@ Search randomSearch(std::mt19937& random, const RandomListings& file) {
     static constexpr std::array<double, 7> kMiles = {0, 0.5, 5, 25, 60, 150, 900};
     const double miles = kMiles[random() % kMiles.size()];
     c.NearBox = boxAround(lat, lon, miles);
+    if (where == 3 || where == 4) {
+      // A box whose edges lie on eighths of a degree, as the listings on round values do.
+      const auto eighths = [&random](double at) {
+        return static_cast<float>((std::round(at * 8) + static_cast<double>(random() % 3)) / 8);
+      };
+      c.NearBox = SearchBox{eighths(lat - 0.4), eighths(lat + 0.2), eighths(-lon - 0.4),
+                            eighths(-lon + 0.2)};
+    }
     search.words = "--near=" + std::to_string(lat) + "," + std::to_string(lon) +
-                   " --radius=" + std::to_string(miles) + ", ";
+                   " --radius=" + std::to_string(miles) + " (box " +
+                   std::to_string(c.NearBox->latMin) + " " + std::to_string(c.NearBox->latMax) +
+                   " " + std::to_string(c.NearBox->lonMin) + " " +
+                   std::to_string(c.NearBox->lonMax) + "), ";
   }
   setRandomSubjects(random, c);
   search.words +=
@@ -432,15 +445,32 @@ Search randomSearch(std::mt19937& random, const RandomListings& file) {
   return search;
 }
 
-// A folder holding one random data file, searched with and without its sidecar.
+// One random data file in two folders: alone, for the scan, and with its sidecar beside it.
 class SearchedFile {
  public:
-  SearchedFile(uint32_t seed, int listings) : listings_(seed, listings) { listings_.write(data()); }
+  SearchedFile(uint32_t seed, int listings) : listings_(seed, listings) {
+    listings_.write(scanned_ / "ROAMR.RL");
+    listings_.write(data());
+    writeSidecar();
+  }
 
-  std::filesystem::path data() const { return dir_ / "ROAMR.RL"; }
+  std::filesystem::path data() const { return indexed_ / "ROAMR.RL"; }
   std::filesystem::path sidecar() const { return sidecarPathFor(data()); }
   const RandomListings& listings() const { return listings_; }
+  int32_t listingCount() const { return listingCountForLength(std::filesystem::file_size(data())); }
 
+  // The search's outcome without the sidecar (the scan) or with it, and whether the sidecar,
+  // when looked for, was found to match.
+  Answer scan(const Search& search) const { return answerOf(runQuery(search.criteria, plain())); }
+  Answer search(const Search& search, SidecarStatus* status = nullptr) const {
+    const QueryOutcome outcome = runQuery(search.criteria, open());
+    if (status != nullptr) *status = outcome.sidecar;
+    return answerOf(outcome);
+  }
+
+  RandomFile open() const { return RandomFile::open(indexed_.path(), "ROAMR.RL", kBlockSize); }
+
+ private:
   void writeSidecar() const {
     const std::optional<std::vector<uint8_t>> bytes = listingIndexBytes(data());
     ASSERT_TRUE(bytes.has_value());
@@ -448,23 +478,43 @@ class SearchedFile {
     out.write(reinterpret_cast<const char*>(bytes->data()),
               static_cast<std::streamsize>(bytes->size()));
   }
-  void removeSidecar() const { std::filesystem::remove(sidecar()); }
+  RandomFile plain() const { return RandomFile::open(scanned_.path(), "ROAMR.RL", kBlockSize); }
 
-  // The search's outcome, and whether the sidecar, when looked for, was found to match.
-  Answer run(const Search& search, SidecarStatus* status = nullptr) const {
-    Criteria criteria = search.criteria;
-    const RandomFile file = RandomFile::open(dir_.path(), "ROAMR.RL", kBlockSize);
-    const QueryOutcome outcome = runQuery(criteria, file);
-    if (status != nullptr) *status = outcome.sidecar;
-    return answerOf(outcome);
-  }
-
-  RandomFile open() const { return RandomFile::open(dir_.path(), "ROAMR.RL", kBlockSize); }
-
- private:
-  TempDir dir_;
+  TempDir scanned_;
+  TempDir indexed_;
   RandomListings listings_;
 };
+
+// A search's answer as an index works it out, through the test the search prepares; nothing
+// when the test has no index to answer from, or the index cannot tell.
+template <class Test>
+std::optional<IndexedAnswer> answerOfTest(const Test& test, const ListingIndex& index) {
+  if constexpr (requires { test.answerFromIndex(index); }) {
+    if (test.readsSidecar()) return test.answerFromIndex(index);
+  }
+  return std::nullopt;
+}
+
+std::optional<IndexedAnswer> indexedAnswer(const Search& search, const ListingIndex& index) {
+  if (search.criteria.SearchType == SearchKind::kName) {
+    return answerOfTest(prepareNameCriteria(search.criteria).match, index);
+  }
+  return answerOfTest(GeographyMatch(prepareGeographyCriteria(search.criteria)), index);
+}
+
+// The scan's answer in an index's terms: the listings selected, ascending, and the one where a
+// run-time error ended it.
+void expectTheScansAnswer(const IndexedAnswer& answer, const Answer& scanned) {
+  std::vector<int32_t> selected;
+  for (size_t n = scanned.marks.nextSelected(1); n < scanned.marks.size();
+       n = scanned.marks.nextSelected(n + 1)) {
+    selected.push_back(static_cast<int32_t>(n));
+  }
+  EXPECT_EQ(answer.selected, selected);
+  const std::optional<int32_t> failAt =
+      scanned.end == QueryEnd::kFailed ? std::optional(scanned.recNum) : std::nullopt;
+  EXPECT_EQ(answer.failAt, failAt);
+}
 
 // The files: sizes from a few dozen listings to past two blocks of the columns, each with its
 // seed, printed with any failure.
@@ -488,29 +538,35 @@ TEST(IndexedSearchProperty, EverySearchAnswersAsTheScan) {
   int failed = 0;
   int selecting = 0;
   int fromSidecar = 0;
+  int fromIndex = 0;
   for (const FileCase& f : kFiles) {
     const SearchedFile file(f.seed, f.listings);
+    const std::optional<ListingIndex> index = ListingIndex::open(file.open(), file.listingCount());
+    ASSERT_TRUE(index.has_value());
     std::mt19937 random(uint64_t{f.seed} * 7919U);
     for (int k = 0; k < kSearchesPerFile; ++k) {
       const Search search = randomSearch(random, file.listings());
       SCOPED_TRACE("file seed " + std::to_string(f.seed) + " (" + std::to_string(f.listings) +
                    " listings), search " + std::to_string(k) + ": " + search.words);
-      file.removeSidecar();
-      const Answer scanned = file.run(search);
-      file.writeSidecar();
+      const Answer scanned = file.scan(search);
       SidecarStatus status = SidecarStatus::kAbsent;
-      const Answer indexed = file.run(search, &status);
+      const Answer indexed = file.search(search, &status);
       EXPECT_EQ(indexed, scanned) << firstDifferentMark(indexed, scanned);
+      if (const std::optional<IndexedAnswer> answer = indexedAnswer(search, *index)) {
+        expectTheScansAnswer(*answer, scanned);
+        ++fromIndex;
+      }
       if (status == SidecarStatus::kMatches) ++fromSidecar;
       failed += scanned.end == QueryEnd::kFailed ? 1 : 0;
       selecting += scanned.matchCount > 0 ? 1 : 0;
     }
   }
   // The cases reach what they are for: searches that select, that end on an unreadable
-  // listing, and that read the sidecar.
+  // listing, that read the sidecar, and that an index answers.
   EXPECT_GT(selecting, 100);
   EXPECT_GT(failed, 10);
   EXPECT_GT(fromSidecar, 300);
+  EXPECT_GT(fromIndex, 100);
 }
 
 // The checked parts of a sidecar, in bytes: the header, then each block check and each block of
@@ -628,13 +684,11 @@ TEST(IndexedSearchProperty, EveryDamagedBlockIsRefusedAndTheAnswersStayTheScans)
   for (const FileCase& f : {FileCase{201, 333}, FileCase{202, 4097}, FileCase{203, 9000}}) {
     const SearchedFile file(f.seed, f.listings);
     const std::vector<Search> searches = searchesOfEveryKind(file.listings());
-    file.removeSidecar();
     std::vector<Answer> scanned;
     scanned.reserve(searches.size());
-    for (const Search& search : searches) scanned.push_back(file.run(search));
-    file.writeSidecar();
+    for (const Search& search : searches) scanned.push_back(file.scan(search));
     const std::string intact = readText(file.sidecar());
-    const int32_t listings = listingCountForLength(std::filesystem::file_size(file.data()));
+    const int32_t listings = file.listingCount();
     std::mt19937 random(f.seed);
     for (const SidecarBlock& block : checkedBlocks(listings)) {
       const uint64_t at = block.offset + random() % block.length;
@@ -649,7 +703,7 @@ TEST(IndexedSearchProperty, EveryDamagedBlockIsRefusedAndTheAnswersStayTheScans)
       }
       expectRefused(file, listings, block);
       for (size_t k = 0; k < searches.size(); ++k) {
-        const Answer indexed = file.run(searches[k]);
+        const Answer indexed = file.search(searches[k]);
         EXPECT_EQ(indexed, scanned[k])
             << searches[k].words << ": " << firstDifferentMark(indexed, scanned[k]);
       }
