@@ -19,9 +19,9 @@
 namespace wayfarlex::testing {
 namespace {
 
-// The files: sizes from a few dozen listings to past two blocks of the columns, each with its
-// seed, printed with any failure.
-constexpr std::array<FileCase, 10> kFiles = {{{101, 50},
+// The files: sizes from a few dozen listings to past two blocks of the columns, one with many
+// places off the map, each with its seed, printed with any failure.
+constexpr std::array<FileCase, 11> kFiles = {{{101, 50},
                                               {102, 7},
                                               {103, 333},
                                               {104, 1200},
@@ -30,7 +30,8 @@ constexpr std::array<FileCase, 10> kFiles = {{{101, 50},
                                               {107, 4097},
                                               {108, 3000},
                                               {109, 9000},
-                                              {110, 800}}};
+                                              {110, 800},
+                                              {111, 5000, 0.3}}};
 constexpr int kSearchesPerFile = 60;
 
 TEST(IndexedSearchProperty, EverySearchAnswersAsTheScan) {
@@ -39,7 +40,7 @@ TEST(IndexedSearchProperty, EverySearchAnswersAsTheScan) {
   int fromSidecar = 0;
   int fromIndex = 0;
   for (const FileCase& f : kFiles) {
-    const SearchedFile file(f.seed, f.listings);
+    const SearchedFile file(f);
     const std::optional<ListingIndex> index = ListingIndex::open(file.open(), file.listingCount());
     ASSERT_TRUE(index.has_value());
     std::mt19937 random(uint64_t{f.seed} * 7919U);
