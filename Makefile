@@ -7,7 +7,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup configure build run test package check format-check tidy sanitize tsan clean format \
-  lint fuzz fuzz-build fuzz-smoke bench bench-micro bench-osm bench-inputs bench-outline
+  lint fuzz fuzz-build fuzz-smoke bench bench-micro bench-osm bench-inputs bench-outline \
+  bench-startup
 
 all: build
 
@@ -38,7 +39,7 @@ format:
 
 # The house rules, as CI holds them: formatting, clang-tidy with warnings as errors, and a second
 # build (clang, -Werror) whose tests run under the address and undefined-behaviour sanitizers and
-# whose fuzz targets each run for a few seconds; then the device tests under ThreadSanitizer.
+# whose fuzz targets each run for a few seconds; then the threads' tests under ThreadSanitizer.
 SAN_BUILD ?= build-sanitize
 check: format-check tidy sanitize tsan
 
@@ -60,13 +61,15 @@ sanitize: setup
 	@cd $(SAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^tmux_'
 	@fuzz/run.sh $(SAN_BUILD) 12
 
-# The device tests (the one thread left: the CUPS lookup) under ThreadSanitizer, in a tree of
-# their own that builds only what they link.
+# The tests of the two threads, the device tests' (the CUPS lookup) and find's (its reading
+# thread), under ThreadSanitizer, in a tree of their own that builds only what they link.
 TSAN_BUILD ?= build-tsan
 tsan: setup
 	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWAYFARLEX_TSAN=ON >/dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target wayfarlex_device_tests
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target wayfarlex_device_tests roamr_data_tests
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ./wayfarlex_device_tests --gtest_brief=1
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ./roamr_data_tests --gtest_brief=1 \
+	  --gtest_filter='QueuedListingReader.*:FindNear*:FindCommand*'
 	@echo "thread sanitizer: clean"
 
 lint: format-check tidy
@@ -141,6 +144,20 @@ bench-outline:
 	  -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target roamr-data
 	@python3 bench/outline_memory.py --tool $(BENCH_BUILD)/roamr-data $(BENCH_ARGS)
+
+# The time to the first frame next to a minimal curses program's (bench/first_frame.c): fresh
+# processes on a pseudo-terminal, one of each a round in turn, the median of the per-round ratios
+# (bench/startup_compare.py), in the shipped build type. BENCH_ARGS passes options on (--rounds
+# 201, --cpus 0,1, --program OLD=path/to/another/roamr); the figures go to $(BENCH_STARTUP_OUT).
+BENCH_STARTUP_OUT ?= $(BENCH_BUILD)/startup-compare-$(shell date -u +%Y%m%dT%H%M%S).json
+bench-startup:
+	@scripts/setup.sh libbenchmark-dev libsqlite3-dev python3
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
+	  -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target roamr_with_data first_frame
+	@python3 bench/startup_compare.py --program roamr=$(BENCH_BUILD)/roamr \
+	  --reference $(BENCH_BUILD)/first_frame --cwd $(BENCH_BUILD) --out $(BENCH_STARTUP_OUT) \
+	  $(BENCH_ARGS)
 
 # In-process (Google Benchmark): the search's inner loop beside the same build's read() floor, the
 # printed report, the look-ups of the state that holds a point, and find's maps. Needs the files

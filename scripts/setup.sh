@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmu
   clang clang-format clang-tidy libcups2-dev libasound2-dev cups-daemon cups-client
   cups-core-drivers dpkg-dev man-db groff-base bash-completion gdal-bin gpsbabel jq
   libxml2-utils rsync lintian bsdutils libosmium2-dev libprotozero-dev libexpat1-dev
-  libbz2-dev zlib1g-dev osmium-tool nlohmann-json3-dev libsimdjson-dev chromium "$@")
+  libbz2-dev zlib1g-dev osmium-tool nlohmann-json3-dev libsimdjson-dev chromium strace "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -360,11 +360,12 @@ std::optional<SidecarDifference> firstSidecarDifferenceWith(const RandomFile& da
   const auto part = [&](uint64_t from, uint64_t to) {
     return firstDifferentByte(sidecar, expected, from, to);
   };
-  // The header, then the entries and the names listing by listing, then the block checks that
-  // follow from them, the sections in order, and last the length.
-  if (const auto at = part(0, sizeof header)) {
-    return differenceAt(Part::kHeader, 0, 0, headerFieldAt(*at));
-  }
+  // The header up to its table of sections, then the entries and the names listing by listing,
+  // then what follows from them: the block checks, the table (an index's length changes with the
+  // names and places it holds) and the header's check, the sections in order, and last the
+  // length.
+  constexpr size_t kTable = offsetof(sidecar::Header, sectionCount);
+  if (const auto at = part(0, kTable)) return differenceAt(Part::kHeader, 0, 0, headerFieldAt(*at));
   if (const auto at = part(layout.entries, layout.names)) {
     return differenceAt(Part::kEntry, static_cast<int32_t>(*at / sizeof(IndexEntry)) + 1);
   }
@@ -375,6 +376,9 @@ std::optional<SidecarDifference> firstSidecarDifferenceWith(const RandomFile& da
     return differenceAt(
         Part::kBlockCheck, 0,
         static_cast<int32_t>((*at / sizeof(uint64_t)) % std::max<uint64_t>(blocks, 1)));
+  }
+  if (const auto at = part(kTable, sizeof header)) {
+    return differenceAt(Part::kHeader, 0, 0, headerFieldAt(kTable + *at));
   }
   for (uint32_t i = 0; i < header.sectionCount; ++i) {
     const sidecar::SectionRow& row = header.sections[i];

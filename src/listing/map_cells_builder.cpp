@@ -198,8 +198,8 @@ void MapCellsBuilder::mergeRuns(CellWriter& writer) {
     const auto count =
         static_cast<size_t>(std::min<uint64_t>(kMergeBatch, source.end - source.next));
     source.batch.resize(count);
-    runs_->readAt(source.next * sizeof(Placed),
-                  {reinterpret_cast<uint8_t*>(source.batch.data()), count * sizeof(Placed)});
+    runs_->readExactly(source.next * sizeof(Placed),
+                       {reinterpret_cast<uint8_t*>(source.batch.data()), count * sizeof(Placed)});
     source.next += count;
     source.at = 0;
   };
@@ -229,6 +229,7 @@ void MapCellsBuilder::finish(SidecarSectionOutput& out) {
   CellWriter writer(out, grid_.lon.cells());
   if (runs_) {
     spillRun();
+    runs_->flush();
     mergeRuns(writer);
   } else {
     sortByCell(run_, scratch_);
@@ -240,10 +241,11 @@ void MapCellsBuilder::finish(SidecarSectionOutput& out) {
 
   const uint64_t oddStart = out.written();
   if (oddSpill_) {
+    oddSpill_->flush();
     std::vector<uint8_t> chunk;
     for (uint64_t done = 0; done < oddSpill_->size();) {
       chunk.resize(static_cast<size_t>(std::min<uint64_t>(kCopyBytes, oddSpill_->size() - done)));
-      oddSpill_->readAt(done, chunk);
+      oddSpill_->readExactly(done, chunk);
       out.append(chunk);
       done += chunk.size();
     }

@@ -1,6 +1,7 @@
 #include "listing/sidecar_section_builders.h"
 
 #include "listing/map_cells_builder.h"
+#include "listing/name_trigrams.h"
 
 namespace wayfarlex {
 
@@ -9,6 +10,7 @@ std::vector<std::unique_ptr<SidecarSectionBuilder>> sidecarSectionBuilders(
   std::vector<std::unique_ptr<SidecarSectionBuilder>> builders;
   // One line a section, in the order they are written.
   builders.push_back(std::make_unique<MapCellsBuilder>(scratchFolder));
+  builders.push_back(std::make_unique<NameTrigramBuilder>(scratchFolder));
   return builders;
 }
 

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -15,30 +17,36 @@ namespace {
 
 constexpr size_t kBufferBytes = size_t{1} << 20;
 
-int openUnnamed(const std::filesystem::path& folder) {
-  const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
-  // O_TMPFILE where the file system has it; otherwise a name that is removed at once.
-  int fd = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  std::string pattern = (where / ".spill-XXXXXX").string();
-  fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) throw RuntimeError(runtimeErrorForErrno(errno));
-  ::unlink(pattern.c_str());
-  return fd;
-}
+[[noreturn]] void fail(int error) { throw RuntimeError(runtimeErrorForErrno(error)); }
 
 }  // namespace
 
-SpillFile::SpillFile(const std::filesystem::path& folder) : fd_(openUnnamed(folder)) {}
+SpillFile::SpillFile(const std::filesystem::path& folder) {
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string base = !folder.empty()                              ? folder.string()
+                           : temporary != nullptr && *temporary != '\0' ? temporary
+                                                                        : "/tmp";
+  fd_ = ::open(base.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    // A file system without O_TMPFILE: a named file, unlinked at once.
+    std::string name = base + "/wayfarlex-spill.XXXXXX";
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) fail(errno);
+    ::unlink(name.c_str());
+  }
+  buffer_.reserve(kBufferBytes);
+}
 
 SpillFile::SpillFile(SpillFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), buffer_(std::move(other.buffer_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      written_(std::exchange(other.written_, 0)),
+      buffer_(std::move(other.buffer_)) {}
 
 SpillFile& SpillFile::operator=(SpillFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
-    size_ = other.size_;
+    written_ = std::exchange(other.written_, 0);
     buffer_ = std::move(other.buffer_);
   }
   return *this;
@@ -49,33 +57,65 @@ SpillFile::~SpillFile() {
 }
 
 void SpillFile::append(std::span<const uint8_t> bytes) {
-  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-  size_ += bytes.size();
-  if (buffer_.size() >= kBufferBytes) flush();
+  while (!bytes.empty()) {
+    const size_t room = kBufferBytes - buffer_.size();
+    const size_t take = std::min(room, bytes.size());
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(take));
+    bytes = bytes.subspan(take);
+    if (buffer_.size() == kBufferBytes) flush();
+  }
 }
 
 void SpillFile::flush() {
   size_t done = 0;
   while (done < buffer_.size()) {
-    const ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    const ssize_t put = ::pwrite(fd_, buffer_.data() + done, buffer_.size() - done,
+                                 static_cast<off_t>(written_ + done));
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) throw RuntimeError(put < 0 ? runtimeErrorForErrno(errno) : err::kDiskFull);
+    if (put < 0) fail(errno);
+    if (put == 0) fail(ENOSPC);
     done += static_cast<size_t>(put);
   }
+  written_ += buffer_.size();
   buffer_.clear();
 }
 
-void SpillFile::readAt(uint64_t offset, std::span<uint8_t> out) {
-  if (!buffer_.empty()) flush();
+size_t SpillFile::readAt(uint64_t offset, std::span<uint8_t> out) const {
   size_t done = 0;
   while (done < out.size()) {
     const ssize_t got =
         ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0)
-      throw RuntimeError(got < 0 ? runtimeErrorForErrno(errno) : err::kInputPastEndOfFile);
+    if (got < 0) fail(errno);
+    if (got == 0) break;
     done += static_cast<size_t>(got);
   }
+  return done;
+}
+
+void SpillFile::readExactly(uint64_t offset, std::span<uint8_t> out) const {
+  if (readAt(offset, out) != out.size()) throw RuntimeError(err::kInputPastEndOfFile);
+}
+
+SpillReader::SpillReader(const SpillFile& file, uint64_t begin, uint64_t end, size_t bufferBytes)
+    : file_(&file), next_(begin), end_(end), buffer_(bufferBytes) {}
+
+bool SpillReader::read(std::span<uint8_t> out) {
+  while (!out.empty()) {
+    if (at_ == used_) {
+      if (next_ == end_) return false;
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer_.size(), end_ - next_));
+      used_ = file_->readAt(next_, std::span<uint8_t>(buffer_.data(), want));
+      if (used_ != want) throw RuntimeError(err::kInputPastEndOfFile);
+      next_ += used_;
+      at_ = 0;
+    }
+    const size_t take = std::min(out.size(), used_ - at_);
+    std::copy_n(buffer_.begin() + static_cast<ptrdiff_t>(at_), take, out.begin());
+    at_ += take;
+    out = out.subspan(take);
+  }
+  return true;
 }
 
 }  // namespace wayfarlex

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include "listing/checked_names.h"
+#include "listing/sidecar_layout.h"
+#include "listing/sidecar_section.h"
 #include "platform/system/blank_trim.h"
 #include "platform/system/code_page.h"
 
@@ -14,16 +19,9 @@ namespace wayfarlex {
 
 NameMatch::NameMatch(std::string_view plain, int scrambleOffset)
     : stored_(storedForm(plain, scrambleOffset)),
+      storedCapitals_(storedCapitals(scrambleOffset)),
       scrambleOffset_(scrambleOffset),
       simdCapitals_(scrambleOffset >= 0 && 'z' + scrambleOffset <= 127) {
-  for (int byte = 0; byte < 256; ++byte) {
-    const int capital =
-        byte < scrambleOffset
-            ? byte
-            : toCapital(static_cast<uint8_t>(byte - scrambleOffset)) + scrambleOffset;
-    storedCapitals_[static_cast<size_t>(byte)] =
-        static_cast<uint8_t>(capital <= 255 ? capital : byte);
-  }
   // A character whose stored form would pass 255 has none: no stored name can hold it, so a
   // text with one never matches; nor can a text longer than the name field.
   canMatch_ = stored_ && stored_->size() <= kNameWidth;
@@ -92,6 +90,81 @@ bool NameMatch::holdsCapitals(const uint8_t* name) const {
   }
   return false;
 #endif
+}
+
+namespace {
+
+// The index answers while the rarest trigram's list holds at most this share of the listings;
+// past it the text is broad, and the column is read. A text of exactly three bytes is its one
+// list; measured warm, even a list of every listing read in a fifteenth of the column's time, so
+// this is about the size of the answer handed on, not the reading.
+constexpr int32_t kExactShare = 2;
+// A longer text's candidates are confirmed on the names column, a few groups of names at a
+// time: at a share of an eighth that read half the column's time, as the confirming reads and
+// checks nearly every group.
+constexpr int32_t kConfirmShare = 4;
+// A further list is intersected only while it is at most this many times the candidates left:
+// longer, reading it costs more than confirming them.
+constexpr size_t kIntersectRatio = 4;
+
+}  // namespace
+
+std::optional<IndexedAnswer> NameMatch::answerFromIndex(const ListingIndex& index) const {
+  if (canMatch_ && length_ < 3) return std::nullopt;
+  const std::optional<SidecarSectionSpan> span = index.section(SidecarSectionKind::kNameTrigrams);
+  if (!span) return std::nullopt;
+  const std::optional<NameTrigramIndex> trigrams =
+      NameTrigramIndex::open(index.file(), *span, index.listingCount());
+  if (!trigrams) return std::nullopt;
+  return answerFromTrigrams(*trigrams, index.file(),
+                            sidecar::layoutOf(index.version(), index.listingCount()).names);
+}
+
+std::optional<IndexedAnswer> NameMatch::answerFromTrigrams(const NameTrigramIndex& trigrams,
+                                                           const RandomFile& sidecar,
+                                                           uint64_t namesOffset) const {
+  const int32_t count = trigrams.listingCount();
+  if (trigrams.scrambleOffset() != scrambleOffset_) return std::nullopt;
+  // No name holds such a text: the scan selects nothing.
+  if (!canMatch_) return IndexedAnswer{};
+  if (length_ < 3) return std::nullopt;
+  std::vector<NameTrigramIndex::List> lists;
+  std::vector<NameTrigram> seen;
+  for (size_t i = 0; i + 2 < length_; ++i) {
+    const NameTrigram t = trigramOf(text_[i], text_[i + 1], text_[i + 2]);
+    if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+    seen.push_back(t);
+    const std::optional<NameTrigramIndex::List> list = trigrams.find(t);
+    if (!list) return std::nullopt;
+    // A trigram no name holds: neither does any name hold the text.
+    if (list->length == 0) return IndexedAnswer{};
+    lists.push_back(*list);
+  }
+  std::sort(lists.begin(), lists.end(),
+            [](const auto& a, const auto& b) { return a.length < b.length; });
+  const uint32_t rarest = lists.front().length;
+  if (rarest > static_cast<uint32_t>(count / (length_ == 3 ? kExactShare : kConfirmShare))) {
+    return std::nullopt;
+  }
+  std::optional<std::vector<int32_t>> candidates = trigrams.listings(lists.front());
+  if (!candidates) return std::nullopt;
+  if (length_ == 3) return IndexedAnswer{std::move(*candidates), std::nullopt};
+  for (size_t k = 1; k < lists.size() && !candidates->empty(); ++k) {
+    if (lists[k].length > candidates->size() * kIntersectRatio) break;
+    const std::optional<std::vector<int32_t>> more = trigrams.listings(lists[k]);
+    if (!more) return std::nullopt;
+    const auto end = std::set_intersection(candidates->begin(), candidates->end(), more->begin(),
+                                           more->end(), candidates->begin());
+    candidates->erase(end, candidates->end());
+  }
+  // Each candidate confirmed on its name, read a few checked groups of names at a time.
+  IndexedAnswer answer;
+  CheckedNames names(trigrams, sidecar, namesOffset);
+  const bool read = names.each(*candidates, [&](int32_t n, const uint8_t* name) {
+    if (holds(name)) answer.selected.push_back(n);
+  });
+  if (!read) return std::nullopt;
+  return answer;
 }
 
 std::string nameSearchText(std::string_view typed) {

@@ -10,8 +10,11 @@
 
 #include "listing/listing_index.h"
 #include "listing/listing_record.h"
+#include "listing/name_trigrams.h"
+#include "listing/stored_capitals.h"
 #include "platform/system/runtime_error.h"
 #include "query/criteria.h"
+#include "query/indexed_answer.h"
 
 namespace wayfarlex {
 
@@ -54,12 +57,24 @@ class NameMatch {
   }
   [[noreturn]] void raise() const { throw RuntimeError(err::kIllegalFunctionCall); }
 
+  // The search's answer from the sidecar's name index, the same as the scan's, its candidates
+  // confirmed on the sidecar's names column; nothing when the sidecar has no name index (one of
+  // version 3), it or a group of names it reads is damaged, or the column is the cheaper way: a
+  // text shorter than three bytes, or one whose rarest trigram is in too many names. The name
+  // test raises no error, so the answer never fails.
+  std::optional<IndexedAnswer> answerFromIndex(const ListingIndex& index) const;
+  // The same from a name index already open, its candidates confirmed on the names column at
+  // `namesOffset` of `sidecar`.
+  std::optional<IndexedAnswer> answerFromTrigrams(const NameTrigramIndex& trigrams,
+                                                  const RandomFile& sidecar,
+                                                  uint64_t namesOffset) const;
+
  private:
   bool holds(const uint8_t* name) const;
   bool holdsCapitals(const uint8_t* name) const;
 
   std::optional<std::string> stored_;
-  std::array<uint8_t, 256> storedCapitals_{};  // a stored byte to the stored form of its capital
+  StoredCapitals storedCapitals_{};
   int scrambleOffset_ = 0;
   bool simdCapitals_ = false;  // the stored ASCII letters stay below 128
   std::array<uint8_t, kNameWidth> text_{};

@@ -8,6 +8,7 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
+#include "platform/system/runtime_error.h"
 #include "query/great_circle.h"
 #include "query/query_run.h"
 #include "roamr-data/commands/command_help.h"
@@ -261,9 +262,9 @@ TEST_F(FindCommand, TakesTheFormatFromTheOutputsEnding) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "-"));
 }
 
-// A hit is read and decoded once: what the selection decoded is what the writer gets, and the
-// box round the hits is known before the first is written.
-TEST_F(FindCommand, ReadsEachHitOnceAndKnowsTheirBoxFirst) {
+// With a point the hits within its radius are listed in listing order, their count known before
+// the first is written; without one nothing is listed, and a count is the selection's.
+TEST_F(FindCommand, ListsTheHitsOfAPointAndCountsWithoutAList) {
   const RandomFile file = data::openDataFile(data());
   data::FindAsked asked;
   asked.near = "34.05,-118.24";
@@ -273,23 +274,47 @@ TEST_F(FindCommand, ReadsEachHitOnceAndKnowsTheirBoxFirst) {
   const QueryOutcome outcome = runQuery(criteria.criteria, file);
   std::ostringstream err;
   const data::FindHits found =
-      data::findHits(file, outcome.selection, criteria.near, data::FindOrder::kListing,
-                     data::FindUse::kWrite, err);
-  ASSERT_EQ(found.hits.size(), 5U);
-  for (const data::FindHit& hit : found.hits) {
-    ASSERT_NE(hit.listing, nullptr) << hit.number;
-    EXPECT_EQ(hit.listing->number, hit.number);
+      data::findHits(file, outcome.selection, criteria.near, data::FindOrder::kListing, err);
+  ASSERT_TRUE(found.listed);
+  std::vector<int32_t> numbers;
+  for (const data::FindHit& hit : found.hits) numbers.push_back(hit.number);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 3, 7, 11, 12}));
+  EXPECT_EQ(found.count, 5U);
+  EXPECT_EQ(data::countHits(file, outcome.selection, criteria.near), 5U);
+  // Without the point: the box's marks, unlisted.
+  const data::FindHits unlisted =
+      data::findHits(file, outcome.selection, std::nullopt, data::FindOrder::kListing, err);
+  EXPECT_FALSE(unlisted.listed);
+  EXPECT_TRUE(unlisted.hits.empty());
+  EXPECT_EQ(unlisted.count, static_cast<size_t>(outcome.selection.MatchCount));
+  EXPECT_EQ(data::countHits(file, outcome.selection, std::nullopt), unlisted.count);
+}
+
+// A listing that can no longer be read when its turn to be written comes (the file cut short
+// after the search) ends the writing with the run-time error, after the rows before it.
+TEST_F(FindCommand, AListingThatCannotBeReadWhenWrittenEndsTheWriting) {
+  const RandomFile file = data::openDataFile(data());
+  data::FindAsked asked;
+  asked.in = "CA CALIFORNIA (state)";
+  data::FindCriteria criteria = data::findCriteriaFor(asked);
+  ASSERT_EQ(criteria.problem, "");
+  const QueryOutcome outcome = runQuery(criteria.criteria, file);
+  std::ostringstream err;
+  data::FindHits found =
+      data::findHits(file, outcome.selection, std::nullopt, data::FindOrder::kListing, err);
+  ASSERT_EQ(found.count, 8U);
+  std::filesystem::resize_file(data(), size_t{3} * kBlockSize);
+  std::ostringstream out;
+  try {
+    data::writeHits(file, outcome.selection, found, std::nullopt, data::csvExportFormat(), "", out,
+                    err, [] {});
+    ADD_FAILURE() << "wrote listings the file no longer holds";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.number(), err::kBadRecordNumber);
   }
-  ASSERT_TRUE(found.extent);
-  EXPECT_DOUBLE_EQ(found.extent->south, 34.01);
-  EXPECT_DOUBLE_EQ(found.extent->north, 34.1224);
-  EXPECT_DOUBLE_EQ(found.extent->west, -118.28);
-  EXPECT_DOUBLE_EQ(found.extent->east, -118.24);
-  // Counted only, nothing is read.
-  const data::FindHits counted = data::findHits(
-      file, outcome.selection, std::nullopt, data::FindOrder::kListing, data::FindUse::kCount, err);
-  for (const data::FindHit& hit : counted.hits) EXPECT_EQ(hit.listing, nullptr);
-  EXPECT_FALSE(counted.extent);
+  // The header and listings 1 to 3.
+  const std::string rows = out.str();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 4) << rows;
 }
 
 // What find writes as CSV builds into a data file that holds just the selected listings.

@@ -196,6 +196,13 @@ void RandomFile::adviseReadAhead(bool on) const {
   if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, on ? POSIX_FADV_SEQUENTIAL : POSIX_FADV_RANDOM);
 }
 
+void RandomFile::adviseWillNeed(uint64_t offset, uint64_t length) const {
+  if (fd_ >= 0) {
+    ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(length),
+                    POSIX_FADV_WILLNEED);
+  }
+}
+
 void RandomFile::readRecord(int64_t n, std::span<uint8_t> out, uint8_t padByte) const {
   if (n < 1) {
     throw RuntimeError(err::kBadRecordNumber);

@@ -41,6 +41,10 @@ class RandomFile {
   // waits for its own bytes only: on slow storage, read-ahead of megabytes is waited for by the
   // first read that needs one of its pages.
   void adviseReadAhead(bool on) const;
+  // Tells the kernel that `length` bytes from `offset` will be read soon: it starts reading them
+  // and returns at once, so that many scattered reads wait on the storage together rather than
+  // each in turn. A hint only: nothing is read into the caller's memory.
+  void adviseWillNeed(uint64_t offset, uint64_t length) const;
   // Record n (from 1) into `out` (one record long). The missing bytes of a short last record
   // are filled with `padByte`; a record wholly past the end is error 63.
   void readRecord(int64_t n, std::span<uint8_t> out, uint8_t padByte) const;

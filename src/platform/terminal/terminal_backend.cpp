@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,12 +151,21 @@ void appendMouseEvents(const MEVENT& ev, FrameOrigin origin, std::deque<Event>& 
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(const std::string& term, const std::string& resetSequence)
-      : restore_(STDIN_FILENO, STDOUT_FILENO, resetSequence) {
+  // The terminfo entry is loaded once, by newterm, and the checks read it there; a terminal
+  // they refuse is given back untouched.
+  explicit TerminalBackend(const std::string& term) : restore_(STDIN_FILENO, STDOUT_FILENO) {
     screen_ = newterm(term.c_str(), stdout, stdin);
     if (screen_ == nullptr) {
-      throw TerminalUnavailable("cannot start the terminal '" + term + "'");
+      throw TerminalUnavailable("unknown terminal type '" + term + "' (no terminfo entry)");
     }
+    const TerminfoProbe probe = probeLoadedTerminfo();
+    if (!probe.canAddress) {
+      // The modes back as they were, and nothing written: endwin would move the cursor.
+      reset_shell_mode();
+      delscreen(screen_);
+      throw TerminalUnavailable("terminal type '" + term + "' cannot place the cursor");
+    }
+    restore_.setResetSequence(probe.resetSequence);
     restore_.setCursesRunning(true);
     raw();
     noecho();
@@ -177,7 +187,9 @@ class TerminalBackend final : public Backend {
     }
     colourMap_.emplace(colours, pairs, term);
     for (const ColourPairInit& init : colourMap_->pairInits()) {
-      init_pair(init.pair, init.foreground, init.background);
+      const auto index = static_cast<size_t>(init.pair);
+      if (index >= pairsToSet_.size()) pairsToSet_.resize(index + 1);
+      pairsToSet_[index] = init;
     }
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     mouseinterval(0);
@@ -265,20 +277,33 @@ class TerminalBackend final : public Backend {
   void bell() override { beep(); }
 
  private:
+  // The row goes into the window in one call: every glyph is one cell wide and printable, so
+  // nothing needs the per-character handling of adding one at a time (and the cursor stays
+  // put, the bottom-right cell too).
   void drawRow(const CellGrid& frame, int row, int cols) {
     const Cell* cells = frame.rowData(row);
+    rowCells_.resize(static_cast<size_t>(cols));
     for (int col = 0; col < cols; ++col) {
       const CursesStyle& style = colourMap_->style(cells[col].attr);
+      setPairOnce(style.pair);
       attr_t attrs = A_NORMAL;
       if (style.bold) attrs |= A_BOLD;
       if (style.blink) attrs |= A_BLINK;
       if (style.reverse) attrs |= A_REVERSE;
       wchar_t text[2] = {static_cast<wchar_t>(cp850ToUnicode(cells[col].ch)), 0};
-      cchar_t cc;
-      setcchar(&cc, text, attrs, style.pair, nullptr);
-      // The bottom-right cell reports ERR (the cursor cannot move past it) but is drawn.
-      mvwadd_wch(stdscr, row, col, &cc);
+      setcchar(&rowCells_[static_cast<size_t>(col)], text, attrs, style.pair, nullptr);
     }
+    mvwadd_wchnstr(stdscr, row, 0, rowCells_.data(), cols);
+  }
+
+  // A pair is set up the first time a cell takes it: a screen uses a few of the 255, and curses
+  // keeps a search tree of the pairs set, which 255 of them make slow to start.
+  void setPairOnce(short pair) {
+    const auto index = static_cast<size_t>(pair);
+    if (index >= pairsToSet_.size() || !pairsToSet_[index]) return;
+    const ColourPairInit& init = *pairsToSet_[index];
+    init_pair(init.pair, init.foreground, init.background);
+    pairsToSet_[index].reset();
   }
 
   void showTooSmall(TerminalSize now) {
@@ -377,6 +402,8 @@ class TerminalBackend final : public Backend {
   SCREEN* screen_ = nullptr;
   WINDOW* input_ = nullptr;
   std::optional<ColourMap> colourMap_;
+  std::vector<std::optional<ColourPairInit>> pairsToSet_;  // by pair, those not yet set up
+  std::vector<cchar_t> rowCells_;                          // a row as drawRow hands it over
   InputParser parser_;
   std::deque<Event> queue_;
   std::optional<CellGrid> shown_;  // the window's cells as last drawn
@@ -403,14 +430,7 @@ std::unique_ptr<Backend> openTerminalBackend() {
     throw TerminalUnavailable("TERM=dumb cannot show a full-screen program");
   }
   chooseUtf8Locale();
-  TerminfoProbe probe = probeTerminfo(term, STDOUT_FILENO);
-  if (!probe.known) {
-    throw TerminalUnavailable("unknown terminal type '" + term + "' (no terminfo entry)");
-  }
-  if (!probe.canAddress) {
-    throw TerminalUnavailable("terminal type '" + term + "' cannot place the cursor");
-  }
-  return std::make_unique<TerminalBackend>(term, probe.resetSequence);
+  return std::make_unique<TerminalBackend>(term);
 }
 
 }  // namespace wayfarlex

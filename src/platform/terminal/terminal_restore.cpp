@@ -31,8 +31,8 @@ std::vector<int> endingSignals() {
   return signals;
 }
 
-// What the crash handler reads. It is filled in before the handlers go in and never changes
-// while they are installed, so the handler needs no locking.
+// What the crash handler reads. It is filled in before the handlers go in, but for the reset
+// sequence, whose length is set after its bytes: the handler writes all of it or nothing.
 struct CrashState {
   int ttyFd = -1;
   int outputFd = -1;
@@ -117,24 +117,18 @@ std::string resetSequenceFromTerminfo() {
 
 }  // namespace
 
-TerminfoProbe probeTerminfo(const std::string& term, int fd) {
+TerminfoProbe probeLoadedTerminfo() {
   TerminfoProbe probe;
-  int status = 0;
-  if (setupterm(term.c_str(), fd, &status) != OK) return probe;
-  probe.known = true;
   probe.canAddress = terminfoString("cup") != nullptr;
   probe.resetSequence = resetSequenceFromTerminfo();
-  // newterm() loads its own copy.
-  del_curterm(cur_term);
   return probe;
 }
 
-TerminalRestore::TerminalRestore(int ttyFd, int outputFd, std::string_view resetSequence) {
+TerminalRestore::TerminalRestore(int ttyFd, int outputFd) {
   crashState.ttyFd = ttyFd;
   crashState.outputFd = outputFd;
   crashState.haveModes = tcgetattr(ttyFd, &crashState.modes) == 0;
-  crashState.resetLength = std::min(resetSequence.size(), sizeof crashState.reset);
-  std::memcpy(crashState.reset, resetSequence.data(), crashState.resetLength);
+  crashState.resetLength = 0;
   quitSignal = 0;
 
   struct sigaction crash {};
@@ -169,6 +163,15 @@ TerminalRestore::~TerminalRestore() {
   }
   crashState.resetLength = 0;
   crashState.haveModes = false;
+}
+
+void TerminalRestore::setResetSequence(std::string_view resetSequence) {
+  crashState.resetLength = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  const size_t length = std::min(resetSequence.size(), sizeof crashState.reset);
+  std::memcpy(crashState.reset, resetSequence.data(), length);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  crashState.resetLength = length;
 }
 
 void TerminalRestore::setCursesRunning(bool running) { cursesRunning = running; }

@@ -5,9 +5,9 @@
 
 namespace wayfarlex {
 
-// What terminfo says about a terminal type, learnt without writing to the terminal.
+// What terminfo says about the terminal curses has just loaded (newterm), read from the entry
+// curses holds rather than from a second load of it.
 struct TerminfoProbe {
-  bool known = false;
   // Full-screen output needs cursor addressing.
   bool canAddress = false;
   // The bytes that take the terminal out of everything a curses session turns on: mouse
@@ -15,7 +15,7 @@ struct TerminfoProbe {
   // a crash handler to write as they are.
   std::string resetSequence;
 };
-TerminfoProbe probeTerminfo(const std::string& term, int fd);
+TerminfoProbe probeLoadedTerminfo();
 
 // Keeps the terminal usable whatever ends the program while curses runs. A crash (SEGV, BUS,
 // FPE, ILL, ABRT), and every other signal whose default action ends the process (USR1, ALRM,
@@ -27,12 +27,14 @@ TerminfoProbe probeTerminfo(const std::string& term, int fd);
 class TerminalRestore {
  public:
   // Saves the modes of `ttyFd` now, before curses changes them.
-  TerminalRestore(int ttyFd, int outputFd, std::string_view resetSequence);
+  TerminalRestore(int ttyFd, int outputFd);
   // Puts back the signal handlers that were there before.
   ~TerminalRestore();
   TerminalRestore(const TerminalRestore&) = delete;
   TerminalRestore& operator=(const TerminalRestore&) = delete;
 
+  // What a crash writes to the output before the modes go back; nothing until it is set.
+  void setResetSequence(std::string_view resetSequence);
   // While set, exit() and std::terminate call endwin() if curses has not ended yet.
   void setCursesRunning(bool running);
   // The quit signal that came since the last call, or 0.

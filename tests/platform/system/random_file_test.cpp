@@ -35,6 +35,7 @@ TEST(RandomFile, AMissingFileReadsAsEmptyAndIsNeverCreated) {
   EXPECT_FALSE(file.exists());
   EXPECT_EQ(file.lengthBytes(), 0U);
   std::array<uint8_t, 4> out{};
+  file.adviseWillNeed(0, 4);
   EXPECT_EQ(file.readAt(0, out), 0U);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
@@ -61,6 +62,8 @@ TEST(RandomFile, ReadsRecordsAndPadsTheShortLastOne) {
   writeBytes(dir / "DATA", "aaaabbbbcc");
   RandomFile file = RandomFile::open(dir.path(), "DATA", 4);
   std::array<uint8_t, 4> out{};
+  // Reads told of ahead, even past the end, read as any other.
+  file.adviseWillNeed(4, 100);
   file.readRecord(2, out, '.');
   EXPECT_EQ(std::string(out.begin(), out.end()), "bbbb");
   file.readRecord(3, out, '.');

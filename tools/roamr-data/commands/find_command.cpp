@@ -16,6 +16,7 @@
 #include "roamr-data/base/tool_message.h"
 #include "roamr-data/commands/command_table.h"
 #include "roamr-data/commands/find_criteria.h"
+#include "roamr-data/commands/find_hits.h"
 #include "roamr-data/commands/find_output.h"
 #include "roamr-data/export/export_format.h"
 #include "roamr-data/files/input_overwrite.h"
@@ -194,16 +195,16 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
   const std::string problem = searchProblem(outcome, file, files);
   if (!problem.empty()) return fault(err, problem);
 
-  FindHits found = findHits(file, outcome.selection, criteria.near, order,
-                            words.count ? FindUse::kCount : FindUse::kWrite, err);
-  const int status = found.hits.empty() ? kNoneSelected : kSelected;
   if (words.count) {
-    out << found.hits.size() << '\n';
-    return status;
+    const size_t count = countHits(file, outcome.selection, criteria.near);
+    out << count << '\n';
+    return count == 0 ? kNoneSelected : kSelected;
   }
-  const bool withDistance = criteria.near.has_value();
+  FindHits found = findHits(file, outcome.selection, criteria.near, order, err);
+  const int status = found.count == 0 ? kNoneSelected : kSelected;
+  const std::string asked = criteriaWords(criteria);
   if (!target) {
-    writeHits(file, found, format, withDistance, criteriaWords(criteria), out, [] {});
+    writeHits(file, outcome.selection, found, criteria.near, format, asked, out, err, [] {});
     return status;
   }
   // Passed on a megabyte at a time, so that a large selection is never held whole.
@@ -214,7 +215,7 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
     target->write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     buffer.str({});
   };
-  writeHits(file, found, format, withDistance, criteriaWords(criteria), buffer,
+  writeHits(file, outcome.selection, found, criteria.near, format, asked, buffer, err,
             [&] { pass(1 << 20); });
   pass(0);
   target->commit();
