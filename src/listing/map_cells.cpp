@@ -126,7 +126,8 @@ std::optional<MapCells> MapCells::open(const RandomFile& file, SidecarSectionSpa
 }
 
 std::optional<MapCells::Blocks> MapCells::blocksIn(float latMin, float latMax, float lonMin,
-                                                   float lonMax) const {
+                                                   float lonMax,
+                                                   const std::function<bool()>& goOn) const {
   Blocks found;
   // No inside (NaN edges too): no cell is read.
   if (!(latMin < latMax && lonMin < lonMax)) return found;
@@ -145,6 +146,7 @@ std::optional<MapCells::Blocks> MapCells::blocksIn(float latMin, float latMax, f
     const RowEntry& next = rows_[static_cast<size_t>(row - trailer_.firstRow) + 1];
     entries.resize(next.firstCell - here.firstCell);
     if (entries.empty()) continue;
+    if (row > firstRow && goOn && !goOn()) return std::nullopt;
     if (!readSection(trailer_.directoryOffset + uint64_t{here.firstCell} * sizeof(CellEntry),
                      writableBytes(entries)) ||
         sidecarCheckOf(bytesOf(entries), kCellDirectorySeed + static_cast<uint64_t>(row)) !=
@@ -196,7 +198,8 @@ bool MapCells::decodeCell(const Blocks::Block& block, std::span<const uint8_t> b
 }
 
 bool MapCells::visit(const Blocks& blocks,
-                     const std::function<void(std::span<const Listing>)>& each) const {
+                     const std::function<void(std::span<const Listing>)>& each,
+                     const std::function<bool()>& goOn) const {
   std::vector<uint8_t> bytes;
   for (size_t b = 0; b < blocks.blocks.size();) {
     // The blocks that follow one another in the file are read at once.
@@ -205,6 +208,7 @@ bool MapCells::visit(const Blocks& blocks,
            blocks.blocks[end].entry.offset == blocks.blocks[end - 1].end) {
       ++end;
     }
+    if (b > 0 && goOn && !goOn()) return false;
     const uint64_t first = blocks.blocks[b].entry.offset;
     bytes.resize(static_cast<size_t>(blocks.blocks[end - 1].end - first));
     if (!readSection(first, bytes)) return false;
@@ -223,12 +227,14 @@ bool MapCells::visit(const Blocks& blocks,
   return true;
 }
 
-bool MapCells::visitOdd(const std::function<bool(std::span<const OddListing>)>& each) const {
+bool MapCells::visitOdd(const std::function<bool(std::span<const OddListing>)>& each,
+                        const std::function<bool()>& goOn) const {
   std::vector<uint8_t> bytes;
   std::vector<int32_t> numbers;
   std::vector<OddListing> listings;
   int32_t before = 0;
   for (size_t b = 0; b < odd_.size(); ++b) {
+    if (b > 0 && goOn && !goOn()) return false;
     const OddEntry& entry = odd_[b];
     bytes.resize(entry.length);
     if (!readSection(entry.offset, bytes) ||
