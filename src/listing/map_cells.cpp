@@ -173,9 +173,9 @@ std::optional<MapCells::Blocks> MapCells::blocksIn(float latMin, float latMax, f
 
 bool MapCells::decodeCell(const Blocks::Block& block, std::span<const uint8_t> bytes) const {
   const uint32_t count = block.entry.count;
-  std::vector<int32_t> numbers(count);
+  numbers_.resize(count);
   size_t at = 0;
-  if (!readNumbers(bytes, at, count, 0, trailer_.listingCount, numbers) ||
+  if (!readNumbers(bytes, at, count, 0, trailer_.listingCount, numbers_) ||
       bytes.size() - at != size_t{count} * kCellListingBytes) {
     return false;
   }
@@ -190,9 +190,8 @@ bool MapCells::decodeCell(const Blocks::Block& block, std::span<const uint8_t> b
     const uint32_t quanta = uint32_t{q[0]} | (uint32_t{q[1]} << 8) | (uint32_t{q[2]} << 16);
     const int64_t lat = rowQuanta + (quanta & 0xFFFU);
     const int64_t lon = colQuanta + (quanta >> 12);
-    listings_[i] = Listing{numbers[i],        unpackSubjects(subjects),
-                           grid_.lat.at(lat), grid_.lat.at(lat + 1),
-                           grid_.lon.at(lon), grid_.lon.at(lon + 1)};
+    listings_[i] = Listing{numbers_[i],           unpackSubjects(subjects), grid_.lat.at(lat),
+                           grid_.lat.at(lat + 1), grid_.lon.at(lon),        grid_.lon.at(lon + 1)};
   }
   return true;
 }

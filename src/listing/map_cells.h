@@ -86,6 +86,8 @@ class MapCells {
   MapCellGrid grid_;
   std::vector<RowEntry> rows_;
   std::vector<OddEntry> odd_;
+  // A block's listings as decoded, kept for the next block.
+  mutable std::vector<int32_t> numbers_;
   mutable std::vector<Listing> listings_;
 };
 
