@@ -132,6 +132,15 @@ std::optional<IndexedAnswer> GeographyMatch::answerFromCells(const MapCells& cel
     return (codes.wanted[subjects[0]] | codes.wanted[subjects[1]] | codes.wanted[subjects[2]]) != 0;
   };
   const SearchBox box = box_;
+  const std::optional<MapCells::Blocks> blocks =
+      cells.blocksIn(box.latMin, box.latMax, box.lonMin, box.lonMax);
+  if (!blocks) return std::nullopt;
+  // A box over much of the file selects much of it: one pass over the column is cheaper than
+  // the cells' reads and the list of what they select.
+  if (blocks->listings + cells.oddCount() >
+      int64_t{index.listingCount()} / 4 + kIndexBlockEntries) {
+    return std::nullopt;
+  }
   IndexedAnswer answer;
   // The odd listings first: the first one whose subjects pass and whose coordinates cannot be
   // read is where the scan stops.
@@ -142,19 +151,13 @@ std::optional<IndexedAnswer> GeographyMatch::answerFromCells(const MapCells& cel
         answer.failAt = listing.number;
         return false;
       }
-      if (box.contains(listing.latitude, listing.longitude))
+      if (box.contains(listing.latitude, listing.longitude)) {
         answer.selected.push_back(listing.number);
+      }
     }
     return true;
   });
   if (!oddRead) return std::nullopt;
-  const std::optional<MapCells::Blocks> blocks =
-      cells.blocksIn(box.latMin, box.latMax, box.lonMin, box.lonMax);
-  if (!blocks) return std::nullopt;
-  // A box over much of the file selects much of it: one pass over the column is cheaper than
-  // the cells' reads and the list of what they select.
-  if (blocks->listings > int64_t{index.listingCount()} / 4 + kIndexBlockEntries)
-    return std::nullopt;
   const int32_t end = answer.failAt.value_or(index.listingCount() + 1);
   const double latMin = box.latMin;
   const double latMax = box.latMax;
