@@ -327,12 +327,12 @@ void NameTrigramBuilder::add(int32_t n, const IndexEntry& /*entry*/,
   count_ = n;
   std::array<uint8_t, kIndexNameBytes> capitals{};
   for (size_t i = 0; i < kIndexNameBytes; ++i) capitals[i] = capitals_[storedName[i]];
-  // A trigram repeated where it just was (the padding's, mostly) is left out here; the others
-  // repeated in a name go when the chunk is sorted.
+  // A trigram repeated where it just was is left out here; the others repeated in a name go
+  // when the chunk is sorted.
   NameTrigram previous = UINT32_MAX;
   for (size_t i = 0; i + 2 < kIndexNameBytes; ++i) {
     const NameTrigram t = trigramOf(capitals[i], capitals[i + 1], capitals[i + 2]);
-    if (t == previous) continue;
+    if (t == previous || !isListedTrigram(t, scrambleOffset_)) continue;
     previous = t;
     pairs_.push_back(uint64_t{t} << 32 | static_cast<uint32_t>(n));
   }

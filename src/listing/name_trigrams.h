@@ -34,6 +34,14 @@ using NameTrigram = uint32_t;
 inline constexpr NameTrigram trigramOf(uint8_t a, uint8_t b, uint8_t c) {
   return NameTrigram{a} << 16 | NameTrigram{b} << 8 | c;
 }
+// Whether the index lists trigram t of names stored at `scrambleOffset`: every trigram but those
+// that end in two blanks, which mostly the padding after a name holds (every name's would be
+// listed). A text the name search is given has no blank at its end, so its last trigram is
+// always listed.
+inline constexpr bool isListedTrigram(NameTrigram t, int scrambleOffset) {
+  const auto blank = static_cast<NameTrigram>(' ' + scrambleOffset);
+  return (t & 0xFFFFU) != (blank << 8 | blank);
+}
 // The names a check of stored names covers: listings 64g + 1 .. 64g + 64 for group g.
 inline constexpr int32_t kNameGroupListings = 64;
 

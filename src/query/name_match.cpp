@@ -137,7 +137,10 @@ std::optional<IndexedAnswer> NameMatch::answerFromTrigrams(
   std::vector<NameTrigram> seen;
   for (size_t i = 0; i + 2 < length_; ++i) {
     const NameTrigram t = trigramOf(text_[i], text_[i + 1], text_[i + 2]);
-    if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+    if (!isListedTrigram(t, scrambleOffset_) ||
+        std::find(seen.begin(), seen.end(), t) != seen.end()) {
+      continue;
+    }
     seen.push_back(t);
     const std::optional<NameTrigramIndex::List> list = trigrams.find(t);
     if (!list || stopped()) return std::nullopt;
@@ -145,6 +148,8 @@ std::optional<IndexedAnswer> NameMatch::answerFromTrigrams(
     if (list->length == 0) return IndexedAnswer{};
     lists.push_back(*list);
   }
+  // Only a text with blanks at its end has no trigram the index lists.
+  if (lists.empty()) return std::nullopt;
   std::sort(lists.begin(), lists.end(),
             [](const auto& a, const auto& b) { return a.length < b.length; });
   const uint32_t rarest = lists.front().length;

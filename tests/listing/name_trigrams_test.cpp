@@ -30,8 +30,8 @@ std::vector<uint8_t> storedName(std::string_view plain) {
   return name;
 }
 
-// Every trigram of each name, in capitals, and the listings that hold it: what the index is to
-// say, worked out the slow way.
+// Every listed trigram of each name, in capitals, and the listings that hold it: what the index
+// is to say, worked out the slow way.
 std::map<NameTrigram, std::vector<int32_t>> expectedLists(const std::vector<uint8_t>& names) {
   const StoredCapitals capitals = storedCapitals();
   std::map<NameTrigram, std::vector<int32_t>> lists;
@@ -40,6 +40,7 @@ std::map<NameTrigram, std::vector<int32_t>> expectedLists(const std::vector<uint
     for (size_t i = 0; i + 2 < kIndexNameBytes; ++i) {
       const NameTrigram t = trigramOf(capitals[names[at + i]], capitals[names[at + i + 1]],
                                       capitals[names[at + i + 2]]);
+      if (!isListedTrigram(t, kScrambleOffset)) continue;
       std::vector<int32_t>& list = lists[t];
       if (list.empty() || list.back() != n) list.push_back(n);
     }
@@ -103,6 +104,10 @@ TEST(NameTrigrams, ListEveryTrigramOfEveryNameInCapitalsWhateverTheChunks) {
   EXPECT_EQ(none->length, 0U);
   EXPECT_EQ(index->find(trigramOf('p' + 5, 'a' + 5, 'r' + 5))->length, 0U);
   EXPECT_GT(index->find(trigramOf('P' + 5, 'A' + 5, 'R' + 5))->length, 0U);
+  // Those that end in two blanks, which the padding of nearly every name holds, are not listed.
+  EXPECT_FALSE(isListedTrigram(trigramOf('M' + 5, kStoredBlank, kStoredBlank), kScrambleOffset));
+  EXPECT_TRUE(isListedTrigram(trigramOf(kStoredBlank, kStoredBlank, 'M' + 5), kScrambleOffset));
+  EXPECT_EQ(index->find(trigramOf(kStoredBlank, kStoredBlank, kStoredBlank))->length, 0U);
   // Each group of names checks out as written, and not once changed.
   for (int32_t g = 0; g * kNameGroupListings < count; ++g) {
     const size_t first = static_cast<size_t>(g) * kNameGroupListings * kIndexNameBytes;

@@ -113,6 +113,8 @@ TEST_F(NameIndexAnswer, SelectsWhatTheScanSelects) {
       {"ZOO 1", true},    // a number run through many names
       {"HARBOR", false},  // broad: in a twelfth of the names, each to be confirmed
       {"PLACE", false},   // in a third
+      {"4097  ", true},   // blanks at its end, its last trigram one the index does not list
+      {"   ", false},     // only such trigrams
       {" 1", false},      // short
       {"Z", false},
       {"", false},
