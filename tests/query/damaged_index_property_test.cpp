@@ -418,7 +418,8 @@ std::optional<std::vector<NamePart>> nameParts(SidecarSectionSpan span) {
   return std::nullopt;
 }
 
-// Every trigram the file's stored names hold, in capitals, from the sidecar's names column.
+// Every trigram the file's stored names hold that the index lists, in capitals, from the
+// sidecar's names column.
 std::vector<NameTrigram> trigramsOfNames(const std::string& sidecar, int32_t listings) {
   const StoredCapitals capitals = storedCapitals();
   const uint64_t names = sidecar::layoutOf(kSidecarVersion, listings).names;
@@ -429,7 +430,8 @@ std::vector<NameTrigram> trigramsOfNames(const std::string& sidecar, int32_t lis
                 name.size());
     for (uint8_t& byte : name) byte = capitals[byte];
     for (size_t i = 0; i + 2 < name.size(); ++i) {
-      found.push_back(trigramOf(name[i], name[i + 1], name[i + 2]));
+      const NameTrigram t = trigramOf(name[i], name[i + 1], name[i + 2]);
+      if (isListedTrigram(t, kScrambleOffset)) found.push_back(t);
     }
   }
   std::sort(found.begin(), found.end());
