@@ -49,7 +49,9 @@ Cache states, set before every run for the files that run reads:
   warm  each file read through (when the run's files together are below WARM_SHARE of the
         memory) and in every case the same command run once, untimed, just before: what the run
         touches is in the page cache
-Neither changes a file, so the sidecars still match their data file. The shares resident after
+Neither changes a file, so the sidecars still match their data file. The time of a process
+doing next to nothing (roamr-data --version, sqlite3 on an empty database, rg --version) is
+recorded too: at 1M listings the references take a few of those. The shares resident after
 setting are recorded. The load average is recorded before and after each size and state; run it
 under taskset on CPUs the rest of the machine leaves free (--cpus).
 
@@ -388,6 +390,17 @@ def row_of(case, program, reference, p, r, size, state, count, shares):
             **case.detail, **summary}
 
 
+def process_floors(args):
+    """The wall time of each kind of process doing next to nothing, medians of 9 in ms: what no
+    search of its can go below."""
+    floors = {}
+    for name, argv in (("roamr-data --version", [args.roamr_data, "--version"]),
+                       ("sqlite3 :memory: SELECT 1", ["sqlite3", ":memory:", "SELECT 1"]),
+                       ("rg --version", ["rg", "--version"])):
+        floors[name] = round(statistics.median(sc.run_timed(argv)[0] for _ in range(9)) / 1e6, 3)
+    return floors
+
+
 def measure_size(args, files, result):
     files.make()
     found = cases(args, files)
@@ -479,7 +492,8 @@ def print_table(results):
         print(f"{meta['date']} commit {meta['commit']} program {meta['program']} "
               f"({meta['program_build'].get('build_type', '?')}), today {meta['today']}; "
               f"{meta['taskset'] or 'no taskset'}; load {meta['loadavg_start']} -> "
-              f"{meta.get('loadavg_end')}")
+              f"{meta.get('loadavg_end')}; a process doing nothing: "
+              f"{meta.get('process_floor_ms', '-')} ms")
         for size, why in result.get("skipped", {}).items():
             print(f"  {size} listings skipped: {why}")
 
@@ -584,6 +598,7 @@ def main():
                 log(f"deleting the files of {size} listings")
                 files.delete()
     result["meta"]["loadavg_end"] = loadavg()
+    result["meta"]["process_floor_ms"] = process_floors(args)
     out = args.out or os.path.join(os.path.dirname(os.path.abspath(__file__)), "results",
                                    "index-compare-" + datetime.datetime.now(
                                        datetime.timezone.utc).strftime("%Y%m%dT%H%M%S") + ".json")
