@@ -126,7 +126,8 @@ std::optional<MapCells> MapCells::open(const RandomFile& file, SidecarSectionSpa
 }
 
 std::optional<MapCells::Blocks> MapCells::blocksIn(float latMin, float latMax, float lonMin,
-                                                   float lonMax) const {
+                                                   float lonMax,
+                                                   const std::function<bool()>& goOn) const {
   Blocks found;
   // No inside (NaN edges too): no cell is read.
   if (!(latMin < latMax && lonMin < lonMax)) return found;
@@ -145,6 +146,7 @@ std::optional<MapCells::Blocks> MapCells::blocksIn(float latMin, float latMax, f
     const RowEntry& next = rows_[static_cast<size_t>(row - trailer_.firstRow) + 1];
     entries.resize(next.firstCell - here.firstCell);
     if (entries.empty()) continue;
+    if (row > firstRow && goOn && !goOn()) return std::nullopt;
     if (!readSection(trailer_.directoryOffset + uint64_t{here.firstCell} * sizeof(CellEntry),
                      writableBytes(entries)) ||
         sidecarCheckOf(bytesOf(entries), kCellDirectorySeed + static_cast<uint64_t>(row)) !=
@@ -171,9 +173,9 @@ std::optional<MapCells::Blocks> MapCells::blocksIn(float latMin, float latMax, f
 
 bool MapCells::decodeCell(const Blocks::Block& block, std::span<const uint8_t> bytes) const {
   const uint32_t count = block.entry.count;
-  std::vector<int32_t> numbers(count);
+  numbers_.resize(count);
   size_t at = 0;
-  if (!readNumbers(bytes, at, count, 0, trailer_.listingCount, numbers) ||
+  if (!readNumbers(bytes, at, count, 0, trailer_.listingCount, numbers_) ||
       bytes.size() - at != size_t{count} * kCellListingBytes) {
     return false;
   }
@@ -188,15 +190,15 @@ bool MapCells::decodeCell(const Blocks::Block& block, std::span<const uint8_t> b
     const uint32_t quanta = uint32_t{q[0]} | (uint32_t{q[1]} << 8) | (uint32_t{q[2]} << 16);
     const int64_t lat = rowQuanta + (quanta & 0xFFFU);
     const int64_t lon = colQuanta + (quanta >> 12);
-    listings_[i] = Listing{numbers[i],        unpackSubjects(subjects),
-                           grid_.lat.at(lat), grid_.lat.at(lat + 1),
-                           grid_.lon.at(lon), grid_.lon.at(lon + 1)};
+    listings_[i] = Listing{numbers_[i],           unpackSubjects(subjects), grid_.lat.at(lat),
+                           grid_.lat.at(lat + 1), grid_.lon.at(lon),        grid_.lon.at(lon + 1)};
   }
   return true;
 }
 
 bool MapCells::visit(const Blocks& blocks,
-                     const std::function<void(std::span<const Listing>)>& each) const {
+                     const std::function<void(std::span<const Listing>)>& each,
+                     const std::function<bool()>& goOn) const {
   std::vector<uint8_t> bytes;
   for (size_t b = 0; b < blocks.blocks.size();) {
     // The blocks that follow one another in the file are read at once.
@@ -205,6 +207,7 @@ bool MapCells::visit(const Blocks& blocks,
            blocks.blocks[end].entry.offset == blocks.blocks[end - 1].end) {
       ++end;
     }
+    if (b > 0 && goOn && !goOn()) return false;
     const uint64_t first = blocks.blocks[b].entry.offset;
     bytes.resize(static_cast<size_t>(blocks.blocks[end - 1].end - first));
     if (!readSection(first, bytes)) return false;
@@ -223,12 +226,14 @@ bool MapCells::visit(const Blocks& blocks,
   return true;
 }
 
-bool MapCells::visitOdd(const std::function<bool(std::span<const OddListing>)>& each) const {
+bool MapCells::visitOdd(const std::function<bool(std::span<const OddListing>)>& each,
+                        const std::function<bool()>& goOn) const {
   std::vector<uint8_t> bytes;
   std::vector<int32_t> numbers;
   std::vector<OddListing> listings;
   int32_t before = 0;
   for (size_t b = 0; b < odd_.size(); ++b) {
+    if (b > 0 && goOn && !goOn()) return false;
     const OddEntry& entry = odd_[b];
     bytes.resize(entry.length);
     if (!readSection(entry.offset, bytes) ||

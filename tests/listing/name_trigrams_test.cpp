@@ -92,7 +92,10 @@ TEST(NameTrigrams, ListEveryTrigramOfEveryNameInCapitalsWhateverTheChunks) {
   }
   const auto index = openSection(dir, nameIndexOf(names), file, count);
   ASSERT_TRUE(index.has_value());
-  // A trigram no name holds, and small letters, which the index keeps only in capitals.
+  // Trigrams before the first and after the last, one no name holds, and small letters, which the
+  // index keeps only in capitals.
+  EXPECT_EQ(index->find(trigramOf(0, 0, 0))->length, 0U);
+  EXPECT_EQ(index->find(trigramOf(255, 255, 255))->length, 0U);
   const auto none = index->find(trigramOf('Q' + 5, 'Q' + 5, 'Q' + 5));
   ASSERT_TRUE(none.has_value());
   EXPECT_EQ(none->length, 0U);
