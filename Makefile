@@ -8,7 +8,7 @@ MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup configure build run test package check format-check tidy sanitize tsan clean format \
   lint fuzz fuzz-build fuzz-smoke bench bench-micro bench-osm bench-inputs bench-outline \
-  bench-startup
+  bench-index bench-startup
 
 all: build
 
@@ -79,7 +79,7 @@ clean:
 
 # The libFuzzer targets of fuzz/ (clang, with the address and undefined-behaviour checks), in a
 # build folder of their own: make fuzz runs each for FUZZ_TIME seconds, make fuzz-smoke each for
-# a few seconds (about a minute in all, for CI).
+# a few seconds (about a minute and a half in all, for CI).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 300
 fuzz-build:
@@ -113,6 +113,19 @@ bench:
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@python3 bench/scan_compare.py --build $(BENCH_BUILD) --data $(BENCH_DATA) \
 	  --out $(BENCH_OUT) $(BENCH_ARGS)
+
+# The searches the sidecar's indexes answer beside SQLite's R*Tree, B-tree and FTS5 trigram plans
+# and rg on the names (bench/index_compare.py), whole processes in the shipped build type, with
+# the goal each one has; BENCH_ARGS passes options on (--sizes 1000000,4000000, --states warm,
+# --cpus 12-14, --today DIR: a build of the program from before the indexes, for the broad name).
+BENCH_INDEX_OUT ?= bench/results/index-compare-$(shell date -u +%Y%m%dT%H%M%S).json
+bench-index:
+	@scripts/setup.sh libbenchmark-dev libsqlite3-dev sqlite3 python3 ripgrep util-linux
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWAYFARLEX_BENCH=ON \
+	  -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target roamr-data search_once bench_tool
+	@python3 bench/index_compare.py --build $(BENCH_BUILD) --data $(BENCH_DATA) \
+	  --out $(BENCH_INDEX_OUT) $(BENCH_ARGS)
 
 # import-osm beside osmium tags-filter on generated extracts (bench/osm_import_compare.py), in the
 # shipped build type; BENCH_ARGS passes options on (--sizes 20000000,80000000, --cpus 0-3).

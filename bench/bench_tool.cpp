@@ -11,6 +11,10 @@
 //                                     on the same and a table of (listing, subject)
 //   bench_tool city-sql LAT LON RANGE SUBJECT [full|index|rtree]
 //                                     the geography search's selection as one SQL count
+//   bench_tool near-sql LAT LON MILES rtree|index count|csv|distances
+//                                     find --near's selection (signed degrees) as SQL: the
+//                                     program's box round the point, then the great-circle
+//                                     distance worked out as the program does
 //   bench_tool names-dump FILE OUT    every listing's name, decoded, one a line
 //   bench_tool floor-args FILE SIDECAR LAT LON RANGE SUBJECT
 //                                     what floor_loop needs: where the sidecar's entries start,
@@ -33,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +45,7 @@
 
 #include "listing/listing_index.h"
 #include "listing/listing_record.h"
+#include "query/great_circle.h"
 #include "query/search_box.h"
 
 namespace {
@@ -240,6 +246,64 @@ int citySql(float lat, float lon, const std::string& range, const std::string& s
   return 0;
 }
 
+// The haversine of the program's greatCircleMiles in SQL, in its order of operations, so that a
+// listing at the limit is decided alike; LAT and LON are the listing's columns (west positive).
+std::string distanceSql(double lat, double lon, const std::string& latColumn,
+                        const std::string& lonColumn) {
+  char radians[40];
+  std::snprintf(radians, sizeof radians, "%.17g", std::numbers::pi / 180.0);
+  const std::string k = radians;
+  const std::string dLat = "((" + latColumn + " - " + exactly(lat) + ") * " + k + " / 2)";
+  const std::string dLon = "((-" + lonColumn + " - " + exactly(lon) + ") * " + k + " / 2)";
+  const std::string a = "(sin(" + dLat + ") * sin(" + dLat + ") + cos(" + exactly(lat) + " * " + k +
+                        ") * cos(" + latColumn + " * " + k + ") * sin(" + dLon + ") * sin(" + dLon +
+                        "))";
+  char radius[40];
+  std::snprintf(radius, sizeof radius, "%.17g", 2 * kEarthRadiusMiles);
+  return std::string(radius) + " * asin(sqrt(min(1.0, max(0.0, " + a + "))))";
+}
+
+int nearSql(double lat, double lon, double miles, const std::string& plan,
+            const std::string& output) {
+  const SearchBox box = boxAround(lat, lon, miles);
+  std::string columns;
+  for (const FieldSlot& slot : allFields()) {
+    columns += (columns.empty() ? "" : ", ") + std::string("l.") + std::string(slot.name) + "_text";
+  }
+  char limit[40];
+  std::snprintf(limit, sizeof limit, "%.17g", miles);
+  std::string where;
+  std::string from;
+  std::string distance;
+  if (plan == "rtree") {
+    distance = distanceSql(lat, lon, "b.lat_min", "b.lon_min");
+    from = "listings_box b";
+    where = boxSql(box, "b.lat_min", "b.lon_min") + " AND " + boxSql(box, "b.lat_max", "b.lon_max");
+  } else {
+    distance = distanceSql(lat, lon, "l.latitude", "l.longitude");
+    from = "listings l INDEXED BY listings_at";
+    where = boxSql(box, "l.latitude", "l.longitude");
+  }
+  where += " AND " + distance + " <= " + limit;
+  if (output == "count") {
+    std::printf("SELECT count(*) FROM %s WHERE %s;\n", from.c_str(), where.c_str());
+  } else if (output == "distances") {
+    std::printf("SELECT %s AS d FROM %s WHERE %s ORDER BY d;\n", distance.c_str(), from.c_str(),
+                where.c_str());
+  } else if (plan == "rtree") {
+    // For sqlite3 -csv -header: the rows in listing order, as find writes them.
+    std::printf(
+        "SELECT %s, round(%s, 2) AS distance_miles FROM %s JOIN listings l ON l.rowid = b.id "
+        "WHERE %s ORDER BY b.id;\n",
+        columns.c_str(), distanceSql(lat, lon, "l.latitude", "l.longitude").c_str(), from.c_str(),
+        where.c_str());
+  } else {
+    std::printf("SELECT %s, round(%s, 2) AS distance_miles FROM %s WHERE %s ORDER BY l.rowid;\n",
+                columns.c_str(), distance.c_str(), from.c_str(), where.c_str());
+  }
+  return 0;
+}
+
 int namesDump(const std::string& path, const std::string& outPath) {
   FILE* out = std::fopen(outPath.c_str(), "wb");
   if (!out) die(outPath);
@@ -342,6 +406,10 @@ int main(int argc, char** argv) {
   if (command == "city-sql" && argc >= 6) {
     return citySql(std::strtof(argv[2], nullptr), std::strtof(argv[3], nullptr), argv[4], argv[5],
                    argc > 6 ? argv[6] : "index");
+  }
+  if (command == "near-sql" && argc == 7) {
+    return nearSql(std::strtod(argv[2], nullptr), std::strtod(argv[3], nullptr),
+                   std::strtod(argv[4], nullptr), argv[5], argv[6]);
   }
   if (command == "names-dump" && argc == 4) return namesDump(file, argv[3]);
   if (command == "floor-args" && argc == 8) return floorArgs(argv + 2);

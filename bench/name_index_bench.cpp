@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -61,9 +62,7 @@ double medianMs(F&& run) {
   return times[times.size() / 2];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   bool reuse = false;
   bool indexOnly = false;
   int first = 1;
@@ -141,4 +140,15 @@ int main(int argc, char** argv) {
                 scanMs, indexMs, indexCount >= 0 ? "" : " (declined: the column)");
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "name_index_bench: %s\n", error.what());
+    return 1;
+  }
 }

@@ -28,6 +28,9 @@ T valueAt(std::span<const uint8_t> bytes, size_t at) {
   return value;
 }
 
+// The most bytes of adjacent blocks read at once.
+constexpr uint64_t kLongestRead = uint64_t{256} << 10;
+
 // The listing numbers at the start of a block: ascending, from above `after`, at most `last`.
 bool readNumbers(std::span<const uint8_t> bytes, size_t& at, uint32_t count, int32_t after,
                  int32_t last, std::span<int32_t> out) {
@@ -126,7 +129,8 @@ std::optional<MapCells> MapCells::open(const RandomFile& file, SidecarSectionSpa
 }
 
 std::optional<MapCells::Blocks> MapCells::blocksIn(float latMin, float latMax, float lonMin,
-                                                   float lonMax) const {
+                                                   float lonMax,
+                                                   const std::function<bool()>& goOn) const {
   Blocks found;
   // No inside (NaN edges too): no cell is read.
   if (!(latMin < latMax && lonMin < lonMax)) return found;
@@ -145,6 +149,7 @@ std::optional<MapCells::Blocks> MapCells::blocksIn(float latMin, float latMax, f
     const RowEntry& next = rows_[static_cast<size_t>(row - trailer_.firstRow) + 1];
     entries.resize(next.firstCell - here.firstCell);
     if (entries.empty()) continue;
+    if (row > firstRow && goOn && !goOn()) return std::nullopt;
     if (!readSection(trailer_.directoryOffset + uint64_t{here.firstCell} * sizeof(CellEntry),
                      writableBytes(entries)) ||
         sidecarCheckOf(bytesOf(entries), kCellDirectorySeed + static_cast<uint64_t>(row)) !=
@@ -171,9 +176,9 @@ std::optional<MapCells::Blocks> MapCells::blocksIn(float latMin, float latMax, f
 
 bool MapCells::decodeCell(const Blocks::Block& block, std::span<const uint8_t> bytes) const {
   const uint32_t count = block.entry.count;
-  std::vector<int32_t> numbers(count);
+  numbers_.resize(count);
   size_t at = 0;
-  if (!readNumbers(bytes, at, count, 0, trailer_.listingCount, numbers) ||
+  if (!readNumbers(bytes, at, count, 0, trailer_.listingCount, numbers_) ||
       bytes.size() - at != size_t{count} * kCellListingBytes) {
     return false;
   }
@@ -188,23 +193,26 @@ bool MapCells::decodeCell(const Blocks::Block& block, std::span<const uint8_t> b
     const uint32_t quanta = uint32_t{q[0]} | (uint32_t{q[1]} << 8) | (uint32_t{q[2]} << 16);
     const int64_t lat = rowQuanta + (quanta & 0xFFFU);
     const int64_t lon = colQuanta + (quanta >> 12);
-    listings_[i] = Listing{numbers[i],        unpackSubjects(subjects),
-                           grid_.lat.at(lat), grid_.lat.at(lat + 1),
-                           grid_.lon.at(lon), grid_.lon.at(lon + 1)};
+    listings_[i] = Listing{numbers_[i],           unpackSubjects(subjects), grid_.lat.at(lat),
+                           grid_.lat.at(lat + 1), grid_.lon.at(lon),        grid_.lon.at(lon + 1)};
   }
   return true;
 }
 
 bool MapCells::visit(const Blocks& blocks,
-                     const std::function<void(std::span<const Listing>)>& each) const {
+                     const std::function<void(std::span<const Listing>)>& each,
+                     const std::function<bool()>& goOn) const {
   std::vector<uint8_t> bytes;
   for (size_t b = 0; b < blocks.blocks.size();) {
-    // The blocks that follow one another in the file are read at once.
+    // The blocks that follow one another in the file are read at once, up to a size that keeps
+    // the time between two reads short on slow storage.
     size_t end = b + 1;
     while (end < blocks.blocks.size() &&
-           blocks.blocks[end].entry.offset == blocks.blocks[end - 1].end) {
+           blocks.blocks[end].entry.offset == blocks.blocks[end - 1].end &&
+           blocks.blocks[end].end - blocks.blocks[b].entry.offset <= kLongestRead) {
       ++end;
     }
+    if (b > 0 && goOn && !goOn()) return false;
     const uint64_t first = blocks.blocks[b].entry.offset;
     bytes.resize(static_cast<size_t>(blocks.blocks[end - 1].end - first));
     if (!readSection(first, bytes)) return false;
@@ -223,12 +231,14 @@ bool MapCells::visit(const Blocks& blocks,
   return true;
 }
 
-bool MapCells::visitOdd(const std::function<bool(std::span<const OddListing>)>& each) const {
+bool MapCells::visitOdd(const std::function<bool(std::span<const OddListing>)>& each,
+                        const std::function<bool()>& goOn) const {
   std::vector<uint8_t> bytes;
   std::vector<int32_t> numbers;
   std::vector<OddListing> listings;
   int32_t before = 0;
   for (size_t b = 0; b < odd_.size(); ++b) {
+    if (b > 0 && goOn && !goOn()) return false;
     const OddEntry& entry = odd_[b];
     bytes.resize(entry.length);
     if (!readSection(entry.offset, bytes) ||

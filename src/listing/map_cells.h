@@ -56,15 +56,21 @@ class MapCells {
   int32_t listingCount() const { return trailer_.listingCount; }
   uint32_t oddCount() const { return trailer_.oddCount; }
 
+  // Each of the three reads a piece at a time; `goOn`, when given, is asked before each read
+  // after the first, and false stops the work as damage does.
+  //
   // The blocks of every cell that can hold a place strictly inside latMin < lat < latMax,
   // lonMin < lon < lonMax (west longitude); none for a box with no inside. Nothing when a
   // directory they need is damaged.
-  std::optional<Blocks> blocksIn(float latMin, float latMax, float lonMin, float lonMax) const;
+  std::optional<Blocks> blocksIn(float latMin, float latMax, float lonMin, float lonMax,
+                                 const std::function<bool()>& goOn = {}) const;
   // Each block's listings, ascending within it; false when one cannot be read or is damaged.
-  bool visit(const Blocks& blocks, const std::function<void(std::span<const Listing>)>& each) const;
+  bool visit(const Blocks& blocks, const std::function<void(std::span<const Listing>)>& each,
+             const std::function<bool()>& goOn = {}) const;
   // The odd listings in order of number, a block at a time, until `each` returns false; false
   // when a block cannot be read or is damaged.
-  bool visitOdd(const std::function<bool(std::span<const OddListing>)>& each) const;
+  bool visitOdd(const std::function<bool(std::span<const OddListing>)>& each,
+                const std::function<bool()>& goOn = {}) const;
 
  private:
   MapCells(const RandomFile& file, SidecarSectionSpan span, const MapCellsTrailer& trailer,
@@ -80,6 +86,8 @@ class MapCells {
   MapCellGrid grid_;
   std::vector<RowEntry> rows_;
   std::vector<OddEntry> odd_;
+  // A block's listings as decoded, kept for the next block.
+  mutable std::vector<int32_t> numbers_;
   mutable std::vector<Listing> listings_;
 };
 

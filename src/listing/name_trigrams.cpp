@@ -18,7 +18,13 @@ constexpr std::array<char, 8> kMagic = {'W', 'F', 'X', 'N', 'T', 'G', '1', '\n'}
 constexpr uint32_t kVersion = 1;
 constexpr uint32_t kPageBytes = 4096;
 constexpr uint32_t kSegmentListings = 128;
-constexpr size_t kEntryBytes = 16;
+// The directory: a row for each run of kRunEntries trigrams (its first trigram, where its
+// entries start among the entries' bytes, where its first list starts), then the entries, each
+// the trigram's rise from the one before, its list's length and bytes, in varints.
+constexpr size_t kRowBytes = 16;
+constexpr uint64_t kRunEntries = 64;
+// Three varints of at most five bytes (the rise, the length), ten (the bytes).
+constexpr size_t kLongestEntry = 20;
 // Added to a page's or a group's number to seed its check, so that neither passes for the other.
 constexpr uint64_t kPageSeed = uint64_t{1} << 40;
 constexpr uint64_t kGroupSeed = uint64_t{2} << 40;
@@ -35,7 +41,7 @@ struct Trailer {
   uint32_t segmentListings;
   uint64_t postingBytes;
   uint64_t trigramCount;
-  uint64_t groupCount;
+  uint64_t entryBytes;
   uint64_t check;
 };
 static_assert(sizeof(Trailer) == 64);
@@ -73,7 +79,7 @@ uint64_t trailerCheckOf(const Trailer& trailer) {
   return checkOf(bytesOf(trailer).first(offsetof(Trailer, check)), kTrailerSeed);
 }
 
-void putVarint(std::vector<uint8_t>& out, uint32_t value) {
+void putVarint(std::vector<uint8_t>& out, uint64_t value) {
   while (value >= 0x80) {
     out.push_back(static_cast<uint8_t>(value | 0x80));
     value >>= 7;
@@ -87,26 +93,74 @@ void putValue(std::vector<uint8_t>& out, T value) {
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-// Listings ascending as segments: the count less one, the first, a width, the gaps less one.
+// Bits appended to a byte stream, lowest first.
+class BitWriter {
+ public:
+  explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
+  // The low `width` bits of `value` (width at most 32).
+  void put(uint64_t value, unsigned width) {
+    pending_ |= (value & ((uint64_t{1} << width) - 1)) << bits_;
+    for (bits_ += width; bits_ >= 8; bits_ -= 8, pending_ >>= 8) {
+      out_.push_back(static_cast<uint8_t>(pending_));
+    }
+  }
+  void flush() {
+    if (bits_ > 0) out_.push_back(static_cast<uint8_t>(pending_));
+    pending_ = 0;
+    bits_ = 0;
+  }
+
+ private:
+  std::vector<uint8_t>& out_;
+  uint64_t pending_ = 0;
+  unsigned bits_ = 0;
+};
+
+// The flag on a segment's count byte of the second form.
+constexpr uint8_t kSplitForm = 0x80;
+
+// Listings ascending as segments of at most 128, each the count less one, the first, then for
+// more than one, in whichever of two forms is shorter: a width and each gap less one in that
+// many bits (for gaps alike), or (count flagged kSplitForm) the rises past one a listing split
+// into a low part of a given width, packed, and the high parts' steps in unary (for gaps that
+// differ, as a list that runs through a stretch of numbered names and then jumps).
 void encodeList(std::span<const int32_t> list, std::vector<uint8_t>& out) {
   for (size_t at = 0; at < list.size(); at += kSegmentListings) {
     const size_t count = std::min<size_t>(kSegmentListings, list.size() - at);
-    out.push_back(static_cast<uint8_t>(count - 1));
-    putVarint(out, static_cast<uint32_t>(list[at]));
+    const size_t gaps = count - 1;
     uint32_t widest = 0;
     for (size_t j = at + 1; j < at + count; ++j) {
       widest |= static_cast<uint32_t>(list[j] - list[j - 1] - 1);
     }
-    const int width = widest == 0 ? 0 : std::bit_width(widest);
-    out.push_back(static_cast<uint8_t>(width));
-    uint64_t pending = 0;
-    int bits = 0;
-    for (size_t j = at + 1; j < at + count; ++j) {
-      pending |= uint64_t{static_cast<uint32_t>(list[j] - list[j - 1] - 1)} << bits;
-      bits += width;
-      for (; bits >= 8; bits -= 8, pending >>= 8) out.push_back(static_cast<uint8_t>(pending));
+    const auto width = static_cast<unsigned>(widest == 0 ? 0 : std::bit_width(widest));
+    // The rise of listing j past the first, less j: never falling.
+    const auto rise = [&](size_t j) { return static_cast<uint64_t>(list[at + j] - list[at]) - j; };
+    const uint64_t top = gaps > 0 ? rise(gaps) : 0;
+    const auto low = static_cast<unsigned>(top > gaps ? std::bit_width(top / gaps) - 1 : 0);
+    const uint64_t splitBits = gaps * low + (top >> low) + gaps;
+    const bool split = gaps > 0 && splitBits < gaps * width;
+    out.push_back(static_cast<uint8_t>(gaps | (split ? kSplitForm : 0)));
+    putVarint(out, static_cast<uint64_t>(list[at]));
+    if (gaps == 0) continue;
+    out.push_back(static_cast<uint8_t>(split ? low : width));
+    BitWriter bits(out);
+    if (!split) {
+      for (size_t j = at + 1; j < at + count; ++j) {
+        bits.put(static_cast<uint32_t>(list[j] - list[j - 1] - 1), width);
+      }
+      bits.flush();
+      continue;
     }
-    if (bits > 0) out.push_back(static_cast<uint8_t>(pending));
+    for (size_t j = 1; j <= gaps; ++j) bits.put(rise(j), low);
+    bits.flush();
+    uint64_t high = 0;
+    for (size_t j = 1; j <= gaps; ++j) {
+      uint64_t zeros = (rise(j) >> low) - high;
+      high += zeros;
+      for (; zeros >= 32; zeros -= 32) bits.put(0, 32);
+      bits.put(uint64_t{1} << zeros, static_cast<unsigned>(zeros) + 1);
+    }
+    bits.flush();
   }
 }
 
@@ -120,7 +174,8 @@ bool decodeList(std::span<const uint8_t> bytes, uint32_t length, int32_t listing
   int64_t last = 0;
   while (out.size() < length) {
     if (at >= bytes.size()) return false;
-    const size_t count = size_t{bytes[at++]} + 1;
+    const bool split = (bytes[at] & kSplitForm) != 0;
+    const size_t count = size_t{bytes[at++] & 0x7FU} + 1;
     if (count > length - out.size()) return false;
     uint64_t first = 0;
     for (int shift = 0;; shift += 7) {
@@ -129,30 +184,73 @@ bool decodeList(std::span<const uint8_t> bytes, uint32_t length, int32_t listing
       first |= uint64_t{byte & 0x7FU} << shift;
       if ((byte & 0x80U) == 0) break;
     }
+    const auto start = static_cast<int64_t>(first);
+    if (start <= last || start > listingCount) return false;
+    out.push_back(static_cast<int32_t>(start));
+    last = start;
+    if (count == 1) {
+      if (split) return false;
+      continue;
+    }
     if (at >= bytes.size()) return false;
     const unsigned width = bytes[at++];
     if (width > 31) return false;
     const size_t packed = ((count - 1) * width + 7) / 8;
     if (packed > bytes.size() - at) return false;
-    auto value = static_cast<int64_t>(first);
-    if (value <= last || value > listingCount) return false;
-    out.push_back(static_cast<int32_t>(value));
     const uint64_t mask = (uint64_t{1} << width) - 1;
     uint64_t pending = 0;
     unsigned bits = 0;
     size_t next = at;
-    for (size_t j = 1; j < count; ++j) {
+    const auto take = [&]() {
       while (bits < width) {
         pending |= uint64_t{bytes[next++]} << bits;
         bits += 8;
       }
-      value += static_cast<int64_t>(pending & mask) + 1;
+      const uint64_t value = pending & mask;
       pending >>= width;
       bits -= width;
-      if (value > listingCount) return false;
+      return value;
+    };
+    if (!split) {
+      int64_t value = start;
+      for (size_t j = 1; j < count; ++j) {
+        value += static_cast<int64_t>(take()) + 1;
+        if (value > listingCount) return false;
+        out.push_back(static_cast<int32_t>(value));
+      }
+      at += packed;
+      last = value;
+      continue;
+    }
+    // The high parts' steps, a zero bit each, then a one for each listing.
+    const size_t highs = at + packed;
+    uint64_t bit = 0;
+    uint64_t high = 0;
+    const uint64_t highest = static_cast<uint64_t>(listingCount) >> width;
+    int64_t value = start;
+    for (size_t j = 1; j < count; ++j) {
+      for (;;) {
+        const uint64_t byte = highs + bit / 8;
+        if (byte >= bytes.size()) return false;
+        const unsigned rest = bytes[byte] >> (bit % 8);
+        if (rest == 0) {
+          high += 8 - bit % 8;
+          bit += 8 - bit % 8;
+        } else {
+          const auto zeros = static_cast<unsigned>(std::countr_zero(rest));
+          high += zeros;
+          bit += zeros + 1;
+          break;
+        }
+        if (high > highest) return false;
+      }
+      if (high > highest) return false;
+      const int64_t previous = value;
+      value = start + static_cast<int64_t>(j) + static_cast<int64_t>(high << width | take());
+      if (value <= previous || value > listingCount) return false;
       out.push_back(static_cast<int32_t>(value));
     }
-    at += packed;
+    at = highs + static_cast<size_t>((bit + 7) / 8);
     last = value;
   }
   return at == bytes.size();
@@ -294,13 +392,21 @@ void NameTrigramBuilder::finish(SidecarSectionOutput& out) {
     advance(c);
   }
   PagedWriter body(out);
-  SpillFile directory(scratchFolder_);
+  SpillFile entries(scratchFolder_);
+  std::vector<uint8_t> rows;
   uint64_t postingBytes = 0;
   uint64_t trigramCount = 0;
+  NameTrigram previous = 0;
   std::vector<uint8_t> copy(kReaderBuffer);
   std::vector<uint8_t> entry;
   while (!next.empty()) {
     const NameTrigram trigram = next.top().first;
+    if (trigramCount % kRunEntries == 0) {
+      putValue(rows, trigram);
+      putValue(rows, static_cast<uint32_t>(entries.size()));
+      putValue(rows, postingBytes);
+      previous = trigram;
+    }
     const uint64_t offset = postingBytes;
     uint64_t length = 0;
     while (!next.empty() && next.top().first == trigram) {
@@ -318,18 +424,20 @@ void NameTrigramBuilder::finish(SidecarSectionOutput& out) {
       advance(c);
     }
     entry.clear();
-    putValue(entry, trigram);
-    putValue(entry, static_cast<uint32_t>(length));
-    putValue(entry, offset);
-    directory.append(entry);
+    putVarint(entry, trigram - previous);
+    putVarint(entry, length);
+    putVarint(entry, postingBytes - offset);
+    entries.append(entry);
+    previous = trigram;
     ++trigramCount;
   }
-  directory.flush();
-  SpillReader entries(directory, 0, directory.size(), kReaderBuffer);
-  for (uint64_t left = directory.size(); left > 0;) {
+  body.write(rows);
+  entries.flush();
+  SpillReader entryBytes(entries, 0, entries.size(), kReaderBuffer);
+  for (uint64_t left = entries.size(); left > 0;) {
     const auto take = static_cast<size_t>(std::min<uint64_t>(left, copy.size()));
     const std::span<uint8_t> piece(copy.data(), take);
-    if (!entries.read(piece)) throw RuntimeError(err::kInputPastEndOfFile);
+    if (!entryBytes.read(piece)) throw RuntimeError(err::kInputPastEndOfFile);
     body.write(piece);
     left -= take;
   }
@@ -347,7 +455,7 @@ void NameTrigramBuilder::finish(SidecarSectionOutput& out) {
                   kSegmentListings,
                   postingBytes,
                   trigramCount,
-                  groupChecks_.size(),
+                  entries.size(),
                   0};
   trailer.check = trailerCheckOf(trailer);
   out.append(bytesOf(trailer));
@@ -355,14 +463,17 @@ void NameTrigramBuilder::finish(SidecarSectionOutput& out) {
 
 NameTrigramIndex::NameTrigramIndex(const RandomFile& file, uint64_t base, int32_t listingCount,
                                    int scrambleOffset, uint64_t postingBytes, uint64_t trigramCount,
-                                   uint64_t bodyBytes)
+                                   uint64_t entryBytes)
     : file_(&file),
       base_(base),
       listingCount_(listingCount),
       scrambleOffset_(scrambleOffset),
       postingBytes_(postingBytes),
       trigramCount_(trigramCount),
-      bodyBytes_(bodyBytes) {}
+      entriesOffset_(postingBytes + (trigramCount + kRunEntries - 1) / kRunEntries * kRowBytes),
+      groupsOffset_(entriesOffset_ + entryBytes),
+      bodyBytes_(groupsOffset_ + (static_cast<uint64_t>(listingCount) + kNameGroupListings - 1) /
+                                     kNameGroupListings * sizeof(uint64_t)) {}
 
 std::optional<NameTrigramIndex> NameTrigramIndex::open(const RandomFile& file,
                                                        SidecarSectionSpan span,
@@ -378,27 +489,28 @@ std::optional<NameTrigramIndex> NameTrigramIndex::open(const RandomFile& file,
         sizeof trailer) {
       return std::nullopt;
     }
-    const uint64_t groups =
-        (static_cast<uint64_t>(listingCount) + kNameGroupListings - 1) / kNameGroupListings;
     if (trailer.magic != kMagic || trailer.version != kVersion ||
         trailer.check != trailerCheckOf(trailer) || trailer.pageBytes != kPageBytes ||
         trailer.groupListings != kNameGroupListings ||
-        trailer.segmentListings != kSegmentListings || trailer.listingCount != listingCount ||
-        trailer.groupCount != groups) {
+        trailer.segmentListings != kSegmentListings || trailer.listingCount != listingCount) {
       return std::nullopt;
     }
     // Every part's length from the trailer must add up to the span's, without overflow.
     const uint64_t room = span.length - sizeof trailer;
-    if (trailer.postingBytes > room || trailer.trigramCount > room / kEntryBytes ||
-        groups > room / sizeof(uint64_t)) {
+    const uint64_t groups =
+        (static_cast<uint64_t>(listingCount) + kNameGroupListings - 1) / kNameGroupListings;
+    if (trailer.postingBytes > room || trailer.trigramCount > room || trailer.entryBytes > room ||
+        trailer.entryBytes < trailer.trigramCount * 3 ||
+        trailer.entryBytes > trailer.trigramCount * kLongestEntry) {
       return std::nullopt;
     }
+    const uint64_t rows = (trailer.trigramCount + kRunEntries - 1) / kRunEntries;
     const uint64_t body =
-        trailer.postingBytes + trailer.trigramCount * kEntryBytes + groups * sizeof(uint64_t);
+        trailer.postingBytes + rows * kRowBytes + trailer.entryBytes + groups * sizeof(uint64_t);
     const uint64_t pages = (body + kPageBytes - 1) / kPageBytes;
     if (body > room || pages * sizeof(uint64_t) != room - body) return std::nullopt;
     return NameTrigramIndex(file, span.offset, listingCount, trailer.scrambleOffset,
-                            trailer.postingBytes, trailer.trigramCount, body);
+                            trailer.postingBytes, trailer.trigramCount, trailer.entryBytes);
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
@@ -435,10 +547,9 @@ bool NameTrigramIndex::readBody(uint64_t offset, std::span<uint8_t> out) const {
   return true;
 }
 
-std::optional<std::array<uint8_t, 16>> NameTrigramIndex::entry(uint64_t i) const {
-  std::array<uint8_t, 16> bytes{};
-  const uint64_t offset = postingBytes_ + i * kEntryBytes;
-  // Two pages read at once, kept for the next probes: an entry may straddle a page's end.
+std::optional<NameTrigramIndex::Row> NameTrigramIndex::row(uint64_t i) const {
+  const uint64_t offset = postingBytes_ + i * kRowBytes;
+  // Two pages read at once, kept for the next probes: a row may straddle a page's end.
   const uint64_t page = offset / kPageBytes;
   if (cachedPage_ != page) {
     const uint64_t from = page * kPageBytes;
@@ -450,41 +561,82 @@ std::optional<std::array<uint8_t, 16>> NameTrigramIndex::entry(uint64_t i) const
     cachedPage_ = page;
   }
   const auto at = static_cast<size_t>(offset - page * kPageBytes);
-  if (at + bytes.size() > cachedBytes_.size()) return std::nullopt;
-  std::copy_n(cachedBytes_.begin() + static_cast<ptrdiff_t>(at), bytes.size(), bytes.begin());
-  return bytes;
+  if (at + kRowBytes > cachedBytes_.size()) return std::nullopt;
+  Row found;
+  std::memcpy(&found.first, cachedBytes_.data() + at, 4);
+  std::memcpy(&found.entries, cachedBytes_.data() + at + 4, 4);
+  std::memcpy(&found.offset, cachedBytes_.data() + at + 8, 8);
+  return found;
 }
 
+namespace {
+
+// A varint of at most `longest` bytes from bytes[at], moving `at` past it; false past the end.
+bool readVarint(std::span<const uint8_t> bytes, size_t& at, int longest, uint64_t& value) {
+  value = 0;
+  for (int k = 0; k < longest; ++k) {
+    if (at >= bytes.size()) return false;
+    const uint8_t byte = bytes[at++];
+    value |= uint64_t{byte & 0x7FU} << (7 * k);
+    if ((byte & 0x80U) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<NameTrigramIndex::List> NameTrigramIndex::find(NameTrigram t) const {
+  const uint64_t rows = (trigramCount_ + kRunEntries - 1) / kRunEntries;
+  // The last run whose first trigram is t or before it.
   uint64_t low = 0;
-  uint64_t high = trigramCount_;
+  uint64_t high = rows;
+  std::optional<Row> run;
+  uint64_t runIndex = 0;
   while (low < high) {
     const uint64_t middle = low + (high - low) / 2;
-    const auto bytes = entry(middle);
-    if (!bytes) return std::nullopt;
-    NameTrigram trigram = 0;
-    std::memcpy(&trigram, bytes->data(), sizeof trigram);
-    if (trigram < t) {
+    const std::optional<Row> probe = row(middle);
+    if (!probe) return std::nullopt;
+    if (probe->first <= t) {
+      run = probe;
+      runIndex = middle;
       low = middle + 1;
-    } else if (trigram > t) {
-      high = middle;
     } else {
-      List list;
-      std::memcpy(&list.length, bytes->data() + 4, sizeof list.length);
-      std::memcpy(&list.offset, bytes->data() + 8, sizeof list.offset);
-      uint64_t end = postingBytes_;
-      if (middle + 1 < trigramCount_) {
-        const auto following = entry(middle + 1);
-        if (!following) return std::nullopt;
-        std::memcpy(&end, following->data() + 8, sizeof end);
-      }
-      if (list.length == 0 || list.length > static_cast<uint32_t>(listingCount_) ||
-          list.offset > end || end > postingBytes_) {
-        return std::nullopt;
-      }
-      list.bytes = end - list.offset;
-      return list;
+      high = middle;
     }
+  }
+  if (!run) return List{};
+  uint64_t entriesEnd = groupsOffset_ - entriesOffset_;
+  if (runIndex + 1 < rows) {
+    const std::optional<Row> following = row(runIndex + 1);
+    if (!following) return std::nullopt;
+    entriesEnd = following->entries;
+  }
+  const uint64_t count = std::min(kRunEntries, trigramCount_ - runIndex * kRunEntries);
+  if (run->entries > entriesEnd || entriesEnd - run->entries > count * kLongestEntry ||
+      entriesEnd > groupsOffset_ - entriesOffset_) {
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(entriesEnd - run->entries));
+  if (!readBody(entriesOffset_ + run->entries, bytes)) return std::nullopt;
+  uint64_t trigram = run->first;
+  uint64_t offset = run->offset;
+  size_t at = 0;
+  for (uint64_t k = 0; k < count; ++k) {
+    uint64_t rise = 0;
+    uint64_t length = 0;
+    uint64_t listBytes = 0;
+    if (!readVarint(bytes, at, 5, rise) || !readVarint(bytes, at, 5, length) ||
+        !readVarint(bytes, at, 10, listBytes) || (k > 0) != (rise > 0)) {
+      return std::nullopt;
+    }
+    trigram += rise;
+    if (trigram > 0xFFFFFF || length == 0 || length > static_cast<uint64_t>(listingCount_) ||
+        offset > postingBytes_ || listBytes > postingBytes_ - offset) {
+      return std::nullopt;
+    }
+    if (trigram == t) return List{static_cast<uint32_t>(length), offset, listBytes};
+    if (trigram > t) return List{};
+    offset += listBytes;
   }
   return List{};
 }
@@ -518,8 +670,7 @@ std::optional<std::vector<uint64_t>> NameTrigramIndex::groupChecks(int32_t first
   const int64_t groups = (int64_t{listingCount_} + kNameGroupListings - 1) / kNameGroupListings;
   if (first < 0 || count < 0 || first + int64_t{count} > groups) return std::nullopt;
   std::vector<uint64_t> checks(static_cast<size_t>(count));
-  const uint64_t offset =
-      postingBytes_ + trigramCount_ * kEntryBytes + static_cast<uint64_t>(first) * sizeof(uint64_t);
+  const uint64_t offset = groupsOffset_ + static_cast<uint64_t>(first) * sizeof(uint64_t);
   if (!readBody(offset, {reinterpret_cast<uint8_t*>(checks.data()), checks.size() * 8})) {
     return std::nullopt;
   }

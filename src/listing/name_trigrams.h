@@ -23,12 +23,13 @@ namespace wayfarlex {
 // more held by a name has each of its trigrams in that name's lists.
 //
 // The section, little-endian: the posting lists one after another, the directory (per trigram,
-// ascending: the trigram, its list's length and where its bytes start), a check of each group
-// of kNameGroupListings stored names, then a check of each page of all that, then the trailer.
+// ascending, in varints: its rise from the one before, its list's length and bytes; with a row
+// of fixed size for each run of 64 entries, for a binary search), a check of each group of
+// kNameGroupListings stored names, then a check of each page of all that, then the trailer.
 // A list is a run of segments of at most 128 listings: the count less one, the first listing,
-// a width, then each gap less one in that many bits. A page that fails its check, or a list
-// that does not decode to its length in ascending listings, is damaged: the reader says so, and
-// the search reads the names column instead.
+// then, for more than one, a width and the gaps in one of two packed forms. A page that fails its
+// check, or a list that does not decode to its length in ascending listings, is damaged: the reader
+// says so, and the search reads the names column instead.
 using NameTrigram = uint32_t;
 inline constexpr NameTrigram trigramOf(uint8_t a, uint8_t b, uint8_t c) {
   return NameTrigram{a} << 16 | NameTrigram{b} << 8 | c;
@@ -109,12 +110,20 @@ class NameTrigramIndex {
   static uint64_t groupCheckOf(int32_t group, std::span<const uint8_t> names);
 
  private:
+  // A row of the directory: the first trigram of a run of entries, where its entries start
+  // among the entries' bytes, and where its first list starts.
+  struct Row {
+    NameTrigram first = 0;
+    uint32_t entries = 0;
+    uint64_t offset = 0;
+  };
+
   NameTrigramIndex(const RandomFile& file, uint64_t base, int32_t listingCount, int scrambleOffset,
-                   uint64_t postingBytes, uint64_t trigramCount, uint64_t bodyBytes);
+                   uint64_t postingBytes, uint64_t trigramCount, uint64_t entryBytes);
   // Bytes of the checked part (lists, directory, group checks) into `out`; false when they
   // cannot be read or a page they lie in fails its check.
   bool readBody(uint64_t offset, std::span<uint8_t> out) const;
-  std::optional<std::array<uint8_t, 16>> entry(uint64_t i) const;
+  std::optional<Row> row(uint64_t i) const;
 
   const RandomFile* file_;
   uint64_t base_;
@@ -122,6 +131,8 @@ class NameTrigramIndex {
   int scrambleOffset_;
   uint64_t postingBytes_;
   uint64_t trigramCount_;
+  uint64_t entriesOffset_;  // in the checked part, after the lists and the directory's rows
+  uint64_t groupsOffset_;   // the group checks, after the entries
   uint64_t bodyBytes_;
   // The last page of the directory read, checked, for the probes of a search.
   mutable uint64_t cachedPage_ = UINT64_MAX;

@@ -112,17 +112,18 @@ bool GeographyMatch::judgeEntries(std::span<const IndexEntry> entries, const uin
   return false;
 }
 
-std::optional<IndexedAnswer> GeographyMatch::answerFromIndex(const ListingIndex& index) const {
+std::optional<IndexedAnswer> GeographyMatch::answerFromIndex(
+    const ListingIndex& index, const std::function<bool()>& goOn) const {
   if (geoTest_ != GeographyKind::kCity || !entries_) return std::nullopt;
   const std::optional<SidecarSectionSpan> span = index.section(SidecarSectionKind::kMapCells);
   if (!span) return std::nullopt;
   const std::optional<MapCells> cells = MapCells::open(index.file(), *span, index.listingCount());
   if (!cells) return std::nullopt;
-  return answerFromCells(*cells, index);
+  return answerFromCells(*cells, index, goOn);
 }
 
-std::optional<IndexedAnswer> GeographyMatch::answerFromCells(const MapCells& cells,
-                                                             const ListingIndex& index) const {
+std::optional<IndexedAnswer> GeographyMatch::answerFromCells(
+    const MapCells& cells, const ListingIndex& index, const std::function<bool()>& goOn) const {
   if (geoTest_ != GeographyKind::kCity || !entries_ ||
       cells.listingCount() != index.listingCount()) {
     return std::nullopt;
@@ -132,29 +133,34 @@ std::optional<IndexedAnswer> GeographyMatch::answerFromCells(const MapCells& cel
     return (codes.wanted[subjects[0]] | codes.wanted[subjects[1]] | codes.wanted[subjects[2]]) != 0;
   };
   const SearchBox box = box_;
-  IndexedAnswer answer;
-  // The odd listings first: the first one whose subjects pass and whose coordinates cannot be
-  // read is where the scan stops.
-  const bool oddRead = cells.visitOdd([&](std::span<const MapCells::OddListing> listings) {
-    for (const MapCells::OddListing& listing : listings) {
-      if (!subjectsPass(listing.subjects)) continue;
-      if ((listing.flags & kCoordinatesFail) != 0) {
-        answer.failAt = listing.number;
-        return false;
-      }
-      if (box.contains(listing.latitude, listing.longitude))
-        answer.selected.push_back(listing.number);
-    }
-    return true;
-  });
-  if (!oddRead) return std::nullopt;
   const std::optional<MapCells::Blocks> blocks =
-      cells.blocksIn(box.latMin, box.latMax, box.lonMin, box.lonMax);
+      cells.blocksIn(box.latMin, box.latMax, box.lonMin, box.lonMax, goOn);
   if (!blocks) return std::nullopt;
   // A box over much of the file selects much of it: one pass over the column is cheaper than
   // the cells' reads and the list of what they select.
-  if (blocks->listings > int64_t{index.listingCount()} / 4 + kIndexBlockEntries)
+  if (blocks->listings + cells.oddCount() >
+      int64_t{index.listingCount()} / 4 + kIndexBlockEntries) {
     return std::nullopt;
+  }
+  IndexedAnswer answer;
+  // The odd listings first: the first one whose subjects pass and whose coordinates cannot be
+  // read is where the scan stops.
+  const bool oddRead = cells.visitOdd(
+      [&](std::span<const MapCells::OddListing> listings) {
+        for (const MapCells::OddListing& listing : listings) {
+          if (!subjectsPass(listing.subjects)) continue;
+          if ((listing.flags & kCoordinatesFail) != 0) {
+            answer.failAt = listing.number;
+            return false;
+          }
+          if (box.contains(listing.latitude, listing.longitude)) {
+            answer.selected.push_back(listing.number);
+          }
+        }
+        return true;
+      },
+      goOn);
+  if (!oddRead) return std::nullopt;
   const int32_t end = answer.failAt.value_or(index.listingCount() + 1);
   const double latMin = box.latMin;
   const double latMax = box.latMax;
@@ -163,37 +169,41 @@ std::optional<IndexedAnswer> GeographyMatch::answerFromCells(const MapCells& cel
   // The exact entries of listings near an edge, a checked block at a time.
   std::vector<IndexEntry> exact;
   int32_t exactBlock = -1;
-  bool damaged = false;
-  const bool cellsRead = cells.visit(*blocks, [&](std::span<const MapCells::Listing> listings) {
-    for (const MapCells::Listing& listing : listings) {
-      if (listing.number >= end || damaged || !subjectsPass(listing.subjects)) continue;
-      // Within [low, high): wholly inside the box's open edges, wholly outside, or near one.
-      const bool inside = latMin < listing.latLow && listing.latHigh <= latMax &&
-                          lonMin < listing.lonLow && listing.lonHigh <= lonMax;
-      const bool outside = listing.latHigh <= latMin || listing.latLow >= latMax ||
-                           listing.lonHigh <= lonMin || listing.lonLow >= lonMax;
-      if (inside) {
-        answer.selected.push_back(listing.number);
-      } else if (!outside) {
-        const int32_t block = (listing.number - 1) / kIndexBlockEntries;
-        if (block != exactBlock) {
-          const int32_t first = block * kIndexBlockEntries + 1;
-          exact.resize(static_cast<size_t>(
-              std::min<int32_t>(kIndexBlockEntries, index.listingCount() - first + 1)));
-          exactBlock = block;
-          if (!index.readBlock(block, exact)) {
-            damaged = true;
-            continue;
+  bool unread = false;  // an exact entry's block damaged, or the reading stopped
+  const bool cellsRead = cells.visit(
+      *blocks,
+      [&](std::span<const MapCells::Listing> listings) {
+        for (const MapCells::Listing& listing : listings) {
+          if (listing.number >= end || unread || !subjectsPass(listing.subjects)) continue;
+          // Within [low, high): wholly inside the box's open edges, wholly outside, or near one.
+          const bool inside = latMin < listing.latLow && listing.latHigh <= latMax &&
+                              lonMin < listing.lonLow && listing.lonHigh <= lonMax;
+          const bool outside = listing.latHigh <= latMin || listing.latLow >= latMax ||
+                               listing.lonHigh <= lonMin || listing.lonLow >= lonMax;
+          if (inside) {
+            answer.selected.push_back(listing.number);
+          } else if (!outside) {
+            const int32_t block = (listing.number - 1) / kIndexBlockEntries;
+            if (block != exactBlock) {
+              const int32_t first = block * kIndexBlockEntries + 1;
+              exact.resize(static_cast<size_t>(
+                  std::min<int32_t>(kIndexBlockEntries, index.listingCount() - first + 1)));
+              exactBlock = block;
+              if ((goOn && !goOn()) || !index.readBlock(block, exact)) {
+                unread = true;
+                continue;
+              }
+            }
+            const IndexEntry& entry =
+                exact[static_cast<size_t>(listing.number - 1 - block * kIndexBlockEntries)];
+            if (box.contains(entry.latitude, entry.longitude)) {
+              answer.selected.push_back(listing.number);
+            }
           }
         }
-        const IndexEntry& entry =
-            exact[static_cast<size_t>(listing.number - 1 - block * kIndexBlockEntries)];
-        if (box.contains(entry.latitude, entry.longitude))
-          answer.selected.push_back(listing.number);
-      }
-    }
-  });
-  if (!cellsRead || damaged) return std::nullopt;
+      },
+      goOn);
+  if (!cellsRead || unread) return std::nullopt;
   std::sort(answer.selected.begin(), answer.selected.end());
   return answer;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,10 +45,12 @@ class GeographyMatch {
   // and the odd listings, each judged as the scan judges it, a listing within a quantum of the
   // box's edge from its exact entry. Nothing (the columns are scanned) for a state or the whole
   // country, without the section, when a block it needs is damaged, or when the cells hold so
-  // much of the file that reading the column costs less.
-  std::optional<IndexedAnswer> answerFromIndex(const ListingIndex& index) const;
-  std::optional<IndexedAnswer> answerFromCells(const MapCells& cells,
-                                               const ListingIndex& index) const;
+  // much of the file that reading the column costs less. `goOn`, when given, is asked between
+  // reads: false stops the work, with nothing.
+  std::optional<IndexedAnswer> answerFromIndex(const ListingIndex& index,
+                                               const std::function<bool()>& goOn = {}) const;
+  std::optional<IndexedAnswer> answerFromCells(const MapCells& cells, const ListingIndex& index,
+                                               const std::function<bool()>& goOn = {}) const;
 
  private:
   struct EntryCodes {

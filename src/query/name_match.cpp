@@ -95,14 +95,17 @@ bool NameMatch::holdsCapitals(const uint8_t* name) const {
 namespace {
 
 // The index answers while the rarest trigram's list holds at most this share of the listings;
-// past it the text is broad, and the column is read. A text of exactly three bytes is its one
-// list; measured warm, even a list of every listing read in a fifteenth of the column's time, so
-// this is about the size of the answer handed on, not the reading.
-constexpr int32_t kExactShare = 2;
+// past it the text is broad, and the column is read. Reading a list costs little (a list of
+// every listing in a fifteenth of the column's time, warm): what limits it is handing the answer
+// on, at about a tenth of a microsecond a selected listing against a fiftieth a listing for the
+// column. Whole process, warm, against the column: ZOO (an eighth of the listings, its list
+// alone) 0.77 of its time at a million generated listings and 0.89 at four million; an answer
+// of 27 percent took 1.5 times the column's.
+constexpr int32_t kExactShare = 6;
 // A longer text's candidates are confirmed on the names column, a few groups of names at a
-// time: at a share of an eighth that read half the column's time, as the confirming reads and
-// checks nearly every group.
-constexpr int32_t kConfirmShare = 4;
+// time: HARBOR (its rarest list a twelfth of the listings) took 20 ms against the column's 16,
+// HARBOR MUSEUM (a thirtieth) 8.5 against 16.
+constexpr int32_t kConfirmShare = 16;
 // A further list is intersected only while it is at most this many times the candidates left:
 // longer, reading it costs more than confirming them.
 constexpr size_t kIntersectRatio = 4;

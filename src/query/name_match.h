@@ -63,13 +63,13 @@ class NameMatch {
   // text shorter than three bytes, or one whose rarest trigram is in too many names. The name
   // test raises no error, so the answer never fails.
   std::optional<IndexedAnswer> answerFromIndex(const ListingIndex& index) const;
+
+ private:
   // The same from a name index already open, its candidates confirmed on the names column at
   // `namesOffset` of `sidecar`.
   std::optional<IndexedAnswer> answerFromTrigrams(const NameTrigramIndex& trigrams,
                                                   const RandomFile& sidecar,
                                                   uint64_t namesOffset) const;
-
- private:
   bool holds(const uint8_t* name) const;
   bool holdsCapitals(const uint8_t* name) const;
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -34,20 +35,29 @@ namespace wayfarlex {
 // kReadsEntries and kReadsNames, the sidecar's columns it reads. It may also have
 // answerFromIndex(const ListingIndex&) const, giving a std::optional<IndexedAnswer>: the listings
 // it selects and the first whose test raises, exactly as the scan would find them, or nothing
-// when the index cannot tell (the columns are judged then).
+// when the index cannot tell (the columns are judged then). Given a second parameter, a
+// const std::function<bool()>&, it asks it between its reads whether to go on (a caller that
+// hears Esc says no), and gives nothing when told to stop.
 template <class Test>
 class ScanEngine {
  public:
   // The longest run of verdicts one call hands out: a block of the sidecar.
   static constexpr int32_t kLongestRun = kIndexBlockEntries;
 
-  ScanEngine(ListingScanner& scanner, Test test, std::optional<ListingIndex> index)
+  // `goOn`, when given, is asked between the reads of an index's answer.
+  ScanEngine(ListingScanner& scanner, Test test, std::optional<ListingIndex> index,
+             const std::function<bool()>& goOn = {})
       : scanner_(scanner), test_(std::move(test)), index_(std::move(index)) {
     if (index_ && !test_.readsSidecar()) index_.reset();
+    if (!index_) return;
     if constexpr (requires(const Test& t, const ListingIndex& i) {
-                    { t.answerFromIndex(i) } -> std::same_as<std::optional<IndexedAnswer>>;
+                    { t.answerFromIndex(i, goOn) } -> std::same_as<std::optional<IndexedAnswer>>;
                   }) {
-      if (index_) answer_ = test_.answerFromIndex(*index_);
+      answer_ = test_.answerFromIndex(*index_, goOn);
+    } else if constexpr (requires(const Test& t, const ListingIndex& i) {
+                           { t.answerFromIndex(i) } -> std::same_as<std::optional<IndexedAnswer>>;
+                         }) {
+      answer_ = test_.answerFromIndex(*index_);
     }
   }
 

@@ -63,6 +63,14 @@ ScanLoop::ScanLoop(App& app, const SearchSetup& setup)
   app_.runtime.present(true);
 }
 
+bool ScanLoop::keepReading() {
+  if (!escHeard_) {
+    const std::optional<Key> key = app_.runtime.inkey();
+    escHeard_ = key && key->ch() == 27;
+  }
+  return !escHeard_;
+}
+
 void ScanLoop::abort() {
   app_.closeAllFiles();
   app_.captureCtrlS(false);

@@ -53,6 +53,10 @@ class ScanLoop {
   template <class Judge>
   ScanStatus scan(Judge&& judge) {
     SharedState& state = app_.state;
+    if (escHeard_) {
+      abort();
+      return ScanStatus::kAbort;
+    }
     while (state.RecNum < state.BlockCount) {
       if (app_.runtime.keyPollDue()) {
         ++state.RecNum;
@@ -70,6 +74,10 @@ class ScanLoop {
     }
     return ScanStatus::kOk;
   }
+
+  // Asked between the reads of an index's answer, before the scan: polls the keyboard as the
+  // scan does (other keys are dropped); false once Esc is heard, and the scan then stops at once.
+  bool keepReading();
 
   // Ends the search: the no-data-file check after a whole scan, the screen given back to the
   // forms, the tones, then Howview, Nomatch, or Options after Esc.
@@ -141,6 +149,7 @@ class ScanLoop {
   const RandomFile& file_;
   ListingScanner scanner_;
   ScanFigures figures_;
+  bool escHeard_ = false;
 };
 
 // The sidecar beside the data file when it matches it; one that is there but does not is noted
@@ -160,7 +169,8 @@ void runSearch(App& app, const SearchSetup& setup, Prepare&& prepare) {
     ListingScanner& scanner = loop.scanner();
     std::optional<ListingIndex> index;
     if (test.readsSidecar()) index = openSidecar(app, loop.file(), scanner.listingCount());
-    ScanEngine engine(scanner, std::move(test), std::move(index));
+    ScanEngine engine(scanner, std::move(test), std::move(index),
+                      [&loop] { return loop.keepReading(); });
     loop.finish(loop.scan(engine));
   } catch (const RuntimeError& error) {
     failSearch(app, error.number());

@@ -230,9 +230,9 @@ TEST(MapCells, ABoxReadsTheCellsItTouchesAndNoOthers) {
 TEST(MapCells, AnyDamagedByteIsSeenAsDamageNeverAsOtherListings) {
   const TempDir scratch;
   // Two rows of cells and a block of odd listings.
-  std::vector<IndexEntry> entries;
-  for (int n = 0; n < 40; ++n) entries.push_back(entryAt(34.01F + 0.13F * (n % 2), 118.3F, 2));
-  for (int n = 0; n < 5; ++n) entries.push_back(entryAt(34, 118, 1, kCoordinatesFail));
+  std::vector<IndexEntry> entries(45, entryAt(34, 118, 1, kCoordinatesFail));
+  for (int n = 0; n < 40; ++n)
+    entries[static_cast<size_t>(n)] = entryAt(34.01F + 0.13F * (n % 2), 118.3F, 2);
   const std::vector<uint8_t> section = sectionOf(entries, scratch);
   const std::optional<Read> whole = readAll(*SectionFile(section).open(45));
   ASSERT_TRUE(whole.has_value());

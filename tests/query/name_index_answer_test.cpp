@@ -26,12 +26,16 @@ constexpr int kListings = 10000;
 // Names as the generator makes them, some in small letters (a file from elsewhere), a few with
 // a damaged byte; over two blocks of the names column.
 std::vector<FixtureListing> namedListings() {
-  const std::vector<std::string> words = {"HARBOR", "PIONEER", "VALLEY", "SUMMIT", "CANYON"};
-  const std::vector<std::string> kinds = {"MUSEUM", "ZOO", "PARK", "ART  GALLERY", "CENTER"};
+  const std::vector<std::string> words = {"PIONEER", "RIVERSIDE", "LAKESIDE", "HERITAGE",
+                                          "CENTRAL", "VALLEY",    "SUMMIT",   "HARBOR",
+                                          "PRAIRIE", "CANYON",    "COUNTY",   "FRONTIER"};
+  const std::vector<std::string> kinds = {"MUSEUM",  "ZOO",     "PARK",    "ART  GALLERY",
+                                          "CENTER",  "GARDEN",  "CAVERNS", "SOCIETY",
+                                          "LIBRARY", "AQUARIUM"};
   std::vector<FixtureListing> listings(kListings);
   for (int i = 0; i < kListings; ++i) {
-    std::string name = words[static_cast<size_t>(i % 5)] + " " +
-                       kinds[static_cast<size_t>(i / 5 % 5)] + " " + std::to_string(i + 1);
+    std::string name = words[static_cast<size_t>(i % 12)] + " " +
+                       kinds[static_cast<size_t>(i / 12 % 10)] + " " + std::to_string(i + 1);
     if (i % 3 == 0) name += " PLACE";
     if (i % 11 == 0) std::transform(name.begin(), name.end(), name.begin(), ::tolower);
     listings[static_cast<size_t>(i)].name = name;
@@ -107,8 +111,8 @@ TEST_F(NameIndexAnswer, SelectsWhatTheScanSelects) {
       {"WHERE THE HARBOR MUSEUM ENDS AT THE SEA", true},  // up to the field's end
       {"NOWHERE", true},  // a trigram no name holds: nothing, at once
       {"ZOO 1", true},    // a number run through many names
-      {"HARBOR", true},   // in a fifth of the names
-      {"PLACE", false},   // broad: in a third
+      {"HARBOR", false},  // broad: in a twelfth of the names, each to be confirmed
+      {"PLACE", false},   // in a third
       {" 1", false},      // short
       {"Z", false},
       {"", false},
@@ -136,17 +140,17 @@ TEST_F(NameIndexAnswer, ComparesDamagedNameBytesAsTheScanDoes) {
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->selected, scanned(match));
   }
-  EXPECT_EQ(answer(NameMatch("ARBOR MUSEUM 5001"))->selected, std::vector<int32_t>{5001});
-  const auto valley = answer(NameMatch("VALLEY MUSEUM 78"))->selected;
+  EXPECT_EQ(answer(NameMatch("RAIRIE CAVERNS 5001"))->selected, std::vector<int32_t>{5001});
+  const auto valley = answer(NameMatch("VALLEY CAVERNS 78"))->selected;
   EXPECT_EQ(std::count(valley.begin(), valley.end(), 78), 0);
-  EXPECT_TRUE(answer(NameMatch("HARBOR MUSEUM 5001"))->selected.empty());
+  EXPECT_TRUE(answer(NameMatch("PRAIRIE CAVERNS 5001"))->selected.empty());
 }
 
 TEST_F(NameIndexAnswer, ADamagedBlockOfTheIndexOrOfTheNamesFallsBackToTheColumn) {
   const NameMatch match("HARBOR MUSEUM");
   ASSERT_TRUE(answer(match).has_value());
   // A name the search must confirm, changed in the sidecar's names column: its block fails.
-  const std::string name = "PIONEER CENTER 4097";
+  const std::string name = "CENTRAL ZOO 4097";
   std::vector<uint8_t> stored(name.size());
   std::transform(name.begin(), name.end(), stored.begin(),
                  [](char c) { return static_cast<uint8_t>(c + kScrambleOffset); });
@@ -154,12 +158,12 @@ TEST_F(NameIndexAnswer, ADamagedBlockOfTheIndexOrOfTheNamesFallsBackToTheColumn)
   const size_t at = sidecar.find(std::string(stored.begin(), stored.end()));
   ASSERT_NE(at, std::string::npos);
   patch(sidecarPathFor(data_), static_cast<std::streamoff>(at), "Q");
-  EXPECT_FALSE(answer(NameMatch("CENTER 4097")).has_value());
+  EXPECT_FALSE(answer(NameMatch("ZOO 4097")).has_value());
   // A text of three bytes reads no names, so the names' damage does not reach it.
   EXPECT_TRUE(answer(NameMatch("ZOO")).has_value());
   patch(sidecarPathFor(data_), static_cast<std::streamoff>(at),
         std::string(1, static_cast<char>(stored[0])));
-  ASSERT_TRUE(answer(NameMatch("CENTER 4097")).has_value());
+  ASSERT_TRUE(answer(NameMatch("ZOO 4097")).has_value());
   // Each page of the index damaged in turn: the lists it holds are not read.
   const std::string sound = testing::readText(sidecarPathFor(data_));
   for (uint64_t page = 0; page * 4096 < section_.length; ++page) {

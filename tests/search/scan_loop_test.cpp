@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <new>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fixtures/listing_fixture.h"
+#include "listing/listing_index.h"
 #include "program/form_catalog.h"
+#include "query/geography_match.h"
 #include "query/name_match.h"
 #include "testing/headless_backend.h"
 #include "testing/recording_speaker.h"
@@ -91,6 +95,91 @@ TEST_F(SlowFileScan, KeysOtherThanEscAreDroppedAndTheScanGoesOn) {
   EXPECT_EQ(app_.state.RecNum, kListings);
   EXPECT_EQ(app_.state.MatchCount, kListings);
   EXPECT_FALSE(backend_.pollEvent().has_value()) << "every key was taken by the scan";
+}
+
+// A search answered from the sidecar's map cells on storage where each read takes 10 ms: Esc
+// typed while the answer is worked out is heard between its reads, as between listings, and
+// other keys are dropped.
+class IndexedScan : public ::testing::Test {
+ protected:
+  IndexedScan() {
+    std::mt19937 random(5);
+    std::vector<FixtureListing> listings;
+    for (int n = 0; n < 3000; ++n) {
+      std::uniform_real_distribution<double> lat(33.9, 34.2);
+      std::uniform_real_distribution<double> lon(118.05, 118.4);
+      listings.push_back(listingWrittenAt(random, lat(random), lon(random), "MUSEUM"));
+    }
+    writeDataFile(dir_ / "ROAMR.RL", listings);
+    const std::optional<std::vector<uint8_t>> sidecar = listingIndexBytes(dir_ / "ROAMR.RL");
+    std::ofstream(dir_ / "ROAMR.RLX", std::ios::binary)
+        .write(reinterpret_cast<const char*>(sidecar->data()),
+               static_cast<std::streamsize>(sidecar->size()));
+    registerForms(app_);
+    app_.files.setDirectory(dir_.path());
+    app_.runtime.screenHide();
+    drawProgressFrame(app_.runtime.text());
+    criteria_.GeoChoice = "CA-Los Angeles";
+    criteria_.CenterLat = 34.05F;
+    criteria_.CenterLon = 118.24F;
+    criteria_.RangeCode = Range::kLow;
+    criteria_.Subject1 = "MUSEUM";
+    criteria_.Subject2 = criteria_.Subject3 = "not used";
+  }
+
+  // The scan with `key` typed before the answer's second read; how many reads were asked about.
+  std::pair<ScanStatus, int> search(std::optional<Key> key, bool* answered) {
+    ScanLoop loop(app_, {"TEST-other", "TEST - no data file"});
+    std::optional<ListingIndex> index = openSidecar(app_, loop.file(), 3000);
+    EXPECT_TRUE(index.has_value());
+    int asked = 0;
+    ScanEngine engine(loop.scanner(), GeographyMatch(prepareGeographyCriteria(criteria_)),
+                      std::move(index), [&] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        if (++asked == 1 && key) backend_.push(*key);
+                        return loop.keepReading();
+                      });
+    *answered = engine.answersFromIndex();
+    return {loop.scan(engine), asked};
+  }
+
+  // What the listing test selects, read listing by listing.
+  int32_t scannedCount() const {
+    const RandomFile data = RandomFile::open(dir_.path(), "ROAMR.RL", kBlockSize);
+    ListingScanner scanner(data);
+    GeographyMatch test(prepareGeographyCriteria(criteria_));
+    int32_t count = 0;
+    for (int32_t n = 1; n <= scanner.listingCount(); ++n) count += test(scanner.listing(n)) ? 1 : 0;
+    return count;
+  }
+
+  TempDir dir_;
+  QuietTerminal backend_;
+  RecordingSpeaker speaker_;
+  TestPrinter printer_;
+  App app_{backend_, speaker_, printer_};
+  Criteria criteria_;
+};
+
+TEST_F(IndexedScan, HearsEscBetweenTheAnswersReads) {
+  bool answered = true;
+  const auto [status, asked] = search(keys::kEsc, &answered);
+  EXPECT_EQ(status, ScanStatus::kAbort);
+  EXPECT_FALSE(answered);
+  // Heard before the next read: nothing more is read.
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(app_.state.RecNum, 0);
+}
+
+TEST_F(IndexedScan, DropsOtherKeysAndAnswers) {
+  bool answered = false;
+  const auto [status, asked] = search(charKey('q'), &answered);
+  EXPECT_EQ(status, ScanStatus::kOk);
+  EXPECT_TRUE(answered);
+  EXPECT_GT(asked, 2);
+  EXPECT_EQ(app_.state.RecNum, 3000);
+  EXPECT_EQ(app_.state.MatchCount, scannedCount());
+  EXPECT_GT(app_.state.MatchCount, 0);
 }
 
 // A terminal that keeps the text of every picture it is sent: the fatal error screen is cleared

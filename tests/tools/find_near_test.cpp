@@ -11,11 +11,13 @@
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <sstream>
 
 #include "data_tool_support.h"
 #include "listing/listing_index.h"
+#include "listing/sidecar_section.h"
 #include "query/great_circle.h"
 #include "query/query_run.h"
 #include "roamr-data/commands/command_line.h"
@@ -148,6 +150,18 @@ class FindNear : public ::testing::Test {
     return {status, out.str(), err.str()};
   }
 
+  // The sidecar with its map cells' bytes all 0xA5: the cells say nothing, and the entries decide.
+  void damageMapCells() const {
+    const RandomFile file = data::openDataFile(data());
+    const std::optional<ListingIndex> index = ListingIndex::open(file, kListings);
+    ASSERT_TRUE(index);
+    const std::optional<SidecarSectionSpan> cells = index->section(SidecarSectionKind::kMapCells);
+    ASSERT_TRUE(cells);
+    std::string bytes = readText(sidecar());
+    std::fill_n(bytes.begin() + static_cast<ptrdiff_t>(cells->offset), cells->length, '\xA5');
+    writeText(sidecar(), bytes);
+  }
+
   // The sidecar with EDGE NORTH's entry moved to latitude 40, which its block's check refuses: a
   // find that trusted it would lose the listing.
   void damageEdgeNorthsBlock() const {
@@ -196,7 +210,8 @@ TEST_F(FindNear, TheSidecarDecidesAsTheListingsOwnCoordinatesWould) {
   };
   const std::vector<Sidecar> sidecars = {
       {"matching", [] {}},
-      {"a damaged block", [this] { damageEdgeNorthsBlock(); }},
+      {"damaged map cells", [this] { damageMapCells(); }},
+      {"a damaged block as well", [this] { damageEdgeNorthsBlock(); }},
       {"none", [this] { std::filesystem::remove(sidecar()); }},
   };
   // What each case wrote with the first sidecar, to be written byte for byte with the others.
@@ -304,10 +319,30 @@ TEST(FindNearVerdict, TrustsTheSidecarOnlyClearOfTheEdge) {
       {entryAt(north(5.02), 118.24F), data::NearVerdict::kOutside},
       {entryAt(north(0), 118.24F, kCoordinatesFail), data::NearVerdict::kUnsure},
       {entryAt(95.0F, 118.24F), data::NearVerdict::kUnsure},
-      {entryAt(34.05F, 200.0F), data::NearVerdict::kUnsure},
+      {entryAt(34.05F, std::numeric_limits<float>::quiet_NaN()), data::NearVerdict::kUnsure},
+      // West longitude past 180, as a file may write the Pacific's: the far side of the earth.
+      {entryAt(34.05F, 200.0F), data::NearVerdict::kOutside},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(data::nearVerdict(point, cases[i].entry), cases[i].verdict) << i;
+  }
+  // A place known to lie in a box: decided only when the whole box is clear of the edge.
+  struct Within {
+    double latLow;
+    double latHigh;
+    data::NearVerdict verdict;
+  };
+  const std::vector<Within> within = {
+      {north(4.9), north(4.98), data::NearVerdict::kInside},
+      {north(4.9), north(5.0), data::NearVerdict::kUnsure},
+      {north(5.0), north(5.1), data::NearVerdict::kUnsure},
+      {north(5.02), north(5.1), data::NearVerdict::kOutside},
+      {north(4.0), 95, data::NearVerdict::kUnsure},
+  };
+  for (size_t i = 0; i < within.size(); ++i) {
+    EXPECT_EQ(data::nearVerdictWithin(point, within[i].latLow, within[i].latHigh, 118.24, 118.24),
+              within[i].verdict)
+        << i;
   }
 }
 

@@ -23,12 +23,9 @@ size_t heldBytes(const DecodedListing& listing) {
 template <class Decide>
 void judgeMarked(const RandomFile& file, const Selection& selection, const NearPoint& point,
                  Decide decide) {
-  SidecarEntries entries(file, listingCountForLength(file.lengthBytes()));
+  NearJudge judge(file, selection, point);
   MarkedListings marked(selection);
-  for (int32_t n = marked.next(); n != 0; n = marked.next()) {
-    const IndexEntry* entry = entries.entry(n);
-    decide(n, entry != nullptr ? nearVerdict(point, *entry) : NearVerdict::kUnsure);
-  }
+  for (int32_t n = marked.next(); n != 0; n = marked.next()) decide(n, judge.verdict(n));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "listing/listing_index.h"
 #include "platform/system/random_file.h"
+#include "query/selection.h"
 #include "roamr-data/commands/find_criteria.h"
 
 namespace wayfarlex::data {
@@ -25,20 +26,37 @@ inline constexpr double kNearMarginMiles = 0.01;
 
 // The listing of sidecar entry `entry` against the circle round `point`.
 NearVerdict nearVerdict(const NearPoint& point, const IndexEntry& entry);
+// A listing whose coordinates, as the sidecar keeps them, lie somewhere in latLow to latHigh and
+// westLow to westHigh (west longitude, as stored), against the circle round `point`.
+NearVerdict nearVerdictWithin(const NearPoint& point, double latLow, double latHigh, double westLow,
+                              double westHigh);
 
-// The sidecar's entries of a data file's listings, read a block at a time as they are asked for.
-class SidecarEntries {
+// The marked listings of a selection against the circle round a point, by the sidecar beside the
+// data file when it matches: by the places its map cells give them where the cells decide, else
+// by their entries, a checked block at a time. A listing neither can vouch for is unsure.
+class NearJudge {
  public:
-  // The sidecar beside `file` when it matches the file's `listingCount` listings; without one
-  // no entry is known.
-  SidecarEntries(const RandomFile& file, int32_t listingCount);
+  NearJudge(const RandomFile& file, const Selection& selection, const NearPoint& point);
 
-  // Listing n's entry; null without a sidecar or when n's block fails its check. Asked in
-  // ascending order, each block is read once.
-  const IndexEntry* entry(int32_t n);
+  // Listing n's verdict, n a marked listing; asked in ascending order.
+  NearVerdict verdict(int32_t n);
 
  private:
+  struct Place {
+    int32_t number;
+    double latLow;
+    double latHigh;
+    double westLow;
+    double westHigh;
+  };
+  void placeFromCells(const Selection& selection);
+  const IndexEntry* entry(int32_t n);
+
+  NearPoint point_;
   std::optional<ListingIndex> index_;
+  // The marked listings the cells place, in order of number; empty without usable cells.
+  std::vector<Place> places_;
+  size_t nextPlace_ = 0;
   std::vector<IndexEntry> block_;
   int32_t blockNumber_ = -1;
   bool blockRead_ = false;
