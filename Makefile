@@ -79,7 +79,7 @@ clean:
 
 # The libFuzzer targets of fuzz/ (clang, with the address and undefined-behaviour checks), in a
 # build folder of their own: make fuzz runs each for FUZZ_TIME seconds, make fuzz-smoke each for
-# a few seconds (about a minute in all, for CI).
+# a few seconds (about a minute and a half in all, for CI).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 300
 fuzz-build:

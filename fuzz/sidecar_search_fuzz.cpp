@@ -177,9 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool changed = cut != 0;
   for (size_t i = kChoiceBytes; i < size; ++i) {
     const size_t at = from + (i - kChoiceBytes);
+    // A byte past the end lengthens the sidecar, whatever its value.
+    changed = changed || data[i] != 0 || at >= sidecar.size();
     if (at >= sidecar.size()) sidecar.push_back(0);
     sidecar[at] ^= data[i];
-    changed = changed || data[i] != 0;
   }
   sidecar.resize(sidecar.size() - std::min(cut, sidecar.size()));
 

@@ -1,8 +1,9 @@
 // A search read from the sidecar must answer exactly as the scan of the listings: on random files
 // with unreadable coordinates, damaged names, names in small letters and a short last listing,
 // every kind of search gives the same marks, count, first and last match, last listing read,
-// ending and error number with a matching sidecar beside the file as without one; and where an
-// index works out the answer itself, it is the scan's.
+// ending and error number with a matching sidecar beside the file as without one, and with one of
+// the format before (the columns alone); and where an index works out the answer itself, it is
+// the scan's.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,10 @@ TEST(IndexedSearchProperty, EverySearchAnswersAsTheScan) {
     const SearchedFile file(f);
     const std::optional<ListingIndex> index = ListingIndex::open(file.open(), file.listingCount());
     ASSERT_TRUE(index.has_value());
+    const std::optional<ListingIndex> columnsOnlyIndex =
+        ListingIndex::open(file.open(Sidecar::kColumnsOnly), file.listingCount());
+    ASSERT_TRUE(columnsOnlyIndex.has_value());
+    EXPECT_EQ(columnsOnlyIndex->version(), 3U);
     std::mt19937 random(uint64_t{f.seed} * 7919U);
     for (int k = 0; k < kSearchesPerFile; ++k) {
       const Search search = randomSearch(random, file.listings());
@@ -50,8 +55,14 @@ TEST(IndexedSearchProperty, EverySearchAnswersAsTheScan) {
                    " listings), search " + std::to_string(k) + ": " + search.words);
       const Answer scanned = file.scan(search);
       SidecarStatus status = SidecarStatus::kAbsent;
-      const Answer indexed = file.search(search, &status);
+      const Answer indexed = file.search(search, Sidecar::kCurrent, &status);
       EXPECT_EQ(indexed, scanned) << firstDifferentMark(indexed, scanned);
+      // A sidecar of the format before is read by its columns alone, to the same answer.
+      SidecarStatus oldStatus = SidecarStatus::kAbsent;
+      const Answer columnsOnly = file.search(search, Sidecar::kColumnsOnly, &oldStatus);
+      EXPECT_EQ(columnsOnly, scanned) << "version 3: " << firstDifferentMark(columnsOnly, scanned);
+      EXPECT_EQ(oldStatus, status);
+      EXPECT_FALSE(indexedAnswer(search, *columnsOnlyIndex).has_value());
       if (const std::optional<IndexedAnswer> answer = indexedAnswer(search, *index)) {
         expectTheScansAnswer(*answer, scanned);
         ++fromIndex;
