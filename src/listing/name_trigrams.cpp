@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <queue>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/system/runtime_error.h"
@@ -319,7 +321,15 @@ NameTrigramBuilder::NameTrigramBuilder(std::filesystem::path scratchFolder, int 
   group_.reserve(size_t{kNameGroupListings} * kIndexNameBytes);
 }
 
-NameTrigramBuilder::~NameTrigramBuilder() = default;
+NameTrigramBuilder::~NameTrigramBuilder() {
+  // A chunk still being spilled when building stops short: its outcome no longer matters.
+  if (spiller_.joinable()) spiller_.join();
+}
+
+void NameTrigramBuilder::awaitSpill() {
+  if (spiller_.joinable()) spiller_.join();
+  if (spillFailure_) std::rethrow_exception(std::exchange(spillFailure_, nullptr));
+}
 
 void NameTrigramBuilder::add(int32_t n, const IndexEntry& /*entry*/,
                              std::span<const uint8_t, kIndexNameBytes> storedName) {
@@ -338,7 +348,7 @@ void NameTrigramBuilder::add(int32_t n, const IndexEntry& /*entry*/,
   }
   group_.insert(group_.end(), storedName.begin(), storedName.end());
   if (group_.size() == size_t{kNameGroupListings} * kIndexNameBytes) closeGroup();
-  if (++chunkFill_ == chunkListings_) spillChunk();
+  if (++chunkFill_ == chunkListings_) startSpill();
 }
 
 void NameTrigramBuilder::closeGroup() {
@@ -347,17 +357,33 @@ void NameTrigramBuilder::closeGroup() {
   group_.clear();
 }
 
-void NameTrigramBuilder::spillChunk() {
+void NameTrigramBuilder::startSpill() {
+  // One chunk is sorted and spilled on a thread of its own while the next is gathered; the
+  // spill file and the chunks' list are the spilling thread's until it is joined.
+  awaitSpill();
+  spilling_.swap(pairs_);
+  pairs_.clear();
+  chunkFill_ = 0;
+  spiller_ = std::thread([this] {
+    try {
+      spillChunk(spilling_);
+    } catch (...) {
+      spillFailure_ = std::current_exception();
+    }
+  });
+}
+
+void NameTrigramBuilder::spillChunk(std::vector<uint64_t>& pairs) {
   if (!spill_) spill_ = std::make_unique<SpillFile>(scratchFolder_);
-  sortByTrigram(pairs_, sorted_);
+  sortByTrigram(pairs, sorted_);
   const uint64_t begin = spill_->size();
   std::vector<int32_t> list;
   std::vector<uint8_t> bytes;
-  for (size_t at = 0; at < pairs_.size();) {
-    const auto trigram = static_cast<NameTrigram>(pairs_[at] >> 32);
+  for (size_t at = 0; at < pairs.size();) {
+    const auto trigram = static_cast<NameTrigram>(pairs[at] >> 32);
     list.clear();
-    for (; at < pairs_.size() && (pairs_[at] >> 32) == trigram; ++at) {
-      const auto listing = static_cast<int32_t>(static_cast<uint32_t>(pairs_[at]));
+    for (; at < pairs.size() && (pairs[at] >> 32) == trigram; ++at) {
+      const auto listing = static_cast<int32_t>(static_cast<uint32_t>(pairs[at]));
       if (list.empty() || list.back() != listing) list.push_back(listing);
     }
     bytes.clear();
@@ -368,12 +394,12 @@ void NameTrigramBuilder::spillChunk() {
     spill_->append(bytes);
   }
   chunks_.push_back({begin, spill_->size()});
-  pairs_.clear();
-  chunkFill_ = 0;
+  pairs.clear();
 }
 
 void NameTrigramBuilder::finish(SidecarSectionOutput& out) {
-  if (!pairs_.empty()) spillChunk();
+  awaitSpill();
+  if (!pairs_.empty()) spillChunk(pairs_);
   if (!group_.empty()) closeGroup();
   std::vector<SpillReader> readers;
   std::vector<ChunkRecord> records(chunks_.size());

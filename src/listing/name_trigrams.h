@@ -3,10 +3,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "listing/listing_index.h"
@@ -46,8 +48,9 @@ inline constexpr bool isListedTrigram(NameTrigram t, int scrambleOffset) {
 inline constexpr int32_t kNameGroupListings = 64;
 
 // Builds the section from the stored names, fed in listing order. Its memory stays bounded:
-// each chunk of listings' lists is spilled to a temporary file, and the chunks' lists of each
-// trigram are copied out one after another at the end (they are in listing order already).
+// each chunk of listings' lists is spilled to a temporary file (sorted on a thread of its own
+// while the next chunk is gathered), and the chunks' lists of each trigram are copied out one
+// after another at the end (they are in listing order already).
 class NameTrigramBuilder final : public SidecarSectionBuilder {
  public:
   static constexpr int32_t kChunkListings = 1 << 16;
@@ -70,7 +73,10 @@ class NameTrigramBuilder final : public SidecarSectionBuilder {
     uint64_t begin;
     uint64_t end;
   };
-  void spillChunk();
+  // Waits for the chunk being spilled, and raises what it failed with.
+  void awaitSpill();
+  void startSpill();
+  void spillChunk(std::vector<uint64_t>& pairs);
   void closeGroup();
 
   std::filesystem::path scratchFolder_;
@@ -80,7 +86,11 @@ class NameTrigramBuilder final : public SidecarSectionBuilder {
   int32_t count_ = 0;
   // The chunk's (trigram, listing) pairs, trigram in the high half.
   std::vector<uint64_t> pairs_;
+  // The chunk before, being sorted and spilled by spiller_, with its scratch.
+  std::vector<uint64_t> spilling_;
   std::vector<uint64_t> sorted_;
+  std::thread spiller_;
+  std::exception_ptr spillFailure_;
   int32_t chunkFill_ = 0;
   std::unique_ptr<SpillFile> spill_;
   std::vector<Chunk> chunks_;

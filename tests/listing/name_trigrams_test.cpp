@@ -13,6 +13,7 @@
 #include "fixtures/scratch_files.h"
 #include "listing/listing_record.h"
 #include "listing/stored_capitals.h"
+#include "platform/system/runtime_error.h"
 
 namespace wayfarlex {
 namespace {
@@ -119,6 +120,23 @@ TEST(NameTrigrams, ListEveryTrigramOfEveryNameInCapitalsWhateverTheChunks) {
     EXPECT_FALSE(index->groupHolds(g, group));
   }
   EXPECT_FALSE(index->groupHolds((count + kNameGroupListings - 1) / kNameGroupListings, {}));
+}
+
+TEST(NameTrigrams, AChunkThatCannotBeSpilledFailsTheBuilding) {
+  TempDir dir;
+  NameTrigramBuilder builder(dir / "no such folder", kScrambleOffset, 10);
+  const std::vector<uint8_t> names = sampleNames(30);
+  const auto build = [&] {
+    for (int32_t n = 1; n <= 30; ++n) {
+      builder.add(
+          n, IndexEntry{},
+          std::span<const uint8_t, kIndexNameBytes>(
+              names.data() + static_cast<size_t>(n - 1) * kIndexNameBytes, kIndexNameBytes));
+    }
+    testing::SectionBytes out;
+    builder.finish(out);
+  };
+  EXPECT_THROW(build(), RuntimeError);
 }
 
 TEST(NameTrigrams, AnEmptyFileHasAnIndexWithNoLists) {
