@@ -130,8 +130,7 @@ bool sameOutcome(const QueryOutcome& a, const QueryOutcome& b) {
          a.RecNum == b.RecNum && a.errorNumber == b.errorNumber;
 }
 
-QueryOutcome search(const Criteria& asked, const std::filesystem::path& folder) {
-  Criteria criteria = asked;
+QueryOutcome search(const Criteria& criteria, const std::filesystem::path& folder) {
   return runQuery(criteria, RandomFile::open(folder, "ROAMR.RL", kBlockSize));
 }
 
