@@ -55,6 +55,10 @@ recorded too: at 1M listings the references take a few of those. The shares resi
 setting are recorded. The load average is recorded before and after each size and state; run it
 under taskset on CPUs the rest of the machine leaves free (--cpus).
 
+`index` of the program and of today's (--index-rounds, interleaved, each writing its own
+sidecar beside a link to the data file, deleted after) is timed too where the disk allows: the
+goal of at most 1.5 times today's time and a sidecar at most half as large again.
+
 --table prints the goal table of earlier JSON files together (the sizes may come from several
 runs).
 """
@@ -347,6 +351,11 @@ def check_counts(found, size):
     return counts
 
 
+def data_bytes(folder):
+    return sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(folder) for f in fs
+               if not os.path.islink(os.path.join(d, f)))
+
+
 def memory_bytes():
     return os.sysconf("SC_PAGE_SIZE") * os.sysconf("SC_PHYS_PAGES")
 
@@ -401,6 +410,42 @@ def process_floors(args):
     return floors
 
 
+def measure_index(args, files):
+    """`roamr-data index` of the program beside today's, each writing a sidecar of its own
+    beside a link to the data file, interleaved: wall time, peak memory and the sidecar's size.
+    The data file is left in whatever state the page cache has it, recorded."""
+    folders = {which: f"{files.rl}.index-{which}" for which in ("program", "today")}
+    tools = {"program": args.roamr_data, "today": args.today_roamr_data}
+    runs = {which: [] for which in folders}
+    sizes = {}
+    try:
+        for which, folder in folders.items():
+            os.makedirs(folder, exist_ok=True)
+            link = os.path.join(folder, "ROAMR.RL")
+            if not os.path.lexists(link):
+                os.symlink(os.path.abspath(files.rl), link)
+        resident = sc.resident(args, [files.rl])[files.rl]
+        for round_number in range(args.index_rounds):
+            order = list(folders)
+            if round_number % 2:
+                order.reverse()
+            for which in order:
+                ns, rss, _ = sc.run_timed([tools[which], "index",
+                                           os.path.join(folders[which], "ROAMR.RL")])
+                runs[which].append((ns, rss))
+                sizes[which] = os.path.getsize(os.path.join(folders[which], "ROAMR.RLX"))
+    finally:
+        for folder in folders.values():
+            shutil.rmtree(folder, ignore_errors=True)
+    summary = sc.summarise([n for n, _ in runs["program"]], [n for n, _ in runs["today"]],
+                           files.size)
+    return {"data_file_resident_share": resident, "sidecar_bytes": sizes["program"],
+            "today_sidecar_bytes": sizes["today"],
+            "sidecar_growth": round(sizes["program"] / sizes["today"], 3),
+            "program_peak_rss_kb": max(r for _, r in runs["program"]),
+            "today_peak_rss_kb": max(r for _, r in runs["today"]), **summary}
+
+
 def measure_size(args, files, result):
     files.make()
     found = cases(args, files)
@@ -408,6 +453,14 @@ def measure_size(args, files, result):
     log(f"{files.size} listings: counts {counts}")
     result["sizes"][str(files.size)] = {"counts": counts, "made": files.made,
                                         "fixed_miles": found[3].detail["miles"]}
+    room = args.max_gb * 1e9 - data_bytes(args.data) - files.size * (
+        BYTES_PER_LISTING["rlx"] + BYTES_PER_LISTING["today_rlx"])
+    if args.index_rounds and not args.program_is_today and room > 0:
+        log(f"{files.size} listings: index, the program's and today's")
+        index = measure_index(args, files)
+        result["sizes"][str(files.size)]["index"] = index
+        log(f"  index {index['program_median_ms']:.0f} ms, today's {index['reference_median_ms']:.0f}"
+            f" ms, ratio {index['ratio_median']}; sidecar {index['sidecar_growth']} times today's")
     for state in args.states:
         block = {"loadavg": loadavg()}
         log(f"{files.size} listings, {state}: load {block['loadavg']}")
@@ -485,6 +538,18 @@ def print_table(results):
             print(f"{program} city LA 10 mi MUSEUM, {cache}: {times[large]:.2f} ms at {large} "
                   f"over {times[small]:.2f} ms at {small} = {growth:.2f} (goal <= 1.5): "
                   f"{'yes' if growth <= 1.5 else 'NO'}")
+    for result in results:
+        for size, block in result.get("sizes", {}).items():
+            index = block.get("index")
+            if index:
+                print(f"{label_of(result)} index, {size} listings: {index['program_median_ms']:.0f}"
+                      f" ms against today's {index['reference_median_ms']:.0f} ms, ratio "
+                      f"{index['ratio_median']:.2f} (goal <= 1.5); sidecar "
+                      f"{index['sidecar_bytes'] / 1e6:.1f} MB against "
+                      f"{index['today_sidecar_bytes'] / 1e6:.1f} MB, "
+                      f"{index['sidecar_growth']:.2f} (goal <= 1.5); peak memory "
+                      f"{index['program_peak_rss_kb'] / 1024:.0f} MiB against "
+                      f"{index['today_peak_rss_kb'] / 1024:.0f} MiB")
     print("\nprogram, reference: medians of the rounds; ratio: median of the per-pair ratios "
           "program / reference (range: least-greatest); counts checked equal in every run")
     for result in results:
@@ -510,6 +575,8 @@ def parse_args():
     parser.add_argument("--sizes", default=f"1000000,4000000,{LARGE}")
     parser.add_argument("--states", default=",".join(STATES))
     parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--index-rounds", type=int, default=5,
+                        help="rounds of index, the program's beside today's (0: none)")
     parser.add_argument("--label", help="the program's name in the table (default: its folder's)")
     parser.add_argument("--cpus", help="run everything under taskset -c CPUS")
     parser.add_argument("--large", type=int, default=LARGE)
@@ -577,9 +644,7 @@ def main():
         "name_texts": NAME_TEXTS}, "rows": [], "cache": {}, "sizes": {}, "skipped": {}}
     for size in [int(s) for s in args.sizes.split(",")]:
         files = Files(args, size)
-        held = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(args.data)
-                   for f in fs if not os.path.islink(os.path.join(d, f)))
-        needed = held + files.bytes_to_come()
+        needed = data_bytes(args.data) + files.bytes_to_come()
         free = shutil.disk_usage(args.data).free
         why = None
         if needed > args.max_gb * 1e9:

@@ -1,6 +1,7 @@
 #include "listing/checked_names.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/system/runtime_error.h"
 
@@ -15,10 +16,11 @@ constexpr int32_t kChecksAtOnce = 512;
 }  // namespace
 
 CheckedNames::CheckedNames(const NameTrigramIndex& trigrams, const RandomFile& file,
-                           uint64_t namesOffset)
+                           uint64_t namesOffset, std::function<bool()> goOn)
     : trigrams_(&trigrams),
       file_(&file),
       namesOffset_(namesOffset),
+      goOn_(std::move(goOn)),
       count_(trigrams.listingCount()) {}
 
 bool CheckedNames::load(std::span<const int32_t> listings) {

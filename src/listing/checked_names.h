@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -15,18 +16,20 @@ namespace wayfarlex {
 class CheckedNames {
  public:
   // The column of kIndexNameBytes a listing from `namesOffset` of `file`; both outlive this.
-  CheckedNames(const NameTrigramIndex& trigrams, const RandomFile& file, uint64_t namesOffset);
+  // `goOn`, when given, is asked before each read: told to stop, each() gives false.
+  CheckedNames(const NameTrigramIndex& trigrams, const RandomFile& file, uint64_t namesOffset,
+               std::function<bool()> goOn = {});
 
   // Calls keep(n, name) for each listing n of `listings` (ascending), `name` its stored bytes
   // with at least 16 more readable past them. False, with only some of them seen, when a group
-  // cannot be read or fails its check.
+  // cannot be read or fails its check, or when told to stop.
   template <class Keep>
   bool each(std::span<const int32_t> listings, Keep&& keep) {
     for (size_t i = 0; i < listings.size(); ++i) {
       const int32_t n = listings[i];
       if (n < 1 || n > count_) return false;
       if (n < runFirst_ || n >= runEnd_) {
-        if (!load(listings.subspan(i))) return false;
+        if ((goOn_ && !goOn_()) || !load(listings.subspan(i))) return false;
       }
       const auto group = static_cast<size_t>((n - runFirst_) / kNameGroupListings);
       if (!checked_[group] && !check(group)) return false;
@@ -44,6 +47,7 @@ class CheckedNames {
   const NameTrigramIndex* trigrams_;
   const RandomFile* file_;
   uint64_t namesOffset_;
+  std::function<bool()> goOn_;
   int32_t count_;
   int32_t runFirst_ = 0;  // the listings read: runFirst_ .. runEnd_ - 1, from a group's start
   int64_t runEnd_ = 0;

@@ -216,7 +216,7 @@ std::optional<std::vector<uint8_t>> listingIndexBytesWith(const RandomFile& data
     MemorySidecarStore scratch;
     const std::filesystem::path folder =
         data.path().has_parent_path() ? data.path().parent_path() : ".";
-    SidecarWriter writer(target, scratch, builders(folder));
+    SidecarWriter writer(target, scratch, builders(folder), SidecarListings::kFinalAsAdded);
     ListingScanner scanner(data);
     for (int32_t n = 1; n <= scanner.listingCount(); ++n) writer.add(scanner.listing(n));
     writer.finish(data);
@@ -339,7 +339,7 @@ std::optional<SidecarDifference> firstSidecarDifferenceWith(const RandomFile& da
   uint64_t expectedLength = 0;
   {
     ScratchSidecarStore names(scratchFolder);
-    SidecarWriter writer(expected, names, builders(scratchFolder));
+    SidecarWriter writer(expected, names, builders(scratchFolder), SidecarListings::kFinalAsAdded);
     ListingScanner scanner(data);
     for (int32_t n = 1; n <= scanner.listingCount(); ++n) writer.add(scanner.listing(n));
     expectedLength = writer.finish(data);

@@ -28,6 +28,9 @@ T valueAt(std::span<const uint8_t> bytes, size_t at) {
   return value;
 }
 
+// The most bytes of adjacent blocks read at once.
+constexpr uint64_t kLongestRead = uint64_t{256} << 10;
+
 // The listing numbers at the start of a block: ascending, from above `after`, at most `last`.
 bool readNumbers(std::span<const uint8_t> bytes, size_t& at, uint32_t count, int32_t after,
                  int32_t last, std::span<int32_t> out) {
@@ -201,10 +204,12 @@ bool MapCells::visit(const Blocks& blocks,
                      const std::function<bool()>& goOn) const {
   std::vector<uint8_t> bytes;
   for (size_t b = 0; b < blocks.blocks.size();) {
-    // The blocks that follow one another in the file are read at once.
+    // The blocks that follow one another in the file are read at once, up to a size that keeps
+    // the time between two reads short on slow storage.
     size_t end = b + 1;
     while (end < blocks.blocks.size() &&
-           blocks.blocks[end].entry.offset == blocks.blocks[end - 1].end) {
+           blocks.blocks[end].entry.offset == blocks.blocks[end - 1].end &&
+           blocks.blocks[end].end - blocks.blocks[b].entry.offset <= kLongestRead) {
       ++end;
     }
     if (b > 0 && goOn && !goOn()) return false;

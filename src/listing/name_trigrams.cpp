@@ -93,28 +93,74 @@ void putValue(std::vector<uint8_t>& out, T value) {
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-// Listings ascending as segments: the count less one, the first, then (for more than one) a
-// width and the gaps less one.
+// Bits appended to a byte stream, lowest first.
+class BitWriter {
+ public:
+  explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
+  // The low `width` bits of `value` (width at most 32).
+  void put(uint64_t value, unsigned width) {
+    pending_ |= (value & ((uint64_t{1} << width) - 1)) << bits_;
+    for (bits_ += width; bits_ >= 8; bits_ -= 8, pending_ >>= 8) {
+      out_.push_back(static_cast<uint8_t>(pending_));
+    }
+  }
+  void flush() {
+    if (bits_ > 0) out_.push_back(static_cast<uint8_t>(pending_));
+    pending_ = 0;
+    bits_ = 0;
+  }
+
+ private:
+  std::vector<uint8_t>& out_;
+  uint64_t pending_ = 0;
+  unsigned bits_ = 0;
+};
+
+// The flag on a segment's count byte of the second form.
+constexpr uint8_t kSplitForm = 0x80;
+
+// Listings ascending as segments of at most 128, each the count less one, the first, then for
+// more than one, in whichever of two forms is shorter: a width and each gap less one in that
+// many bits (for gaps alike), or (count flagged kSplitForm) the rises past one a listing split
+// into a low part of a given width, packed, and the high parts' steps in unary (for gaps that
+// differ, as a list that runs through a stretch of numbered names and then jumps).
 void encodeList(std::span<const int32_t> list, std::vector<uint8_t>& out) {
   for (size_t at = 0; at < list.size(); at += kSegmentListings) {
     const size_t count = std::min<size_t>(kSegmentListings, list.size() - at);
-    out.push_back(static_cast<uint8_t>(count - 1));
-    putVarint(out, static_cast<uint64_t>(list[at]));
+    const size_t gaps = count - 1;
     uint32_t widest = 0;
     for (size_t j = at + 1; j < at + count; ++j) {
       widest |= static_cast<uint32_t>(list[j] - list[j - 1] - 1);
     }
-    const int width = widest == 0 ? 0 : std::bit_width(widest);
-    // A segment of one listing has no gaps, and no width.
-    if (count > 1) out.push_back(static_cast<uint8_t>(width));
-    uint64_t pending = 0;
-    int bits = 0;
-    for (size_t j = at + 1; j < at + count; ++j) {
-      pending |= uint64_t{static_cast<uint32_t>(list[j] - list[j - 1] - 1)} << bits;
-      bits += width;
-      for (; bits >= 8; bits -= 8, pending >>= 8) out.push_back(static_cast<uint8_t>(pending));
+    const auto width = static_cast<unsigned>(widest == 0 ? 0 : std::bit_width(widest));
+    // The rise of listing j past the first, less j: never falling.
+    const auto rise = [&](size_t j) { return static_cast<uint64_t>(list[at + j] - list[at]) - j; };
+    const uint64_t top = gaps > 0 ? rise(gaps) : 0;
+    const auto low = static_cast<unsigned>(top > gaps ? std::bit_width(top / gaps) - 1 : 0);
+    const uint64_t splitBits = gaps * low + (top >> low) + gaps;
+    const bool split = gaps > 0 && splitBits < gaps * width;
+    out.push_back(static_cast<uint8_t>(gaps | (split ? kSplitForm : 0)));
+    putVarint(out, static_cast<uint64_t>(list[at]));
+    if (gaps == 0) continue;
+    out.push_back(static_cast<uint8_t>(split ? low : width));
+    BitWriter bits(out);
+    if (!split) {
+      for (size_t j = at + 1; j < at + count; ++j) {
+        bits.put(static_cast<uint32_t>(list[j] - list[j - 1] - 1), width);
+      }
+      bits.flush();
+      continue;
     }
-    if (bits > 0) out.push_back(static_cast<uint8_t>(pending));
+    for (size_t j = 1; j <= gaps; ++j) bits.put(rise(j), low);
+    bits.flush();
+    uint64_t high = 0;
+    for (size_t j = 1; j <= gaps; ++j) {
+      uint64_t zeros = (rise(j) >> low) - high;
+      high += zeros;
+      for (; zeros >= 32; zeros -= 32) bits.put(0, 32);
+      bits.put(uint64_t{1} << zeros, static_cast<unsigned>(zeros) + 1);
+    }
+    bits.flush();
   }
 }
 
@@ -128,7 +174,8 @@ bool decodeList(std::span<const uint8_t> bytes, uint32_t length, int32_t listing
   int64_t last = 0;
   while (out.size() < length) {
     if (at >= bytes.size()) return false;
-    const size_t count = size_t{bytes[at++]} + 1;
+    const bool split = (bytes[at] & kSplitForm) != 0;
+    const size_t count = size_t{bytes[at++] & 0x7FU} + 1;
     if (count > length - out.size()) return false;
     uint64_t first = 0;
     for (int shift = 0;; shift += 7) {
@@ -137,33 +184,73 @@ bool decodeList(std::span<const uint8_t> bytes, uint32_t length, int32_t listing
       first |= uint64_t{byte & 0x7FU} << shift;
       if ((byte & 0x80U) == 0) break;
     }
-    unsigned width = 0;
-    if (count > 1) {
-      if (at >= bytes.size()) return false;
-      width = bytes[at++];
-      if (width > 31) return false;
+    const auto start = static_cast<int64_t>(first);
+    if (start <= last || start > listingCount) return false;
+    out.push_back(static_cast<int32_t>(start));
+    last = start;
+    if (count == 1) {
+      if (split) return false;
+      continue;
     }
+    if (at >= bytes.size()) return false;
+    const unsigned width = bytes[at++];
+    if (width > 31) return false;
     const size_t packed = ((count - 1) * width + 7) / 8;
     if (packed > bytes.size() - at) return false;
-    auto value = static_cast<int64_t>(first);
-    if (value <= last || value > listingCount) return false;
-    out.push_back(static_cast<int32_t>(value));
     const uint64_t mask = (uint64_t{1} << width) - 1;
     uint64_t pending = 0;
     unsigned bits = 0;
     size_t next = at;
-    for (size_t j = 1; j < count; ++j) {
+    const auto take = [&]() {
       while (bits < width) {
         pending |= uint64_t{bytes[next++]} << bits;
         bits += 8;
       }
-      value += static_cast<int64_t>(pending & mask) + 1;
+      const uint64_t value = pending & mask;
       pending >>= width;
       bits -= width;
-      if (value > listingCount) return false;
+      return value;
+    };
+    if (!split) {
+      int64_t value = start;
+      for (size_t j = 1; j < count; ++j) {
+        value += static_cast<int64_t>(take()) + 1;
+        if (value > listingCount) return false;
+        out.push_back(static_cast<int32_t>(value));
+      }
+      at += packed;
+      last = value;
+      continue;
+    }
+    // The high parts' steps, a zero bit each, then a one for each listing.
+    const size_t highs = at + packed;
+    uint64_t bit = 0;
+    uint64_t high = 0;
+    const uint64_t highest = static_cast<uint64_t>(listingCount) >> width;
+    int64_t value = start;
+    for (size_t j = 1; j < count; ++j) {
+      for (;;) {
+        const uint64_t byte = highs + bit / 8;
+        if (byte >= bytes.size()) return false;
+        const unsigned rest = bytes[byte] >> (bit % 8);
+        if (rest == 0) {
+          high += 8 - bit % 8;
+          bit += 8 - bit % 8;
+        } else {
+          const auto zeros = static_cast<unsigned>(std::countr_zero(rest));
+          high += zeros;
+          bit += zeros + 1;
+          break;
+        }
+        if (high > highest) return false;
+      }
+      if (high > highest) return false;
+      const int64_t previous = value;
+      value = start + static_cast<int64_t>(j) + static_cast<int64_t>(high << width | take());
+      if (value <= previous || value > listingCount) return false;
       out.push_back(static_cast<int32_t>(value));
     }
-    at += packed;
+    at = highs + static_cast<size_t>((bit + 7) / 8);
     last = value;
   }
   return at == bytes.size();

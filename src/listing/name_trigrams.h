@@ -27,7 +27,7 @@ namespace wayfarlex {
 // of fixed size for each run of 64 entries, for a binary search), a check of each group of
 // kNameGroupListings stored names, then a check of each page of all that, then the trailer.
 // A list is a run of segments of at most 128 listings: the count less one, the first listing,
-// then, for more than one, a width and each gap less one in that many bits. A page that fails its
+// then, for more than one, a width and the gaps in one of two packed forms. A page that fails its
 // check, or a list that does not decode to its length in ascending listings, is damaged: the reader
 // says so, and the search reads the names column instead.
 using NameTrigram = uint32_t;

@@ -169,12 +169,12 @@ std::optional<IndexedAnswer> GeographyMatch::answerFromCells(
   // The exact entries of listings near an edge, a checked block at a time.
   std::vector<IndexEntry> exact;
   int32_t exactBlock = -1;
-  bool damaged = false;
+  bool unread = false;  // an exact entry's block damaged, or the reading stopped
   const bool cellsRead = cells.visit(
       *blocks,
       [&](std::span<const MapCells::Listing> listings) {
         for (const MapCells::Listing& listing : listings) {
-          if (listing.number >= end || damaged || !subjectsPass(listing.subjects)) continue;
+          if (listing.number >= end || unread || !subjectsPass(listing.subjects)) continue;
           // Within [low, high): wholly inside the box's open edges, wholly outside, or near one.
           const bool inside = latMin < listing.latLow && listing.latHigh <= latMax &&
                               lonMin < listing.lonLow && listing.lonHigh <= lonMax;
@@ -190,7 +190,7 @@ std::optional<IndexedAnswer> GeographyMatch::answerFromCells(
                   std::min<int32_t>(kIndexBlockEntries, index.listingCount() - first + 1)));
               exactBlock = block;
               if ((goOn && !goOn()) || !index.readBlock(block, exact)) {
-                damaged = true;
+                unread = true;
                 continue;
               }
             }
@@ -203,7 +203,7 @@ std::optional<IndexedAnswer> GeographyMatch::answerFromCells(
         }
       },
       goOn);
-  if (!cellsRead || damaged) return std::nullopt;
+  if (!cellsRead || unread) return std::nullopt;
   std::sort(answer.selected.begin(), answer.selected.end());
   return answer;
 }

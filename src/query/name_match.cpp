@@ -112,7 +112,8 @@ constexpr size_t kIntersectRatio = 4;
 
 }  // namespace
 
-std::optional<IndexedAnswer> NameMatch::answerFromIndex(const ListingIndex& index) const {
+std::optional<IndexedAnswer> NameMatch::answerFromIndex(const ListingIndex& index,
+                                                        const std::function<bool()>& goOn) const {
   if (canMatch_ && length_ < 3) return std::nullopt;
   const std::optional<SidecarSectionSpan> span = index.section(SidecarSectionKind::kNameTrigrams);
   if (!span) return std::nullopt;
@@ -120,12 +121,13 @@ std::optional<IndexedAnswer> NameMatch::answerFromIndex(const ListingIndex& inde
       NameTrigramIndex::open(index.file(), *span, index.listingCount());
   if (!trigrams) return std::nullopt;
   return answerFromTrigrams(*trigrams, index.file(),
-                            sidecar::layoutOf(index.version(), index.listingCount()).names);
+                            sidecar::layoutOf(index.version(), index.listingCount()).names, goOn);
 }
 
-std::optional<IndexedAnswer> NameMatch::answerFromTrigrams(const NameTrigramIndex& trigrams,
-                                                           const RandomFile& sidecar,
-                                                           uint64_t namesOffset) const {
+std::optional<IndexedAnswer> NameMatch::answerFromTrigrams(
+    const NameTrigramIndex& trigrams, const RandomFile& sidecar, uint64_t namesOffset,
+    const std::function<bool()>& goOn) const {
+  const auto stopped = [&goOn] { return goOn && !goOn(); };
   const int32_t count = trigrams.listingCount();
   if (trigrams.scrambleOffset() != scrambleOffset_) return std::nullopt;
   // No name holds such a text: the scan selects nothing.
@@ -138,7 +140,7 @@ std::optional<IndexedAnswer> NameMatch::answerFromTrigrams(const NameTrigramInde
     if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
     seen.push_back(t);
     const std::optional<NameTrigramIndex::List> list = trigrams.find(t);
-    if (!list) return std::nullopt;
+    if (!list || stopped()) return std::nullopt;
     // A trigram no name holds: neither does any name hold the text.
     if (list->length == 0) return IndexedAnswer{};
     lists.push_back(*list);
@@ -150,19 +152,19 @@ std::optional<IndexedAnswer> NameMatch::answerFromTrigrams(const NameTrigramInde
     return std::nullopt;
   }
   std::optional<std::vector<int32_t>> candidates = trigrams.listings(lists.front());
-  if (!candidates) return std::nullopt;
+  if (!candidates || stopped()) return std::nullopt;
   if (length_ == 3) return IndexedAnswer{std::move(*candidates), std::nullopt};
   for (size_t k = 1; k < lists.size() && !candidates->empty(); ++k) {
     if (lists[k].length > candidates->size() * kIntersectRatio) break;
     const std::optional<std::vector<int32_t>> more = trigrams.listings(lists[k]);
-    if (!more) return std::nullopt;
+    if (!more || stopped()) return std::nullopt;
     const auto end = std::set_intersection(candidates->begin(), candidates->end(), more->begin(),
                                            more->end(), candidates->begin());
     candidates->erase(end, candidates->end());
   }
   // Each candidate confirmed on its name, read a few checked groups of names at a time.
   IndexedAnswer answer;
-  CheckedNames names(trigrams, sidecar, namesOffset);
+  CheckedNames names(trigrams, sidecar, namesOffset, goOn);
   const bool read = names.each(*candidates, [&](int32_t n, const uint8_t* name) {
     if (holds(name)) answer.selected.push_back(n);
   });

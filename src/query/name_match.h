@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -61,15 +62,17 @@ class NameMatch {
   // confirmed on the sidecar's names column; nothing when the sidecar has no name index (one of
   // version 3), it or a group of names it reads is damaged, or the column is the cheaper way: a
   // text shorter than three bytes, or one whose rarest trigram is in too many names. The name
-  // test raises no error, so the answer never fails.
-  std::optional<IndexedAnswer> answerFromIndex(const ListingIndex& index) const;
+  // test raises no error, so the answer never fails. `goOn`, when given, is asked between its
+  // reads; told to stop, it gives nothing.
+  std::optional<IndexedAnswer> answerFromIndex(const ListingIndex& index,
+                                               const std::function<bool()>& goOn = {}) const;
+
+ private:
   // The same from a name index already open, its candidates confirmed on the names column at
   // `namesOffset` of `sidecar`.
   std::optional<IndexedAnswer> answerFromTrigrams(const NameTrigramIndex& trigrams,
-                                                  const RandomFile& sidecar,
-                                                  uint64_t namesOffset) const;
-
- private:
+                                                  const RandomFile& sidecar, uint64_t namesOffset,
+                                                  const std::function<bool()>& goOn) const;
   bool holds(const uint8_t* name) const;
   bool holdsCapitals(const uint8_t* name) const;
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "fixtures/listing_fixture.h"
+#include "fixtures/sidecar_fixture.h"
 #include "listing/sidecar_layout.h"
 #include "listing/sidecar_section.h"
 
@@ -223,45 +224,6 @@ TEST(ListingIndex, HoldsEachListingsStoredNameAndChecksEachBlockOfEachColumn) {
   // An entry of the first block damaged: its names still read.
   patch(dir / "ROAMR.RLX", static_cast<std::streamoff>(layout.entries) + 3, "\x01");
   EXPECT_EQ(readable(0), std::pair(false, true));
-}
-
-// A version 3 sidecar of the data file, laid out as that version's writer laid it out: the
-// header and its check, the entries' and the names' block checks, the entries, the names.
-std::vector<uint8_t> columnsOnlySidecar(const RandomFile& data) {
-  const int32_t listings = listingCountForLength(data.lengthBytes());
-  std::vector<uint8_t> entries;
-  std::vector<uint8_t> names;
-  std::array<uint8_t, kBlockSize> record{};
-  for (int32_t n = 1; n <= listings; ++n) {
-    data.readRecord(n, record, kStoredBlank);
-    const IndexEntry entry = indexEntryFor(ListingBytes(record));
-    const std::span<const uint8_t> entryBytes = sidecar::bytesOf(entry);
-    entries.insert(entries.end(), entryBytes.begin(), entryBytes.end());
-    names.insert(names.end(), record.begin() + field::kPlaceName.offset,
-                 record.begin() + field::kPlaceName.offset + kIndexNameBytes);
-  }
-  sidecar::ColumnsHeader header{};
-  header.preamble = {sidecar::kColumnsMagic, sidecar::kColumnsVersion,
-                     sizeof(IndexEntry),     kIndexNameBytes,
-                     kIndexBlockEntries,     data.lengthBytes(),
-                     data.modifiedNs(),      listings,
-                     kScrambleOffset,        sidecar::sampleOf(data, listings)};
-  header.headerCheck = sidecar::headerCheckOf(header);
-  std::vector<uint8_t> bytes(sidecar::bytesOf(header).begin(), sidecar::bytesOf(header).end());
-  const auto putChecks = [&](const std::vector<uint8_t>& column, size_t size, uint64_t seed) {
-    for (size_t first = 0; first < column.size(); first += kIndexBlockEntries * size) {
-      const size_t length = std::min(kIndexBlockEntries * size, column.size() - first);
-      const uint64_t check = sidecarCheckOf(std::span(column).subspan(first, length),
-                                            seed + first / size / kIndexBlockEntries);
-      const std::span<const uint8_t> checkBytes = sidecar::bytesOf(check);
-      bytes.insert(bytes.end(), checkBytes.begin(), checkBytes.end());
-    }
-  };
-  putChecks(entries, sizeof(IndexEntry), 0);
-  putChecks(names, kIndexNameBytes, sidecar::kNamesSeed);
-  bytes.insert(bytes.end(), entries.begin(), entries.end());
-  bytes.insert(bytes.end(), names.begin(), names.end());
-  return bytes;
 }
 
 // A version 3 sidecar (columns only) still matches and reads as it did: the same entries and

@@ -57,6 +57,8 @@ std::vector<uint8_t> sampleNames(int count) {
     std::string plain;
     while (plain.size() < 24) plain += words[random() % words.size()] + " ";
     plain += std::to_string(n * 7919 % 100000);
+    // A run of neighbours, then a few far apart: the gaps' second packed form.
+    if (n <= 20 || n % 25 == 0) plain = "QQQ " + plain;
     std::vector<uint8_t> name = storedName(plain);
     // A byte below the offset, as a damaged listing holds it.
     if (n % 37 == 0) name[random() % kIndexNameBytes] = 2;
@@ -92,11 +94,11 @@ TEST(NameTrigrams, ListEveryTrigramOfEveryNameInCapitalsWhateverTheChunks) {
   }
   const auto index = openSection(dir, nameIndexOf(names), file, count);
   ASSERT_TRUE(index.has_value());
-  // Trigrams before the first and after the last, one no name holds, and small letters, which the
-  // index keeps only in capitals.
+  // Trigrams before the first and after the last, one no name holds, and small letters, which
+  // the index keeps only in capitals.
   EXPECT_EQ(index->find(trigramOf(0, 0, 0))->length, 0U);
   EXPECT_EQ(index->find(trigramOf(255, 255, 255))->length, 0U);
-  const auto none = index->find(trigramOf('Q' + 5, 'Q' + 5, 'Q' + 5));
+  const auto none = index->find(trigramOf('X' + 5, 'Q' + 5, 'X' + 5));
   ASSERT_TRUE(none.has_value());
   EXPECT_EQ(none->length, 0U);
   EXPECT_EQ(index->find(trigramOf('p' + 5, 'a' + 5, 'r' + 5))->length, 0U);

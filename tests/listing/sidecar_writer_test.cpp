@@ -153,6 +153,62 @@ TEST(SidecarWriter, RewrittenListingsGiveTheSidecarOfTheFinalFile) {
   EXPECT_THROW(plain.replace(0, ListingBytes(encodeListing(listings[0]))), std::logic_error);
 }
 
+// A builder that fails at listing `failAt`.
+class FailingBuilder : public SidecarSectionBuilder {
+ public:
+  explicit FailingBuilder(int32_t failAt) : failAt_(failAt) {}
+  SidecarSectionKind kind() const override { return SidecarSectionKind::kNameTrigrams; }
+  void add(int32_t n, const IndexEntry&, std::span<const uint8_t, kIndexNameBytes>) override {
+    if (n == failAt_) throw std::runtime_error("no room for the section");
+  }
+  void finish(SidecarSectionOutput&) override {}
+
+ private:
+  int32_t failAt_;
+};
+
+// Each builder runs on a thread of its own: one that fails, early or in the last block, fails
+// finish() with its own error, whether fed at the end or as the listings come, and the other
+// builder and the writer end cleanly.
+TEST(SidecarWriter, ABuilderThatFailsFailsTheSidecar) {
+  TempDir dir;
+  const std::filesystem::path path = dir / "ROAMR.RL";
+  const std::vector<FixtureListing> listings = numberedListings(kListings);
+  writeDataFile(path, listings);
+  const RandomFile data = openData(path);
+  for (const SidecarListings mode :
+       {SidecarListings::kMayBeRewritten, SidecarListings::kFinalAsAdded}) {
+    for (const int32_t failAt : {1, kListings}) {
+      SCOPED_TRACE(failAt);
+      MemorySidecarStore target;
+      MemorySidecarStore scratch;
+      std::vector<std::unique_ptr<SidecarSectionBuilder>> builders;
+      builders.push_back(
+          std::make_unique<EchoBuilder>(SidecarSectionKind::kMapCells, std::vector<uint8_t>{}));
+      builders.push_back(std::make_unique<FailingBuilder>(failAt));
+      SidecarWriter writer(target, scratch, std::move(builders), mode);
+      for (const FixtureListing& listing : listings) {
+        writer.add(ListingBytes(encodeListing(listing)));
+      }
+      if (mode == SidecarListings::kFinalAsAdded) {
+        // Listings final as added are never written over.
+        EXPECT_THROW(writer.replace(0, ListingBytes(encodeListing(listings[0]))), std::logic_error);
+      }
+      try {
+        writer.finish(data);
+        ADD_FAILURE() << "finished";
+      } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "no room for the section");
+      }
+    }
+  }
+  // A writer dropped before it finishes stops its builders' threads.
+  MemorySidecarStore target;
+  MemorySidecarStore scratch;
+  SidecarWriter dropped(target, scratch, echoBuilders(dir.path()), SidecarListings::kFinalAsAdded);
+  for (const FixtureListing& listing : listings) dropped.add(ListingBytes(encodeListing(listing)));
+}
+
 // The header's table of sections, changed and its check made again (a faulty writer): a table
 // that does not lay the sections end to end after the columns leaves the columns readable and
 // no section trusted; one that does but ends elsewhere than the file is a sidecar cut or grown,

@@ -129,6 +129,27 @@ TEST_F(NameIndexAnswer, SelectsWhatTheScanSelects) {
   }
 }
 
+TEST_F(NameIndexAnswer, AsksBetweenItsReadsWhetherToGoOnAndStopsWhenToldTo) {
+  file_.emplace(RandomFile::open(dir_.path(), "ROAMR.RL", kBlockSize));
+  const auto index = ListingIndex::open(*file_, kListings);
+  ASSERT_TRUE(index.has_value());
+  for (const char* text : {"ZOO", "HARBOR MUSEUM"}) {
+    SCOPED_TRACE(text);
+    const NameMatch match(text);
+    int asked = 0;
+    const auto going = match.answerFromIndex(*index, [&asked] { return ++asked > 0; });
+    ASSERT_TRUE(going.has_value());
+    EXPECT_EQ(going->selected, scanned(match));
+    EXPECT_GT(asked, 0);
+    // Told to stop at any of its questions, it gives nothing.
+    for (int stopAt = 1; stopAt <= asked; ++stopAt) {
+      int count = 0;
+      EXPECT_FALSE(match.answerFromIndex(*index, [&] { return ++count < stopAt; }).has_value())
+          << stopAt;
+    }
+  }
+}
+
 TEST_F(NameIndexAnswer, ComparesDamagedNameBytesAsTheScanDoes) {
   // Listing 78 is "canyon zoo 78" with a byte below the offset for its "y"; listing 5001 is
   // "HARBOR MUSEUM 5001" with one for its "H".

@@ -10,6 +10,7 @@
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
+#include "fixtures/sidecar_fixture.h"
 #include "listing/listing_index.h"
 #include "roamr-data/commands/dump_command.h"
 #include "roamr-data/commands/index_command.h"
@@ -168,6 +169,20 @@ TEST(CheckCommand, SaysWhetherTheSidecarMatchesWithoutFailingForIt) {
   EXPECT_THAT(run.report, HasSubstr("\nroamr-data: " + sidecar +
                                     ": stale, format version 4, renew it with: roamr-data index " +
                                     file.string() + "\n"));
+  // A sidecar of the version before, the columns alone, still matches, and check says how to
+  // give it the indexes.
+  {
+    const RandomFile data = RandomFile::open(dir.path(), "OTHER.RL", kBlockSize);
+    const std::vector<uint8_t> old = columnsOnlySidecar(data);
+    std::ofstream(sidecar, std::ios::binary)
+        .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+  }
+  run = check(file);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.report, HasSubstr("\nroamr-data: " + sidecar +
+                                    ": matches, format version 3, without indexes: searches read "
+                                    "its columns; roamr-data index " +
+                                    file.string() + " writes version 4\n"));
 }
 
 // Stores `plain` over a field of listing `number`, scrambled as the file holds it, and puts the

@@ -23,10 +23,15 @@ expect_same() {
 "$tool" generate 20000 -o "$work/ROAMR.RL" -q || { echo "FAIL: generate"; exit 1; }
 near=(--near=37.8,-122.27 --radius=25 "--data=$work/ROAMR.RL")
 
-# The reads of the data file itself (not its sidecar) by find with these words.
+# The reads of the data file itself (not its sidecar) by find with these words. A sanitizer's
+# leak check cannot run under a tracer, so it is left out of the traced runs alone.
 reads() {
-  strace -f -y -qq -e trace=read,pread64,readv,preadv,preadv2 -o "$work/trace" \
-    "$tool" find "${near[@]}" "$@" >/dev/null || echo "FAIL: find $*"
+  if ! ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -y -qq -e trace=read,pread64,readv,preadv,preadv2 -o "$work/trace" \
+    "$tool" find "${near[@]}" "$@" >/dev/null; then
+    echo "FAIL: find $*" >&2
+    exit 1
+  fi
   grep -c 'ROAMR\.RL>' "$work/trace"
 }
 

@@ -28,7 +28,8 @@ int indexCommand(const std::filesystem::path& data, std::ostream& err, bool show
     SidecarFileStore outStore(out);
     // The names wait here until the entries are all written.
     ScratchSidecarStore scratchStore(folder);
-    SidecarWriter writer(outStore, scratchStore, sidecarSectionBuilders(folder));
+    SidecarWriter writer(outStore, scratchStore, sidecarSectionBuilders(folder),
+                         SidecarListings::kFinalAsAdded);
     ListingScanner scanner(file);
     const int32_t listings = scanner.listingCount();
     ProgressLine progress(err, showProgress, data.string(), static_cast<uint64_t>(listings));

@@ -45,9 +45,10 @@ bool ListingFileWriter::commit(std::ostream& err) {
       const RandomFile written = RandomFile::open(
           folderOf(file_.temporaryPath()), file_.temporaryPath().filename().string(), kBlockSize);
       sidecarLength = sidecarWriter_.finish(written);
-    } catch (const RuntimeError&) {
-      err << kTool << file_.temporaryPath().string() << ": cannot read it back for its sidecar; "
-          << target_.string() << " not written\n";
+    } catch (const RuntimeError& error) {
+      err << kTool << sidecar_.temporaryPath().string()
+          << ": cannot write the sidecar: " << error.what() << "; " << target_.string()
+          << " not written\n";
       return false;
     }
     sidecar_.finish();
