@@ -132,18 +132,20 @@ class Files:
         self.made = {}
 
     def all(self):
-        return [self.rl, self.rlx, self.today_rlx, self.names, self.db]
+        return [self.rl, self.rlx, self.rlx + ".writer", self.today_rlx, self.names, self.db]
 
     def bytes_to_come(self):
         """What making this size may still add to the disk, at most: the files not yet made,
         and the program's sidecar, which its own roamr-data may write anew."""
         paths = {"rl": self.rl, "rlx": self.rlx, "today_rlx": self.today_rlx,
                  "names": self.names, "db": self.db}
-        return sum(self.size * BYTES_PER_LISTING[k] - (os.path.getsize(p) if k == "rlx" else 0)
+        return sum(self.size * BYTES_PER_LISTING[k] -
+                   (os.path.getsize(p) if k == "rlx" and os.path.exists(p) else 0)
                    for k, p in paths.items() if k == "rlx" or not os.path.exists(p))
 
     def sidecar(self, which):
-        return self.rlx if which == "program" else self.today_rlx
+        return self.rlx if which == "program" and not self.args.program_is_today else \
+            self.today_rlx
 
     def data_path(self, which):
         return os.path.join(self.folder[which], "ROAMR.RL")
@@ -173,16 +175,26 @@ class Files:
             shutil.copyfile(self.rlx, self.today_rlx + ".part")
             os.replace(self.today_rlx + ".part", self.today_rlx)
             overwritten = not args.program_is_today
-        if overwritten or os.path.getmtime(self.rlx) < os.path.getmtime(args.roamr_data) or \
-                os.path.getmtime(self.rlx) < os.path.getmtime(self.rl):
+        # Which roamr-data wrote the program's sidecar, so that another build's writes it anew.
+        writer = f"{os.path.abspath(args.roamr_data)} {os.path.getmtime(args.roamr_data)}"
+        stamp = self.rlx + ".writer"
+        written_by = None
+        if os.path.exists(stamp) and os.path.getmtime(stamp) >= os.path.getmtime(self.rlx):
+            with open(stamp) as f:
+                written_by = f.read().strip()
+        if not args.program_is_today and (overwritten or written_by != writer or
+                                          os.path.getmtime(self.rlx) < os.path.getmtime(self.rl)):
             log(f"indexing {self.rl} with {args.roamr_data}")
             start = time.perf_counter()
             subprocess.run([args.roamr_data, "index", self.rl], check=True,
                            stdout=subprocess.DEVNULL)
             self.made["index_s"] = round(time.perf_counter() - start, 2)
-        self.made["sidecar_bytes"] = os.path.getsize(self.rlx)
+            with open(stamp, "w") as f:
+                f.write(writer + "\n")
+        self.made["sidecar_bytes"] = os.path.getsize(self.sidecar("program"))
         self.made["today_sidecar_bytes"] = os.path.getsize(self.today_rlx)
-        for key, path in (("sidecar_magic", self.rlx), ("today_sidecar_magic", self.today_rlx)):
+        for key, path in (("sidecar_magic", self.sidecar("program")),
+                          ("today_sidecar_magic", self.today_rlx)):
             with open(path, "rb") as f:
                 self.made[key] = f.read(8).decode("ascii", "replace").strip("\0\n")
         if not os.path.exists(self.names) or os.path.getmtime(self.names) < \
@@ -279,7 +291,7 @@ def fixed_radius(args, files):
 def near_case(args, files, label, miles, output, goal):
     find = [args.roamr_data, "find", f"--near={NEAR[0]},{NEAR[1]}", f"--radius={miles}",
             f"--data={files.data_path('program')}"]
-    program_files = [files.rl, files.rlx]
+    program_files = [files.rl, files.sidecar("program")]
     refs = []
     for plan, name in SQLITE_PLANS.items():
         sql = tool_out(args, "near-sql", *NEAR, str(miles), plan, output)
@@ -298,7 +310,7 @@ def near_case(args, files, label, miles, output, goal):
 
 def cases(args, files):
     run_dir = files.folder["program"]
-    program_files = [files.rl, files.rlx]
+    program_files = [files.rl, files.sidecar("program")]
     today_files = [files.rl, files.today_rlx]
     found = [Case("city LA 10 mi MUSEUM", "sqlite", [
         Run("search_once", [args.search_once, run_dir, "city", *CITY], program_files)], [

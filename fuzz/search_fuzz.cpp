@@ -14,8 +14,8 @@
 #include "app/form_id.h"
 #include "app/run_program.h"
 #include "fuzz/fuzz_files.h"
+#include "fuzz/fuzz_subjects.h"
 #include "listing/geography_table.h"
-#include "listing/subject_vocabulary.h"
 #include "platform/forms/key.h"
 #include "program/form_catalog.h"
 #include "search/searchge.h"
@@ -31,18 +31,6 @@ namespace {
 
 constexpr size_t kCriteriaBytes = 7;
 constexpr auto kPatience = std::chrono::seconds(20);
-
-std::string subjectFor(uint8_t byte) {
-  switch (byte % 20) {
-    case 0:
-      return "all subjects";
-    case 1:
-    case 2:
-      return "not used";
-    default:
-      return std::string(kSubjectNames[(byte % 20) - 3]);
-  }
-}
 
 bool showsFatalScreen(const HeadlessBackend& backend) {
   const CellGrid frame = backend.frame();
@@ -91,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       st.CenterLat = row.latitude;
       st.CenterLon = row.longitude;
       st.RangeCode = range;
-      st.Subject1 = subjectFor(data[3]);
-      st.Subject2 = subjectFor(data[4]);
-      st.Subject3 = subjectFor(data[5]);
+      st.Subject1 = fuzz::subjectFor(data[3]);
+      st.Subject2 = fuzz::subjectFor(data[4]);
+      st.Subject3 = fuzz::subjectFor(data[5]);
       a.runtime.screenHide();
       SEARCHGE(a);
     });

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_files.h"
+#include "fuzz/fuzz_subjects.h"
 #include "listing/geography_table.h"
 #include "listing/listing_index.h"
 #include "listing/listing_record.h"
@@ -91,18 +92,6 @@ std::vector<uint8_t> dataFileBytes() {
   return bytes;
 }
 
-std::string subjectFor(uint8_t byte) {
-  switch (byte % 20) {
-    case 0:
-      return "all subjects";
-    case 1:
-    case 2:
-      return "not used";
-    default:
-      return std::string(kSubjectNames[(byte % 20) - 3]);
-  }
-}
-
 // The folder with the data file, and the sidecar it gets.
 struct Setting {
   std::filesystem::path folder;
@@ -130,8 +119,7 @@ bool sameOutcome(const QueryOutcome& a, const QueryOutcome& b) {
          a.RecNum == b.RecNum && a.errorNumber == b.errorNumber;
 }
 
-QueryOutcome search(const Criteria& asked, const std::filesystem::path& folder) {
-  Criteria criteria = asked;
+QueryOutcome search(const Criteria& criteria, const std::filesystem::path& folder) {
   return runQuery(criteria, RandomFile::open(folder, "ROAMR.RL", kBlockSize));
 }
 
@@ -150,9 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   geography.CenterLat = row.latitude;
   geography.CenterLon = row.longitude;
   geography.RangeCode = std::array{Range::kLow, Range::kMedium, Range::kHigh}[data[2] % 3];
-  geography.Subject1 = subjectFor(data[3]);
-  geography.Subject2 = subjectFor(data[4]);
-  geography.Subject3 = subjectFor(data[5]);
+  geography.Subject1 = fuzz::subjectFor(data[3]);
+  geography.Subject2 = fuzz::subjectFor(data[4]);
+  geography.Subject3 = fuzz::subjectFor(data[5]);
   if ((data[0] & 1U) != 0) {
     // find's box round a point near the city, of up to 255 miles.
     geography.GeoChoice = std::string(geographyTable().front().text);

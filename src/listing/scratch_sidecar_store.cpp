@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/system/unnamed_file.h"
+
 namespace wayfarlex {
 namespace {
 
@@ -16,25 +18,11 @@ constexpr size_t kBufferBytes = size_t{1} << 20;
   throw std::system_error(error, std::generic_category(), "a scratch file of the sidecar");
 }
 
-// A file in `folder` that no name points at: O_TMPFILE where the file system has it, else a
-// name made and removed at once.
-int unnamedFileIn(const std::filesystem::path& folder) {
-#ifdef O_TMPFILE
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) fail(errno);
-#endif
-  std::string pattern = (folder / ".wayfarlex-scratch.XXXXXX").string();
-  const int named = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (named < 0) fail(errno);
-  ::unlink(pattern.c_str());
-  return named;
-}
-
 }  // namespace
 
 ScratchSidecarStore::ScratchSidecarStore(const std::filesystem::path& folder)
-    : fd_(unnamedFileIn(folder.empty() ? std::filesystem::path(".") : folder)) {
+    : fd_(openUnnamedFile(folder.empty() ? std::filesystem::path(".") : folder)) {
+  if (fd_ < 0) fail(errno);
   buffer_.reserve(kBufferBytes);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/system/random_file.h"
 #include "platform/system/runtime_error.h"
+#include "platform/system/unnamed_file.h"
 
 namespace wayfarlex {
 namespace {
@@ -21,19 +22,8 @@ constexpr size_t kBufferBytes = size_t{1} << 20;
 
 }  // namespace
 
-SpillFile::SpillFile(const std::filesystem::path& folder) {
-  const char* temporary = std::getenv("TMPDIR");
-  const std::string base = !folder.empty()                              ? folder.string()
-                           : temporary != nullptr && *temporary != '\0' ? temporary
-                                                                        : "/tmp";
-  fd_ = ::open(base.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd_ < 0) {
-    // A file system without O_TMPFILE: a named file, unlinked at once.
-    std::string name = base + "/wayfarlex-spill.XXXXXX";
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) fail(errno);
-    ::unlink(name.c_str());
-  }
+SpillFile::SpillFile(const std::filesystem::path& folder) : fd_(openUnnamedFile(folder)) {
+  if (fd_ < 0) fail(errno);
   buffer_.reserve(kBufferBytes);
 }
 

@@ -11,23 +11,18 @@
 
 #include "platform/system/random_file.h"
 #include "platform/system/runtime_error.h"
+#include "platform/system/unnamed_file.h"
 
 namespace wayfarlex::data {
 namespace {
 
 [[noreturn]] void fail(int error) { throw RuntimeError(runtimeErrorForErrno(error)); }
 
+// Standard input's copy, where a temporary file goes.
 int unnamedTemporary() {
-  const char* folder = std::getenv("TMPDIR");
-  const std::string base = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-  const int fd = ::open(base.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  // A file system without O_TMPFILE: a named file, unlinked at once.
-  std::string name = base + "/roamr-data-input.XXXXXX";
-  const int named = ::mkostemp(name.data(), O_CLOEXEC);
-  if (named < 0) fail(errno);
-  ::unlink(name.c_str());
-  return named;
+  const int fd = openUnnamedFile({});
+  if (fd < 0) fail(errno);
+  return fd;
 }
 
 }  // namespace
