@@ -72,7 +72,7 @@ class ScanEngine {
   int32_t unselectedThrough(int32_t n, int32_t last) const {
     if (!answer_) return n - 1;
     const std::vector<int32_t>& selected = answer_->selected;
-    const auto next = std::lower_bound(selected.begin(), selected.end(), n);
+    const auto next = selected.begin() + static_cast<ptrdiff_t>(firstSelectedFrom(n));
     int32_t stop = std::min(last, failAt() - 1);
     if (next != selected.end()) stop = std::min(stop, *next - 1);
     return std::max(stop, n - 1);
@@ -99,12 +99,25 @@ class ScanEngine {
  private:
   int32_t failAt() const { return answer_->failAt.value_or(std::numeric_limits<int32_t>::max()); }
 
+  // Where in the answer the first selected listing at or after n stands. The callers ask for n
+  // in order, so the place found last is walked on from rather than searched for again: a
+  // search per run made an answer of a hundred thousand listings cost milliseconds.
+  size_t firstSelectedFrom(int32_t n) const {
+    const std::vector<int32_t>& selected = answer_->selected;
+    if (cursor_ > 0 && selected[cursor_ - 1] >= n) {
+      cursor_ = static_cast<size_t>(std::lower_bound(selected.begin(), selected.end(), n) -
+                                    selected.begin());
+    }
+    while (cursor_ < selected.size() && selected[cursor_] < n) ++cursor_;
+    return cursor_;
+  }
+
   // A run of the same verdict from the answer: the selected listings that follow one another
   // from n, or the unselected ones up to the next selected.
   std::span<const uint8_t> judgeFromAnswer(int32_t n, int32_t last) {
     if (n >= failAt()) test_.raise();
     const std::vector<int32_t>& selected = answer_->selected;
-    auto next = std::lower_bound(selected.begin(), selected.end(), n);
+    auto next = selected.begin() + static_cast<ptrdiff_t>(firstSelectedFrom(n));
     const int32_t stop = std::min({last, failAt() - 1, n + kLongestRun - 1});
     if (next != selected.end() && *next == n) {
       int32_t run = 1;
@@ -181,6 +194,7 @@ class ScanEngine {
   int32_t failAt_ = 0;  // blockVerdicts_ holds the verdicts of blockFirst_ .. failAt_ - 1
   bool trusted_ = false;
   std::optional<IndexedAnswer> answer_;
+  mutable size_t cursor_ = 0;  // firstSelectedFrom's place in answer_->selected
   static constexpr std::array<uint8_t, kLongestRun> kSelectedRun = [] {
     std::array<uint8_t, kLongestRun> run{};
     run.fill(1);
