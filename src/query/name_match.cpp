@@ -96,16 +96,16 @@ namespace {
 
 // The index answers while the rarest trigram's list holds at most this share of the listings;
 // past it the text is broad, and the column is read. Reading a list costs little (a list of
-// every listing in a fifteenth of the column's time, warm): what limits it is handing the answer
-// on, at about a tenth of a microsecond a selected listing against a fiftieth a listing for the
-// column. Whole process, warm, against the column: ZOO (an eighth of the listings, its list
-// alone) 0.77 of its time at a million generated listings and 0.89 at four million; an answer
-// of 27 percent took 1.5 times the column's.
-constexpr int32_t kExactShare = 6;
+// every listing in a fifteenth of the column's time, warm); handing the answer on costs about
+// a fortieth of a microsecond a selected listing against a sixtieth a listing for the column.
+// Whole process, warm, against the column at a million and four million generated listings:
+// ZOO (an eighth of the listings, its list alone) 0.42 of its time, "ER " (27 percent) 0.52
+// and 0.48.
+constexpr int32_t kExactShare = 3;
 // A longer text's candidates are confirmed on the names column, a few groups of names at a
-// time: HARBOR (its rarest list a twelfth of the listings) took 20 ms against the column's 16,
-// HARBOR MUSEUM (a thirtieth) 8.5 against 16.
-constexpr int32_t kConfirmShare = 16;
+// time: HARBOR (its rarest list a twelfth of the listings) took 0.89 and 0.78 of the column's
+// time, MUSEUM (an eighth) 1.03 and 0.97; HARBOR MUSEUM (a thirtieth) 0.48.
+constexpr int32_t kConfirmShare = 10;
 // A further list is intersected only while it is at most this many times the candidates left:
 // longer, reading it costs more than confirming them.
 constexpr size_t kIntersectRatio = 4;

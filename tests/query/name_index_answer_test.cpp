@@ -111,8 +111,8 @@ TEST_F(NameIndexAnswer, SelectsWhatTheScanSelects) {
       {"WHERE THE HARBOR MUSEUM ENDS AT THE SEA", true},  // up to the field's end
       {"NOWHERE", true},  // a trigram no name holds: nothing, at once
       {"ZOO 1", true},    // a number run through many names
-      {"HARBOR", false},  // broad: in a twelfth of the names, each to be confirmed
-      {"PLACE", false},   // in a third
+      {"HARBOR", true},   // in a twelfth of the names, each to be confirmed
+      {"PLACE", false},   // broad: in a third
       {"4097  ", true},   // blanks at its end, its last trigram one the index does not list
       {"   ", false},     // only such trigrams
       {" 1", false},      // short
