@@ -154,7 +154,8 @@ void expectCellsRefused(const ListingIndex& index, const CellsPart& part, const 
 }
 
 TEST(DamagedIndexProperty, EveryDamagedMapCellBlockFallsBackToTheColumns) {
-  for (const FileCase& f : {FileCase{301, 300}, FileCase{302, 2000}, FileCase{303, 5000, 0.85}}) {
+  for (const FileCase& f :
+       {FileCase{301, 300}, FileCase{302, 2000, 0, 512}, FileCase{303, 5000, 0.85}}) {
     const SearchedFile file(f);
     const std::string intact = readText(file.sidecar());
     std::optional<SidecarSectionSpan> span;

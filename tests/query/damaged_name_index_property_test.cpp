@@ -155,7 +155,7 @@ std::vector<Search> nameSearchesOf(const std::vector<NameTrigram>& all,
 TEST(DamagedIndexProperty, EveryDamagedNameIndexPageFallsBackToTheNamesColumn) {
   int seenBySearch = 0;
   int pages = 0;
-  for (const FileCase& f : {FileCase{401, 1500}, FileCase{402, 6000}}) {
+  for (const FileCase& f : {FileCase{401, 1500}, FileCase{402, 6000, 0, 1000}}) {
     const SearchedFile file(f);
     const std::string intact = readText(file.sidecar());
     const int32_t listings = file.listingCount();

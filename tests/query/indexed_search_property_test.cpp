@@ -21,8 +21,9 @@ namespace wayfarlex::testing {
 namespace {
 
 // The files: sizes from a few dozen listings to past two blocks of the columns, one with many
-// places off the map, each with its seed, printed with any failure.
-constexpr std::array<FileCase, 11> kFiles = {{{101, 50},
+// places off the map, two whose indexes are built in short runs merged through temporary files,
+// each with its seed, printed with any failure.
+constexpr std::array<FileCase, 13> kFiles = {{{101, 50},
                                               {102, 7},
                                               {103, 333},
                                               {104, 1200},
@@ -32,7 +33,9 @@ constexpr std::array<FileCase, 11> kFiles = {{{101, 50},
                                               {108, 3000},
                                               {109, 9000},
                                               {110, 800},
-                                              {111, 5000, 0.3}}};
+                                              {111, 5000, 0.3},
+                                              {112, 3000, 0, 700},
+                                              {113, 6000, 0.1, 1024}}};
 constexpr int kSearchesPerFile = 60;
 
 TEST(IndexedSearchProperty, EverySearchAnswersAsTheScan) {
