@@ -57,10 +57,10 @@ std::vector<uint8_t> sampleNames(int count) {
   std::vector<uint8_t> names;
   for (int n = 1; n <= count; ++n) {
     std::string plain;
-    while (plain.size() < 24) plain += words[random() % words.size()] + " ";
+    while (plain.size() < 24) plain.append(words[random() % words.size()]).append(" ");
     plain += std::to_string(n * 7919 % 100000);
     // A run of neighbours, then a few far apart: the gaps' second packed form.
-    if (n <= 20 || n % 25 == 0) plain = "QQQ " + plain;
+    if (n <= 20 || n % 25 == 0) plain.insert(0, "QQQ ");
     std::vector<uint8_t> name = storedName(plain);
     // A byte below the offset, as a damaged listing holds it.
     if (n % 37 == 0) name[random() % kIndexNameBytes] = 2;
