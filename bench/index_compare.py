@@ -3,13 +3,13 @@
 processes, side by side, with the goals each comparison has and whether it meets them.
 
 Data: for each size (--sizes, listings), a generated data file (`roamr-data generate N --seed 1`),
-the sidecar the program under test writes for it (`roamr-data index`, again whenever that
-program's roamr-data is newer than the sidecar), a copy of the sidecar as the generator of
-today's program wrote it (for "today"), a file of the names alone, one a line, and a SQLite 3
-database of the same listings (bench_tool sqlite-load: every field as text, the coordinates as
-the program reads them, a B-tree index on (latitude, longitude), an R*Tree of the points with a
-table of (listing, subject), and an FTS5 table of the names with tokenize="trigram
-case_sensitive 1", the program's name search being case-sensitive). A size is made only when
+the sidecar the program under test writes for it (`roamr-data index`, again whenever another
+build of roamr-data wrote it), the sidecar today's program writes (for "today"), a file of the
+names alone, one a line, and a SQLite 3 database of the same listings (bench_tool sqlite-load:
+every field as text, the coordinates as the program reads them, a B-tree index on (latitude,
+longitude), an R*Tree of the points with a table of (listing, subject); then an FTS5 table of
+the names with tokenize="trigram case_sensitive 1", the program's name search being
+case-sensitive, external content on the listings' table). A size is made only when
 the data folder stays within --max-gb with it; sizes from --large up are deleted after their
 rounds unless --keep-large says otherwise.
 
