@@ -104,9 +104,19 @@ class ScanLoop {
   void markQuietly(Judge& judge) {
     SharedState& state = app_.state;
     int32_t end = std::min(state.BlockCount, state.RecNum + kQuietRun);
+    // The clock is read once a run; an index's answer hands out runs of a listing or two, each
+    // taken in nanoseconds, so then it is read once every kAnswerRunsPerClock runs.
+    uint32_t runsPerClock = 1;
     if constexpr (requires { judge.answersFromIndex(); }) {
-      if (judge.answersFromIndex()) end = state.BlockCount;
+      if (judge.answersFromIndex()) {
+        end = state.BlockCount;
+        runsPerClock = kAnswerRunsPerClock;
+      }
     }
+    uint32_t runs = 0;
+    const auto pollDue = [&] {
+      return ++runs % runsPerClock == 0 && app_.runtime.keyPollTimeDue();
+    };
     int32_t n = state.RecNum + 1;
     int32_t countBefore = state.MatchCount;
     try {
@@ -116,7 +126,7 @@ class ScanLoop {
           if (through >= n) {
             countBefore = state.MatchCount;
             n = through;
-            if (n == end || app_.runtime.keyPollTimeDue()) break;
+            if (n == end || pollDue()) break;
             ++n;
             continue;
           }
@@ -130,7 +140,7 @@ class ScanLoop {
           countBefore = state.MatchCount;
           state.mark(n, judge(n));
         }
-        if (n == end || app_.runtime.keyPollTimeDue()) break;
+        if (n == end || pollDue()) break;
         ++n;
       }
     } catch (...) {
@@ -143,6 +153,7 @@ class ScanLoop {
   }
   // Short enough that a key or a flush waits no longer than a few hundred microseconds more.
   static constexpr int32_t kQuietRun = 4096;
+  static constexpr uint32_t kAnswerRunsPerClock = 64;
 
   App& app_;
   SearchSetup setup_;
