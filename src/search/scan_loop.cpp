@@ -65,6 +65,12 @@ ScanLoop::ScanLoop(App& app, const SearchSetup& setup)
 
 bool ScanLoop::keepReading() {
   if (!escHeard_) {
+    // The figures as they stand before the answer is marked, so that an answer slow to read
+    // shows its progress screen filled in, as a scan's first poll does.
+    if (app_.runtime.keyPollDue()) {
+      const SharedState& state = app_.state;
+      figures_.show(state.RecNum, state.BlockCount, state.MatchCount);
+    }
     const std::optional<Key> key = app_.runtime.inkey();
     escHeard_ = key && key->ch() == 27;
   }

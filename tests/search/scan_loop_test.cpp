@@ -27,6 +27,12 @@ namespace {
 class QuietTerminal : public HeadlessBackend {
  public:
   bool eventsQueued() const override { return false; }
+  void present(const CellGrid& frame, const CursorState& cursor) override {
+    HeadlessBackend::present(frame, cursor);
+    lastFrame.clear();
+    for (int row = 0; row < frame.rows(); ++row) lastFrame += frame.text(row) + "\n";
+  }
+  std::string lastFrame;  // the text of the last picture sent
 };
 
 // A scan of a file whose every listing takes 30 ms to come in (a slow disk, a network file).
@@ -128,7 +134,9 @@ class IndexedScan : public ::testing::Test {
   }
 
   // The scan with `key` typed before the answer's second read; how many reads were asked about.
-  std::pair<ScanStatus, int> search(std::optional<Key> key, bool* answered) {
+  // `framesDuringAnswer` hears the terminal's last picture after each ask.
+  std::pair<ScanStatus, int> search(std::optional<Key> key, bool* answered,
+                                    std::vector<std::string>* framesDuringAnswer = nullptr) {
     ScanLoop loop(app_, {"TEST-other", "TEST - no data file"});
     std::optional<ListingIndex> index = openSidecar(app_, loop.file(), 3000);
     EXPECT_TRUE(index.has_value());
@@ -137,7 +145,11 @@ class IndexedScan : public ::testing::Test {
                       std::move(index), [&] {
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
                         if (++asked == 1 && key) backend_.push(*key);
-                        return loop.keepReading();
+                        const bool goOn = loop.keepReading();
+                        if (framesDuringAnswer != nullptr) {
+                          framesDuringAnswer->push_back(backend_.lastFrame);
+                        }
+                        return goOn;
                       });
     *answered = engine.answersFromIndex();
     return {loop.scan(engine), asked};
@@ -180,6 +192,23 @@ TEST_F(IndexedScan, DropsOtherKeysAndAnswers) {
   EXPECT_EQ(app_.state.RecNum, 3000);
   EXPECT_EQ(app_.state.MatchCount, scannedCount());
   EXPECT_GT(app_.state.MatchCount, 0);
+}
+
+// An answer slow to read fills in the progress screen's figures while it is read, as a scan's
+// first poll does, rather than leaving them blank until the result.
+TEST_F(IndexedScan, ShowsTheFiguresWhileTheAnswerIsRead) {
+  bool answered = false;
+  std::vector<std::string> frames;
+  search(std::nullopt, &answered, &frames);
+  ASSERT_TRUE(answered);
+  ASSERT_FALSE(frames.empty());
+  const auto figuresShown = [](const std::string& frame) {
+    const size_t selected = frame.find("selected:");
+    if (selected == std::string::npos) return false;
+    const std::string line = frame.substr(selected, frame.find('\n', selected) - selected);
+    return line.find('0') != std::string::npos;
+  };
+  EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), figuresShown)) << frames.back();
 }
 
 // A terminal that keeps the text of every picture it is sent: the fatal error screen is cleared
