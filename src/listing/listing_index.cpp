@@ -23,8 +23,16 @@ namespace sidecar {
 uint64_t sampleOf(const RandomFile& data, int32_t listings) {
   std::array<uint8_t, kBlockSize> record{};
   uint64_t h = 2;
+  const auto sampled = [listings](int32_t k) {
+    return 1 + int64_t{listings - 1} * k / (kSampledListings - 1);
+  };
+  // Asked of the storage all at once: read one after another from a cold file, the sixteen
+  // waits came one after another too, most of a cold search of a large file.
   for (int32_t k = 0; k < kSampledListings && listings > 0; ++k) {
-    const int64_t n = 1 + int64_t{listings - 1} * k / (kSampledListings - 1);
+    data.adviseWillNeed(static_cast<uint64_t>(sampled(k) - 1) * kBlockSize, kBlockSize);
+  }
+  for (int32_t k = 0; k < kSampledListings && listings > 0; ++k) {
+    const int64_t n = sampled(k);
     data.readRecord(n, record, kStoredBlank);
     h = sidecarCheckOf(record, h);
   }
