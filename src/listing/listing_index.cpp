@@ -1,7 +1,14 @@
 #include "listing/listing_index.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "listing/geography_table.h"
@@ -237,6 +244,70 @@ std::optional<std::vector<uint8_t>> listingIndexBytes(const std::filesystem::pat
 
 namespace {
 
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The sidecar's name in its folder as the program finds it: the exact name first, then one that
+// differs only in case.
+std::optional<std::filesystem::path> foundSidecar(const std::filesystem::path& dataFile) {
+  const std::filesystem::path exact = sidecarPathFor(dataFile);
+  struct stat info {};
+  if (::lstat(exact.c_str(), &info) == 0 || errno != ENOENT) return exact;
+  std::error_code error;
+  const std::filesystem::path folder = exact.has_parent_path() ? exact.parent_path() : ".";
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (sameIgnoringCase(entry.path().filename().string(), exact.filename().string())) {
+      return exact.has_parent_path() ? entry.path() : entry.path().filename();
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+}  // namespace
+
+SidecarTrouble sidecarTrouble(const std::filesystem::path& dataFile) {
+  const std::optional<std::filesystem::path> found = foundSidecar(dataFile);
+  if (!found) return {};
+  // index replaces a regular file only: a link, even to a sound file, must be removed first.
+  struct stat link {};
+  const bool replaceable = ::lstat(found->c_str(), &link) != 0 || !S_ISLNK(link.st_mode);
+  const auto unreadable = [&](int error) {
+    return SidecarTrouble{
+        SidecarStatus::kUnreadable,
+        "cannot read " + found->string() + ": " + std::generic_category().message(error),
+        replaceable};
+  };
+  struct stat info {};
+  if (::stat(found->c_str(), &info) != 0) {
+    // A dangling link is as good as no sidecar.
+    return errno == ENOENT ? SidecarTrouble{} : unreadable(errno);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return {SidecarStatus::kNotAFile,
+            found->string() + " is " + std::string(kindOf(info.st_mode)) + ", not a sidecar",
+            false};
+  }
+  // Without O_NONBLOCK, opening a FIFO put there since the look waits for a writer.
+  const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return unreadable(errno);
+  ::close(fd);
+  return {};
+}
+
+namespace {
+
 // The sidecar beside `data` as found, or nothing; the status of it into `status`, what was found
 // of it into `found`.
 std::optional<RandomFile> openSidecar(const RandomFile& data, int32_t listingCount,
@@ -251,7 +322,9 @@ std::optional<RandomFile> openSidecar(const RandomFile& data, int32_t listingCou
     status = statusOf(file, data, listingCount, found);
     return file;
   } catch (const RuntimeError&) {
-    status = SidecarStatus::kDamaged;
+    // Told apart by what the system says of it: advice to renew it must be advice that works.
+    const SidecarStatus trouble = sidecarTrouble(data.path()).status;
+    status = trouble == SidecarStatus::kAbsent ? SidecarStatus::kDamaged : trouble;
     return std::nullopt;
   }
 }
