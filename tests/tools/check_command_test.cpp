@@ -204,6 +204,15 @@ void editInPlace(const std::filesystem::path& file, int number, const FieldSlot&
   std::filesystem::last_write_time(file, time);
 }
 
+// Writes over the sidecar of `file` the one version 3 gave it: the columns alone.
+void writeColumnsOnly(const std::filesystem::path& file) {
+  const RandomFile data =
+      RandomFile::open(file.parent_path(), file.filename().string(), kBlockSize);
+  const std::vector<uint8_t> old = columnsOnlySidecar(data);
+  std::ofstream(sidecarPathFor(file), std::ios::binary)
+      .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+}
+
 // check --sidecar reads the sidecar entry by entry, names where it first differs from the file,
 // and fails then; without it check trusts the quick match, as the program does.
 TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
@@ -270,6 +279,26 @@ TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
        },
        ": matches, format version 4\n",
        ": the check of its block 1 is wrong; renew it with: roamr-data index ROAMR.RL\n"},
+      {"a sidecar of version 3, the columns alone",
+       [](const std::filesystem::path& file) { writeColumnsOnly(file); },
+       ": matches, format version 3, without indexes: searches read its columns; roamr-data index "
+       "ROAMR.RL writes version 4\n",
+       ": matches ROAMR.RL entry by entry, as format version 3 without indexes; roamr-data index "
+       "ROAMR.RL writes version 4\n"},
+      {"a sidecar of version 3, a subject since edited in place",
+       [](const std::filesystem::path& file) {
+         writeColumnsOnly(file);
+         editInPlace(file, 185, field::kSubjectCode1, "ZOO");
+       },
+       ": matches, format version 3, without indexes: searches read its columns; roamr-data index "
+       "ROAMR.RL writes version 4\n",
+       ": differs from ROAMR.RL first at listing 185, in its subjects, state or coordinates; "
+       "renew it with: roamr-data index ROAMR.RL\n"},
+      {"the format mark's last byte damaged",
+       [](const std::filesystem::path& file) { overwriteByte(sidecarPathFor(file), 7, 'X'); },
+       ": damaged, renew it with: roamr-data index ROAMR.RL\n",
+       ": differs from ROAMR.RL in its header, first in the format mark; renew it with: "
+       "roamr-data index ROAMR.RL\n"},
       {"the sidecar removed",
        [](const std::filesystem::path& file) { std::filesystem::remove(sidecarPathFor(file)); },
        ": no sidecar; roamr-data index ROAMR.RL writes one\n",

@@ -216,7 +216,14 @@ bool compareSidecar(const RandomFile& file, const std::filesystem::path& dataFil
   }
   const std::optional<SidecarDifference> difference = firstSidecarDifference(file);
   if (!difference) {
-    out << sidecar << ": matches " << dataFile.string() << " entry by entry\n";
+    out << sidecar << ": matches " << dataFile.string() << " entry by entry";
+    uint32_t version = 0;
+    sidecarStatus(dataFile, &version);
+    if (version != kSidecarVersion) {
+      out << ", as format version " << version << " without indexes; roamr-data index "
+          << dataFile.string() << " writes version " << kSidecarVersion;
+    }
+    out << '\n';
     return true;
   }
   out << sidecar;
