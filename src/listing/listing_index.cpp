@@ -1,7 +1,14 @@
 #include "listing/listing_index.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "listing/geography_table.h"
@@ -91,7 +98,9 @@ SidecarStatus statusOf(const RandomFile& file, const RandomFile& data, int32_t l
   const size_t got = file.readAt(0, sidecar::writableBytesOf(header));
   const sidecar::Preamble& preamble = header.preamble;
   if (got < offsetof(sidecar::Preamble, entrySize) ||
-      std::string_view(preamble.magic.data(), sidecar::kMagicStem.size()) != sidecar::kMagicStem) {
+      std::string_view(preamble.magic.data(), sidecar::kMagicStem.size()) != sidecar::kMagicStem ||
+      preamble.magic.back() != '\n') {
+    // Every version's mark ends in a newline: one that does not is damaged, of no version.
     return SidecarStatus::kDamaged;
   }
   found.version = preamble.version;
@@ -245,6 +254,70 @@ std::optional<std::vector<uint8_t>> listingIndexBytes(const std::filesystem::pat
 
 namespace {
 
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The sidecar's name in its folder as the program finds it: the exact name first, then one that
+// differs only in case.
+std::optional<std::filesystem::path> foundSidecar(const std::filesystem::path& dataFile) {
+  const std::filesystem::path exact = sidecarPathFor(dataFile);
+  struct stat info {};
+  if (::lstat(exact.c_str(), &info) == 0 || errno != ENOENT) return exact;
+  std::error_code error;
+  const std::filesystem::path folder = exact.has_parent_path() ? exact.parent_path() : ".";
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (sameIgnoringCase(entry.path().filename().string(), exact.filename().string())) {
+      return exact.has_parent_path() ? entry.path() : entry.path().filename();
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+}  // namespace
+
+SidecarTrouble sidecarTrouble(const std::filesystem::path& dataFile) {
+  const std::optional<std::filesystem::path> found = foundSidecar(dataFile);
+  if (!found) return {};
+  // index replaces a regular file only: a link, even to a sound file, must be removed first.
+  struct stat link {};
+  const bool replaceable = ::lstat(found->c_str(), &link) != 0 || !S_ISLNK(link.st_mode);
+  const auto unreadable = [&](int error) {
+    return SidecarTrouble{
+        SidecarStatus::kUnreadable,
+        "cannot read " + found->string() + ": " + std::generic_category().message(error),
+        replaceable};
+  };
+  struct stat info {};
+  if (::stat(found->c_str(), &info) != 0) {
+    // A dangling link is as good as no sidecar.
+    return errno == ENOENT ? SidecarTrouble{} : unreadable(errno);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return {SidecarStatus::kNotAFile,
+            found->string() + " is " + std::string(kindOf(info.st_mode)) + ", not a sidecar",
+            false};
+  }
+  // Without O_NONBLOCK, opening a FIFO put there since the look waits for a writer.
+  const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return unreadable(errno);
+  ::close(fd);
+  return {};
+}
+
+namespace {
+
 // The sidecar beside `data` as found, or nothing; the status of it into `status`, what was found
 // of it into `found`.
 std::optional<RandomFile> openSidecar(const RandomFile& data, int32_t listingCount,
@@ -259,7 +332,9 @@ std::optional<RandomFile> openSidecar(const RandomFile& data, int32_t listingCou
     status = statusOf(file, data, listingCount, found);
     return file;
   } catch (const RuntimeError&) {
-    status = SidecarStatus::kDamaged;
+    // Told apart by what the system says of it: advice to renew it must be advice that works.
+    const SidecarStatus trouble = sidecarTrouble(data.path()).status;
+    status = trouble == SidecarStatus::kAbsent ? SidecarStatus::kDamaged : trouble;
     return std::nullopt;
   }
 }
@@ -299,16 +374,17 @@ std::string_view headerFieldAt(size_t offset) {
   return "check of the header";
 }
 
-// The first byte at which the sidecar and `expected` differ from `from` up to `to`, read a
-// megabyte at a time, counted from `from`; nothing when they agree.
-std::optional<uint64_t> firstDifferentByte(const RandomFile& sidecar, SidecarStore& expected,
-                                           uint64_t from, uint64_t to) {
+// The first byte at which the sidecar from `at` and `expected` from `from` up to `to` differ,
+// read a megabyte at a time, counted from `from`; nothing when they agree. The two start at
+// different offsets when the sidecar is laid out as version 3.
+std::optional<uint64_t> firstDifferentByte(const RandomFile& sidecar, uint64_t at,
+                                           SidecarStore& expected, uint64_t from, uint64_t to) {
   constexpr uint64_t kChunk = uint64_t{1} << 20;
   std::vector<uint8_t> got(static_cast<size_t>(std::min(to - from, kChunk)));
   std::vector<uint8_t> wanted(got.size());
   for (uint64_t done = 0; done < to - from;) {
     const auto length = static_cast<size_t>(std::min(kChunk, to - from - done));
-    const size_t read = sidecar.readAt(from + done, std::span(got).first(length));
+    const size_t read = sidecar.readAt(at + done, std::span(got).first(length));
     expected.readAt(from + done, std::span(wanted).first(length));
     const auto mismatch =
         std::mismatch(got.begin(), got.begin() + static_cast<ptrdiff_t>(read), wanted.begin());
@@ -323,6 +399,46 @@ std::optional<uint64_t> firstDifferentByte(const RandomFile& sidecar, SidecarSto
 SidecarDifference differenceAt(SidecarDifference::Part part, int32_t listing = 0, int32_t block = 0,
                                std::string_view field = {}) {
   return SidecarDifference{part, listing, block, field};
+}
+
+// A version 3 sidecar (the columns alone, laid out after their checks) compared with the
+// version 4 one `expected` column by column: what it holds must agree, and it has no sections to
+// differ in. `header` is the one expected, `layout` where its columns lie.
+std::optional<SidecarDifference> firstColumnsDifference(const RandomFile& sidecar,
+                                                        SidecarStore& expected,
+                                                        const sidecar::Header& header,
+                                                        const sidecar::ColumnsLayout& layout) {
+  using Part = SidecarDifference::Part;
+  const int32_t listings = header.preamble.listingCount;
+  const sidecar::ColumnsLayout old = sidecar::layoutOf(sidecar::kColumnsVersion, listings);
+  const auto blocks = static_cast<uint64_t>(sidecar::blockCountFor(listings));
+  // The format mark and version are version 3's by the look that brought us here.
+  constexpr size_t kFields = offsetof(sidecar::Preamble, entrySize);
+  if (const auto at =
+          firstDifferentByte(sidecar, kFields, expected, kFields, sizeof(sidecar::Preamble))) {
+    return differenceAt(Part::kHeader, 0, 0, headerFieldAt(kFields + *at));
+  }
+  sidecar::ColumnsHeader found{};
+  if (sidecar.readAt(0, sidecar::writableBytesOf(found)) != sizeof found ||
+      found.headerCheck != sidecar::headerCheckOf(found)) {
+    return differenceAt(Part::kHeader, 0, 0, "check of the header");
+  }
+  if (const auto at =
+          firstDifferentByte(sidecar, old.entries, expected, layout.entries, layout.names)) {
+    return differenceAt(Part::kEntry, static_cast<int32_t>(*at / sizeof(IndexEntry)) + 1);
+  }
+  if (const auto at =
+          firstDifferentByte(sidecar, old.names, expected, layout.names, layout.entryChecks)) {
+    return differenceAt(Part::kName, static_cast<int32_t>(*at / kIndexNameBytes) + 1);
+  }
+  if (const auto at =
+          firstDifferentByte(sidecar, old.entryChecks, expected, layout.entryChecks, layout.end)) {
+    return differenceAt(
+        Part::kBlockCheck, 0,
+        static_cast<int32_t>((*at / sizeof(uint64_t)) % std::max<uint64_t>(blocks, 1)));
+  }
+  if (sidecar.lengthBytes() != old.end) return differenceAt(Part::kLength);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -356,8 +472,9 @@ std::optional<SidecarDifference> firstSidecarDifferenceWith(const RandomFile& da
   expected.readAt(0, sidecar::writableBytesOf(header));
   // A copy that kept only the second still matches: the sidecar's own nanoseconds are expected.
   sidecar::Preamble made{};
-  if (sidecar.readAt(0, sidecar::writableBytesOf(made)) == sizeof made &&
-      made.magic == sidecar::kMagic && sameTimeOfChange(made.dataModifiedNs, data.modifiedNs())) {
+  const bool madeRead = sidecar.readAt(0, sidecar::writableBytesOf(made)) == sizeof made;
+  if (madeRead && (made.magic == sidecar::kMagic || made.magic == sidecar::kColumnsMagic) &&
+      sameTimeOfChange(made.dataModifiedNs, data.modifiedNs())) {
     header.preamble.dataModifiedNs = made.dataModifiedNs;
     header.headerCheck = sidecar::headerCheckOf(header);
     expected.writeAt(0, sidecar::bytesOf(header));
@@ -365,8 +482,11 @@ std::optional<SidecarDifference> firstSidecarDifferenceWith(const RandomFile& da
   const int32_t listings = header.preamble.listingCount;
   const sidecar::ColumnsLayout layout = sidecar::layoutOf(sidecar::kVersion, listings);
   const auto blocks = static_cast<uint64_t>(sidecar::blockCountFor(listings));
+  const bool columnsOnly =
+      made.magic == sidecar::kColumnsMagic && made.version == sidecar::kColumnsVersion;
+  if (columnsOnly) return firstColumnsDifference(sidecar, expected, header, layout);
   const auto part = [&](uint64_t from, uint64_t to) {
-    return firstDifferentByte(sidecar, expected, from, to);
+    return firstDifferentByte(sidecar, from, expected, from, to);
   };
   // The header up to its table of sections, then the entries and the names listing by listing,
   // then what follows from them: the block checks, the table (an index's length changes with the

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,8 +49,24 @@ enum class SidecarStatus {
   kStale,         // written for a file of another size, time, count or content; or of
                   // version 2, which kept the time to the second only
   kOtherVersion,  // a sidecar of another format version (version 1, say): never read
-  kDamaged,       // not a sidecar, unreadable, a header that fails its check, or the wrong length
+  kDamaged,       // not a sidecar, a header that fails its check, or the wrong length
+  kUnreadable,    // a file the system does not let us read (no permission, a loop of links)
+  kNotAFile,      // a folder, a FIFO or a device where the sidecar goes: never opened for reading
 };
+
+// Why the sidecar beside `dataFile` is kUnreadable or kNotAFile, told for a message that names
+// it.
+struct SidecarTrouble {
+  // kUnreadable or kNotAFile; kAbsent when it opens or is not there.
+  SidecarStatus status = SidecarStatus::kAbsent;
+  // "cannot read /d/ROAMR.RLX: Permission denied" (the system's reason), or "/d/ROAMR.RLX is a
+  // folder, not a sidecar"; empty when the sidecar opens or is not there.
+  std::string what;
+  // Whether index can write over it: only a regular file is replaced; anything else must be
+  // removed first.
+  bool replaceable = true;
+};
+SidecarTrouble sidecarTrouble(const std::filesystem::path& dataFile);
 
 // One listing as the geography search sees it.
 struct IndexEntry {

@@ -42,6 +42,16 @@ std::string sidecarNote(SidecarStatus status, const std::filesystem::path& dataF
     case SidecarStatus::kDamaged:
       why = "is damaged, beside";
       break;
+    case SidecarStatus::kUnreadable:
+    case SidecarStatus::kNotAFile: {
+      const SidecarTrouble trouble = sidecarTrouble(full);
+      // Gone or mended since it was looked at: nothing to tell.
+      if (trouble.what.empty()) return {};
+      return trouble.what + ", beside " + full.string() + ", and was not used; " +
+             (trouble.replaceable ? "renew it with: roamr-data index "
+                                  : "remove it, then roamr-data index ") +
+             shellWord(full.string());
+    }
   }
   return sidecarPathFor(full).string() + " " + why + " " + full.string() +
          " and was not used; renew it with: roamr-data index " + shellWord(full.string());

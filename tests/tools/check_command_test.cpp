@@ -2,16 +2,21 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 
 #include "data_tool_support.h"
 #include "fixtures/listing_fixture.h"
 #include "fixtures/sidecar_fixture.h"
 #include "listing/listing_index.h"
+#include "query/sidecar_note.h"
 #include "roamr-data/commands/dump_command.h"
 #include "roamr-data/commands/index_command.h"
 
@@ -199,6 +204,15 @@ void editInPlace(const std::filesystem::path& file, int number, const FieldSlot&
   std::filesystem::last_write_time(file, time);
 }
 
+// Writes over the sidecar of `file` the one version 3 gave it: the columns alone.
+void writeColumnsOnly(const std::filesystem::path& file) {
+  const RandomFile data =
+      RandomFile::open(file.parent_path(), file.filename().string(), kBlockSize);
+  const std::vector<uint8_t> old = columnsOnlySidecar(data);
+  std::ofstream(sidecarPathFor(file), std::ios::binary)
+      .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+}
+
 // check --sidecar reads the sidecar entry by entry, names where it first differs from the file,
 // and fails then; without it check trusts the quick match, as the program does.
 TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
@@ -265,6 +279,26 @@ TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
        },
        ": matches, format version 4\n",
        ": the check of its block 1 is wrong; renew it with: roamr-data index ROAMR.RL\n"},
+      {"a sidecar of version 3, the columns alone",
+       [](const std::filesystem::path& file) { writeColumnsOnly(file); },
+       ": matches, format version 3, without indexes: searches read its columns; roamr-data index "
+       "ROAMR.RL writes version 4\n",
+       ": matches ROAMR.RL entry by entry, as format version 3 without indexes; roamr-data index "
+       "ROAMR.RL writes version 4\n"},
+      {"a sidecar of version 3, a subject since edited in place",
+       [](const std::filesystem::path& file) {
+         writeColumnsOnly(file);
+         editInPlace(file, 185, field::kSubjectCode1, "ZOO");
+       },
+       ": matches, format version 3, without indexes: searches read its columns; roamr-data index "
+       "ROAMR.RL writes version 4\n",
+       ": differs from ROAMR.RL first at listing 185, in its subjects, state or coordinates; "
+       "renew it with: roamr-data index ROAMR.RL\n"},
+      {"the format mark's last byte damaged",
+       [](const std::filesystem::path& file) { overwriteByte(sidecarPathFor(file), 7, 'X'); },
+       ": damaged, renew it with: roamr-data index ROAMR.RL\n",
+       ": differs from ROAMR.RL in its header, first in the format mark; renew it with: "
+       "roamr-data index ROAMR.RL\n"},
       {"the sidecar removed",
        [](const std::filesystem::path& file) { std::filesystem::remove(sidecarPathFor(file)); },
        ": no sidecar; roamr-data index ROAMR.RL writes one\n",
@@ -294,6 +328,90 @@ TEST(CheckCommand, SidecarComparesEntryByEntryAndNamesTheFirstDifference) {
     EXPECT_EQ(status, c.line.starts_with(": matches") ? 0 : 1);
     EXPECT_THAT(out.str(), HasSubstr("\n" + sidecar + named(c.line)));
   }
+}
+
+// Something at the sidecar's name that cannot be opened as one is told as what it is, with the
+// system's reason and advice that works for it, by check, check --sidecar and the search's note
+// alike; nothing waits on a FIFO.
+TEST(CheckCommand, TellsWhatIsThereWhenTheSidecarCannotBeOpened) {
+  struct Case {
+    std::string what;
+    void (*put)(const std::filesystem::path& sidecar);
+    SidecarStatus status;
+    std::string line;  // after "cannot read " or the sidecar's name, up to the advice
+    std::string advice;
+  };
+  const Case cases[] = {
+      {"a folder",
+       [](const std::filesystem::path& sidecar) { std::filesystem::create_directory(sidecar); },
+       SidecarStatus::kNotAFile, "ROAMR.RLX is a folder, not a sidecar",
+       "; remove it, then roamr-data index "},
+      {"a FIFO",
+       [](const std::filesystem::path& sidecar) { ASSERT_EQ(::mkfifo(sidecar.c_str(), 0644), 0); },
+       SidecarStatus::kNotAFile, "ROAMR.RLX is a FIFO, not a sidecar",
+       "; remove it, then roamr-data index "},
+      {"a link to itself, which even root cannot read",
+       [](const std::filesystem::path& sidecar) {
+         std::filesystem::create_symlink(sidecar.filename(), sidecar);
+       },
+       SidecarStatus::kUnreadable,
+       "cannot read ROAMR.RLX: " + std::generic_category().message(ELOOP),
+       "; remove it, then roamr-data index "},
+      {"a file without read permission",
+       [](const std::filesystem::path& sidecar) {
+         std::ofstream(sidecar) << "anything";
+         std::filesystem::permissions(sidecar, std::filesystem::perms::none);
+       },
+       SidecarStatus::kUnreadable,
+       "cannot read ROAMR.RLX: " + std::generic_category().message(EACCES),
+       "; renew it with: roamr-data index "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.status == SidecarStatus::kUnreadable && c.advice.starts_with("; renew") &&
+        ::geteuid() == 0) {
+      std::cout << "skipped \"" << c.what << "\": root reads a file without read permission\n";
+      continue;
+    }
+    TempDir dir;
+    const std::filesystem::path file = dir / "ROAMR.RL";
+    writeDataFile(file, numberedListings(20));
+    c.put(sidecarPathFor(file));
+    std::string line = c.line;
+    line.replace(line.find("ROAMR.RLX"), 9, sidecarPathFor(file).string());
+    const std::string expected = line + c.advice + file.string();
+
+    const CheckRun quick = check(file);
+    EXPECT_EQ(quick.status, 0);
+    EXPECT_THAT(quick.report, HasSubstr("\nroamr-data: " + expected + "\n"));
+    std::ostringstream out;
+    EXPECT_EQ(data::checkCommand(file, out, true), 1);
+    EXPECT_THAT(out.str(), HasSubstr("\nroamr-data: " + expected + "\n"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("error")));
+
+    const RandomFile data = RandomFile::open(dir.path(), "ROAMR.RL", kBlockSize);
+    SidecarStatus status = SidecarStatus::kAbsent;
+    EXPECT_FALSE(ListingIndex::open(data, 20, &status).has_value());
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(sidecarStatus(file), c.status);
+    EXPECT_EQ(sidecarNote(status, file),
+              line + ", beside " + file.string() + ", and was not used" + c.advice + file.string());
+  }
+}
+
+// index over a sidecar nobody may read leaves one that whoever reads the data file can read.
+TEST(IndexCommand, GivesTheSidecarTheDataFilesPermissions) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "ROAMR.RL";
+  writeDataFile(file, numberedListings(20));
+  std::ofstream(sidecarPathFor(file)) << "an old sidecar";
+  std::filesystem::permissions(sidecarPathFor(file), std::filesystem::perms::none);
+  using std::filesystem::perms;
+  std::filesystem::permissions(file, perms::owner_read | perms::owner_write | perms::group_read);
+  ASSERT_EQ(data::indexCommand(file, std::cerr), 0);
+  EXPECT_EQ(std::filesystem::status(sidecarPathFor(file)).permissions(),
+            perms::owner_read | perms::owner_write | perms::group_read);
+  EXPECT_EQ(sidecarStatus(file), SidecarStatus::kMatches);
 }
 
 TEST(CheckCommand, AMissingFileFails) {

@@ -156,6 +156,15 @@ bool checkLength(const std::filesystem::path& path, uint64_t length, int32_t cou
   return true;
 }
 
+// The line on a sidecar that cannot be opened as one, with advice that works for what is there.
+std::string troubleLine(const std::filesystem::path& dataFile) {
+  const SidecarTrouble trouble = sidecarTrouble(dataFile);
+  return std::string(kTool) + trouble.what +
+         (trouble.replaceable ? "; renew it with: roamr-data index "
+                              : "; remove it, then roamr-data index ") +
+         dataFile.string() + "\n";
+}
+
 // One line on the sidecar beside the file, with the format version found. It never changes the
 // exit status: without a matching sidecar the program reads the listings themselves, and finds
 // the same.
@@ -186,6 +195,10 @@ void reportSidecar(const std::filesystem::path& dataFile, std::ostream& out) {
     case SidecarStatus::kDamaged:
       out << sidecar << ": damaged" << renew;
       return;
+    case SidecarStatus::kUnreadable:
+    case SidecarStatus::kNotAFile:
+      out << troubleLine(dataFile);
+      return;
   }
 }
 
@@ -196,9 +209,21 @@ bool compareSidecar(const RandomFile& file, const std::filesystem::path& dataFil
   using Part = SidecarDifference::Part;
   const std::string sidecar = std::string(kTool) + sidecarPathFor(dataFile).string();
   const std::string renew = "; renew it with: roamr-data index " + dataFile.string() + "\n";
+  // What cannot be opened is told as check tells it, not as a failure to read the data file.
+  if (const SidecarTrouble trouble = sidecarTrouble(dataFile); !trouble.what.empty()) {
+    out << troubleLine(dataFile);
+    return false;
+  }
   const std::optional<SidecarDifference> difference = firstSidecarDifference(file);
   if (!difference) {
-    out << sidecar << ": matches " << dataFile.string() << " entry by entry\n";
+    out << sidecar << ": matches " << dataFile.string() << " entry by entry";
+    uint32_t version = 0;
+    sidecarStatus(dataFile, &version);
+    if (version != kSidecarVersion) {
+      out << ", as format version " << version << " without indexes; roamr-data index "
+          << dataFile.string() << " writes version " << kSidecarVersion;
+    }
+    out << '\n';
     return true;
   }
   out << sidecar;

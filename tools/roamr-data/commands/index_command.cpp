@@ -1,5 +1,7 @@
 #include "roamr-data/commands/index_command.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 
 #include "listing/listing_index.h"
@@ -15,6 +17,20 @@
 #include "roamr-data/files/sidecar_file_store.h"
 
 namespace wayfarlex::data {
+namespace {
+
+// A sidecar is read by whoever reads its data file: it gets the data file's read and write bits,
+// never those of an old sidecar it replaces (which may be one nobody can read).
+mode_t sidecarPermissionsFor(const std::filesystem::path& data) {
+  struct stat info {};
+  if (::stat(data.c_str(), &info) == 0) return info.st_mode & 0666;
+  // umask() only reads by setting: put it straight back.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return 0644 & ~mask;
+}
+
+}  // namespace
 
 int indexCommand(const std::filesystem::path& data, std::ostream& err, bool showProgress) {
   std::filesystem::path sidecar = sidecarPathFor(data);
@@ -24,7 +40,7 @@ int indexCommand(const std::filesystem::path& data, std::ostream& err, bool show
     sidecar = sidecarPathFor(file.path());
     const std::filesystem::path folder =
         sidecar.has_parent_path() ? sidecar.parent_path() : std::filesystem::path(".");
-    OutputFile out(sidecar);
+    OutputFile out(sidecar, sidecarPermissionsFor(file.path()));
     SidecarFileStore outStore(out);
     // The names wait here until the entries are all written.
     ScratchSidecarStore scratchStore(folder);

@@ -44,8 +44,13 @@ mode_t permissionsFor(const std::filesystem::path& target) {
 
 }  // namespace
 
-OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)) {
-  const mode_t permissions = permissionsFor(target_);
+OutputFile::OutputFile(const std::filesystem::path& target)
+    : OutputFile(target, permissionsFor(target)) {}
+
+OutputFile::OutputFile(std::filesystem::path target, mode_t permissions)
+    : target_(std::move(target)) {
+  // Refuses what is not a regular file, whichever permissions the output gets.
+  permissionsFor(target_);
   buffer_.reserve(kBufferBytes);
   std::string pattern = (folderOf(target_) / ("." + target_.filename().string() + ".XXXXXX"));
   {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -22,7 +24,10 @@ class OutputRefused : public std::runtime_error {
 // Errors are thrown as std::system_error, a refused target as OutputRefused.
 class OutputFile {
  public:
-  explicit OutputFile(std::filesystem::path target);
+  explicit OutputFile(const std::filesystem::path& target);
+  // The same, but the output gets `permissions` whatever the target had: for a file made from
+  // another (a sidecar takes its data file's), so that an unreadable old one is not copied on.
+  OutputFile(std::filesystem::path target, mode_t permissions);
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   // Removes the temporary file unless commit() succeeded.
