@@ -30,6 +30,14 @@ def evict(path):
         os.close(fd)
 
 
+def link_into(folder, name, target):
+    """FOLDER/NAME made a symbolic link to TARGET, in place of whatever was there."""
+    link = os.path.join(folder, name)
+    if os.path.lexists(link):
+        os.remove(link)
+    os.symlink(os.path.abspath(target), link)
+
+
 def read_through(path):
     """Reads the whole file, which brings it into the page cache."""
     buffer = bytearray(1 << 20)

@@ -74,7 +74,7 @@ import sys
 import time
 
 import scan_compare as sc
-from bench_support import build_flags, git_commit, loadavg, log, pin_to_cpus
+from bench_support import build_flags, git_commit, link_into, loadavg, log, pin_to_cpus
 
 CITY = ["CA-Los Angeles", "34.05", "118.24", "LOW", "MUSEUM"]
 NEAR = ("37.8", "-122.27")
@@ -216,10 +216,7 @@ class Files:
         for which, folder in self.folder.items():
             os.makedirs(folder, exist_ok=True)
             for name, target in (("ROAMR.RL", self.rl), ("ROAMR.RLX", self.sidecar(which))):
-                link = os.path.join(folder, name)
-                if os.path.lexists(link):
-                    os.remove(link)
-                os.symlink(os.path.abspath(target), link)
+                link_into(folder, name, target)
 
     def delete(self):
         for path in self.all():
@@ -433,9 +430,7 @@ def measure_index(args, files):
     try:
         for which, folder in folders.items():
             os.makedirs(folder, exist_ok=True)
-            link = os.path.join(folder, "ROAMR.RL")
-            if not os.path.lexists(link):
-                os.symlink(os.path.abspath(files.rl), link)
+            link_into(folder, "ROAMR.RL", files.rl)
         resident = sc.resident(args, [files.rl])[files.rl]
         for round_number in range(args.index_rounds):
             order = list(folders)

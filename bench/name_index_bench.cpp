@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fixtures/section_outputs.h"
 #include "listing/listing_index.h"
 #include "listing/listing_scanner.h"
 #include "listing/name_trigrams.h"
@@ -30,21 +30,6 @@ namespace {
 
 using namespace wayfarlex;
 using Clock = std::chrono::steady_clock;
-
-class FileOutput final : public SidecarSectionOutput {
- public:
-  explicit FileOutput(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
-  void append(std::span<const uint8_t> bytes) override {
-    out_.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    written_ += bytes.size();
-  }
-  uint64_t written() const override { return written_; }
-
- private:
-  std::ofstream out_;
-  uint64_t written_ = 0;
-};
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -101,7 +86,7 @@ int run(int argc, char** argv) {
                                                               kIndexNameBytes));
       }
     }
-    FileOutput out(sectionPath);
+    wayfarlex::testing::SectionFile out(sectionPath);
     builder.finish(out);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -55,7 +55,8 @@ import sys
 import tempfile
 import time
 
-from bench_support import build_flags, evict, git_commit, loadavg, log, quote, read_through
+from bench_support import (build_flags, evict, git_commit, link_into, loadavg, log, quote,
+                           read_through)
 
 CITY = ["CA-Los Angeles", "34.05", "118.24", "LOW", "MUSEUM"]
 NAME_TEXTS = ["HARBOR MUSEUM", "ZOO", "A"]
@@ -171,10 +172,7 @@ class Files:
             if variant == "sidecar":
                 links["ROAMR.RLX"] = self.rlx
             for name, target in links.items():
-                link = os.path.join(folder, name)
-                if os.path.lexists(link):
-                    os.remove(link)
-                os.symlink(os.path.abspath(target), link)
+                link_into(folder, name, target)
 
     def delete(self):
         for path in self.all():

@@ -110,8 +110,8 @@ def main():
     env = {"PATH": "/usr/bin:/bin", "TERM": args.term, "LANG": "C.UTF-8",
            "HOME": os.environ.get("HOME", "/tmp")}
     runs = [("reference", [os.path.abspath(args.reference)], MARKS["reference"])]
-    for spec in args.program:
-        label, _, path = spec.partition("=")
+    for entry in args.program:
+        label, _, path = entry.partition("=")
         runs.append((label, [os.path.abspath(path)], PROGRAM_MARK))
 
     times = {label: [] for label, _, _ in runs}

@@ -13,19 +13,11 @@
 #include <random>
 
 #include "fixtures/scratch_files.h"
+#include "fixtures/section_outputs.h"
 #include "listing/map_cells_builder.h"
 
 namespace wayfarlex::testing {
 namespace {
-
-class BytesOutput : public SidecarSectionOutput {
- public:
-  void append(std::span<const uint8_t> more) override {
-    bytes.insert(bytes.end(), more.begin(), more.end());
-  }
-  uint64_t written() const override { return bytes.size(); }
-  std::vector<uint8_t> bytes;
-};
 
 IndexEntry entryAt(float latitude, float longitude, uint8_t subject = 1, uint8_t flags = 0) {
   IndexEntry entry{};
@@ -85,9 +77,9 @@ std::vector<uint8_t> sectionOf(const std::vector<IndexEntry>& entries, const Tem
   const std::array<uint8_t, kIndexNameBytes> name{};
   for (size_t i = 0; i < entries.size(); ++i)
     builder.add(static_cast<int32_t>(i + 1), entries[i], name);
-  BytesOutput out;
+  SectionBytes out;
   builder.finish(out);
-  return out.bytes;
+  return std::move(out.bytes());
 }
 
 // The section in a file after a few bytes of something else, as in a sidecar.

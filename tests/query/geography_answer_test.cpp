@@ -8,6 +8,7 @@
 #include <random>
 
 #include "fixtures/listing_fixture.h"
+#include "fixtures/section_outputs.h"
 #include "listing/listing_index.h"
 #include "listing/listing_scanner.h"
 #include "listing/map_cells_builder.h"
@@ -15,21 +16,6 @@
 
 namespace wayfarlex::testing {
 namespace {
-
-class FileOutput : public SidecarSectionOutput {
- public:
-  explicit FileOutput(const std::filesystem::path& path) : out_(path, std::ios::binary) {}
-  void append(std::span<const uint8_t> bytes) override {
-    out_.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    written_ += bytes.size();
-  }
-  uint64_t written() const override { return written_; }
-
- private:
-  std::ofstream out_;
-  uint64_t written_ = 0;
-};
 
 // Listings round Los Angeles, across the edges of its cells and of the boxes below, a few far
 // off the map; `failing` (MUSEUM) and `failingOther` (ART) get a latitude that cannot be read.
@@ -92,7 +78,7 @@ class Fixture {
     for (int32_t n = 1; n <= scanner.listingCount(); ++n) {
       builder.add(n, indexEntryFor(scanner.listing(n)), name);
     }
-    FileOutput out(dir_ / "cells");
+    SectionFile out(dir_ / "cells");
     builder.finish(out);
   }
   void damage(const std::string& file, uint64_t at) const {
