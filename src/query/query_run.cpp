@@ -41,6 +41,7 @@ void scanAll(Test test, const RandomFile& data, QueryOutcome& outcome) {
     outcome.selection.markRun(n, verdicts);
     outcome.RecNum = n + static_cast<int32_t>(verdicts.size()) - 1;
   }
+  outcome.sidecarIndex = engine.releaseIndex();
 }
 
 }  // namespace

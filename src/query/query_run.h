@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "listing/listing_index.h"
 #include "platform/system/random_file.h"
@@ -26,6 +27,9 @@ struct QueryOutcome {
   // Whether the test could read a sidecar and so looked for one, and what it found.
   bool sidecarLookedFor = false;
   SidecarStatus sidecar = SidecarStatus::kAbsent;
+  // The matching sidecar the search read, still open, for a caller that reads on in it rather
+  // than opening and matching it again; nothing when the search read none.
+  std::optional<ListingIndex> sidecarIndex;
 };
 
 // One search over the open data file `data`, as the program's searches make it but without

@@ -63,6 +63,8 @@ class ScanEngine {
 
   int32_t listingCount() const { return scanner_.listingCount(); }
   bool readsSidecar() const { return index_.has_value(); }
+  // The sidecar read, once the scan is over, for a caller that reads on in it.
+  std::optional<ListingIndex> releaseIndex() { return std::move(index_); }
   // Whether the verdicts come from an index's answer, so that unselectedThrough passes runs.
   bool answersFromIndex() const { return answer_.has_value(); }
 

@@ -274,20 +274,20 @@ TEST_F(FindCommand, ListsTheHitsOfAPointAndCountsWithoutAList) {
   const QueryOutcome outcome = runQuery(criteria.criteria, file);
   std::ostringstream err;
   const data::FindHits found =
-      data::findHits(file, outcome.selection, criteria.near, data::FindOrder::kListing, err);
+      data::findHits(file, outcome, criteria.near, data::FindOrder::kListing, err);
   ASSERT_TRUE(found.listed);
   std::vector<int32_t> numbers;
   for (const data::FindHit& hit : found.hits) numbers.push_back(hit.number);
   EXPECT_EQ(numbers, (std::vector<int32_t>{1, 3, 7, 11, 12}));
   EXPECT_EQ(found.count, 5U);
-  EXPECT_EQ(data::countHits(file, outcome.selection, criteria.near), 5U);
+  EXPECT_EQ(data::countHits(file, outcome, criteria.near), 5U);
   // Without the point: the box's marks, unlisted.
   const data::FindHits unlisted =
-      data::findHits(file, outcome.selection, std::nullopt, data::FindOrder::kListing, err);
+      data::findHits(file, outcome, std::nullopt, data::FindOrder::kListing, err);
   EXPECT_FALSE(unlisted.listed);
   EXPECT_TRUE(unlisted.hits.empty());
   EXPECT_EQ(unlisted.count, static_cast<size_t>(outcome.selection.MatchCount));
-  EXPECT_EQ(data::countHits(file, outcome.selection, std::nullopt), unlisted.count);
+  EXPECT_EQ(data::countHits(file, outcome, std::nullopt), unlisted.count);
 }
 
 // A listing that can no longer be read when its turn to be written comes (the file cut short
@@ -301,7 +301,7 @@ TEST_F(FindCommand, AListingThatCannotBeReadWhenWrittenEndsTheWriting) {
   const QueryOutcome outcome = runQuery(criteria.criteria, file);
   std::ostringstream err;
   data::FindHits found =
-      data::findHits(file, outcome.selection, std::nullopt, data::FindOrder::kListing, err);
+      data::findHits(file, outcome, std::nullopt, data::FindOrder::kListing, err);
   ASSERT_EQ(found.count, 8U);
   std::filesystem::resize_file(data(), size_t{3} * kBlockSize);
   std::ostringstream out;

@@ -274,10 +274,9 @@ TEST_F(FindNear, ReadsBeforeWritingOnlyWhatTheSidecarLeavesInDoubt) {
       ASSERT_EQ(criteria.problem, "");
       const QueryOutcome outcome = runQuery(criteria.criteria, file);
       std::ostringstream err;
-      const data::FindHits found =
-          data::findHits(file, outcome.selection, criteria.near, order, err);
+      const data::FindHits found = data::findHits(file, outcome, criteria.near, order, err);
       EXPECT_EQ(found.count, found.hits.size());
-      EXPECT_EQ(data::countHits(file, outcome.selection, criteria.near), found.count);
+      EXPECT_EQ(data::countHits(file, outcome, criteria.near), found.count);
       for (const data::FindHit& hit : found.hits) {
         const bool read =
             !withSidecar || order == data::FindOrder::kDistance || hit.number == kEdgeNorth;

@@ -196,11 +196,11 @@ int runFind(const FindWords& words, std::ostream& out, std::ostream& err,
   if (!problem.empty()) return fault(err, problem);
 
   if (words.count) {
-    const size_t count = countHits(file, outcome.selection, criteria.near);
+    const size_t count = countHits(file, outcome, criteria.near);
     out << count << '\n';
     return count == 0 ? kNoneSelected : kSelected;
   }
-  FindHits found = findHits(file, outcome.selection, criteria.near, order, err);
+  FindHits found = findHits(file, outcome, criteria.near, order, err);
   const int status = found.count == 0 ? kNoneSelected : kSelected;
   const std::string asked = criteriaWords(criteria);
   if (!target) {

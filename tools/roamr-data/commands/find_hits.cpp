@@ -18,13 +18,13 @@ size_t heldBytes(const DecodedListing& listing) {
   return bytes;
 }
 
-// `decide(n, verdict)` for each marked listing of `selection` in listing order, the verdict from
-// the sidecar beside `file` (unsure for every listing it cannot vouch for).
+// `decide(n, verdict)` for each marked listing of the search's selection in listing order, the
+// verdict from the sidecar the search read (unsure for every listing it cannot vouch for).
 template <class Decide>
-void judgeMarked(const RandomFile& file, const Selection& selection, const NearPoint& point,
-                 Decide decide) {
-  NearJudge judge(file, selection, point);
-  MarkedListings marked(selection);
+void judgeMarked(const QueryOutcome& outcome, const NearPoint& point, Decide decide) {
+  const ListingIndex* index = outcome.sidecarIndex ? &*outcome.sidecarIndex : nullptr;
+  NearJudge judge(index, outcome.selection, point);
+  MarkedListings marked(outcome.selection);
   for (int32_t n = marked.next(); n != 0; n = marked.next()) decide(n, judge.verdict(n));
 }
 
@@ -56,8 +56,9 @@ void tellProblems(const RandomFile& file, int32_t n, const std::vector<ListingPr
   }
 }
 
-FindHits findHits(const RandomFile& file, const Selection& selection,
+FindHits findHits(const RandomFile& file, const QueryOutcome& outcome,
                   const std::optional<NearPoint>& near, FindOrder order, std::ostream& err) {
+  const Selection& selection = outcome.selection;
   FindHits found;
   if (!near) {
     found.count = static_cast<size_t>(selection.MatchCount);
@@ -71,7 +72,7 @@ FindHits findHits(const RandomFile& file, const Selection& selection,
     bool read;
   };
   std::vector<Candidate> candidates;
-  judgeMarked(file, selection, *near, [&](int32_t n, NearVerdict verdict) {
+  judgeMarked(outcome, *near, [&](int32_t n, NearVerdict verdict) {
     if (verdict == NearVerdict::kOutside) return;
     candidates.push_back({n, verdict == NearVerdict::kUnsure || order == FindOrder::kDistance});
   });
@@ -120,12 +121,13 @@ FindHits findHits(const RandomFile& file, const Selection& selection,
   return found;
 }
 
-size_t countHits(const RandomFile& file, const Selection& selection,
+size_t countHits(const RandomFile& file, const QueryOutcome& outcome,
                  const std::optional<NearPoint>& near) {
+  const Selection& selection = outcome.selection;
   if (!near || selection.MatchCount == 0) return static_cast<size_t>(selection.MatchCount);
   size_t count = 0;
   std::vector<int32_t> unsure;
-  judgeMarked(file, selection, *near, [&](int32_t n, NearVerdict verdict) {
+  judgeMarked(outcome, *near, [&](int32_t n, NearVerdict verdict) {
     if (verdict == NearVerdict::kInside) ++count;
     if (verdict == NearVerdict::kUnsure) unsure.push_back(n);
   });

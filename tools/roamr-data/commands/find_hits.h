@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/system/random_file.h"
+#include "query/query_run.h"
 #include "query/selection.h"
 #include "roamr-data/base/listing_decoding.h"
 #include "roamr-data/commands/find_criteria.h"
@@ -52,12 +53,13 @@ inline constexpr size_t kHeldListingBytes = size_t{64} << 20;
 // radius is read first, in listing order, for the distance written, and a field that cannot be
 // read back faithfully is told on `err` then; otherwise the writer tells it. Throws RuntimeError
 // when a listing cannot be read.
-FindHits findHits(const RandomFile& file, const Selection& selection,
+// The selection is the search's `outcome`, whose sidecar, when it read one, gives the coordinates.
+FindHits findHits(const RandomFile& file, const QueryOutcome& outcome,
                   const std::optional<NearPoint>& near, FindOrder order, std::ostream& err);
 
 // How many of the selected listings go out, as findHits would list them, with nothing held and
 // no listing read that the sidecar decides. Throws RuntimeError when a listing cannot be read.
-size_t countHits(const RandomFile& file, const Selection& selection,
+size_t countHits(const RandomFile& file, const QueryOutcome& outcome,
                  const std::optional<NearPoint>& near);
 
 // The marked listings of a selection in listing order, one a call, and 0 after the last.

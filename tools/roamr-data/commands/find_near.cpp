@@ -33,9 +33,9 @@ NearVerdict nearVerdictWithin(const NearPoint& point, double latLow, double latH
   return NearVerdict::kUnsure;
 }
 
-NearJudge::NearJudge(const RandomFile& file, const Selection& selection, const NearPoint& point)
-    : point_(point), index_(ListingIndex::open(file, listingCountForLength(file.lengthBytes()))) {
-  if (!index_) return;
+NearJudge::NearJudge(const ListingIndex* index, const Selection& selection, const NearPoint& point)
+    : point_(point), index_(index) {
+  if (index_ == nullptr) return;
   block_.resize(kIndexBlockEntries);
   placeFromCells(selection);
 }
@@ -84,7 +84,7 @@ NearVerdict NearJudge::verdict(int32_t n) {
 }
 
 const IndexEntry* NearJudge::entry(int32_t n) {
-  if (!index_ || n < 1 || n > index_->listingCount()) return nullptr;
+  if (index_ == nullptr || n < 1 || n > index_->listingCount()) return nullptr;
   const int32_t block = (n - 1) / kIndexBlockEntries;
   if (block != blockNumber_) {
     blockNumber_ = block;

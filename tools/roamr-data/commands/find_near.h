@@ -31,12 +31,13 @@ NearVerdict nearVerdict(const NearPoint& point, const IndexEntry& entry);
 NearVerdict nearVerdictWithin(const NearPoint& point, double latLow, double latHigh, double westLow,
                               double westHigh);
 
-// The marked listings of a selection against the circle round a point, by the sidecar beside the
-// data file when it matches: by the places its map cells give them where the cells decide, else
-// by their entries, a checked block at a time. A listing neither can vouch for is unsure.
+// The marked listings of a selection against the circle round a point, by the sidecar the search
+// read (`index`, null when it read none): by the places its map cells give them where the cells
+// decide, else by their entries, a checked block at a time. A listing neither can vouch for is
+// unsure.
 class NearJudge {
  public:
-  NearJudge(const RandomFile& file, const Selection& selection, const NearPoint& point);
+  NearJudge(const ListingIndex* index, const Selection& selection, const NearPoint& point);
 
   // Listing n's verdict, n a marked listing; asked in ascending order.
   NearVerdict verdict(int32_t n);
@@ -53,7 +54,7 @@ class NearJudge {
   const IndexEntry* entry(int32_t n);
 
   NearPoint point_;
-  std::optional<ListingIndex> index_;
+  const ListingIndex* index_;
   // The marked listings the cells place, in order of number; empty without usable cells.
   std::vector<Place> places_;
   size_t nextPlace_ = 0;
